@@ -1,0 +1,74 @@
+#include "engine/app.hpp"
+
+#include <cmath>
+
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+
+namespace engine {
+
+App::App(Options options)
+    : options_(std::move(options)),
+      clock_(options_.virtualClock ? Clock::virtualClock(options_.fixedStep) : Clock::realClock()),
+      random_(options_.seed),
+      store_(options_.dataFolder, log_),
+      resources_(log_),
+      application_(options_.dataFolder),
+      scenes_(*this) {
+    log_.setEcho(options_.echoLog);
+    log_.setKeepLines(options_.keepLog);
+}
+
+App::~App() {
+    scenes_.unload();
+    store_.save();
+}
+
+void App::runFrame() {
+    clock_.beginFrame();
+    input_.beginFrame();
+    Scene* s = scene();
+    if (s) s->routines().setNow(clock_.frameCount(), clock_.time());
+    for (const auto& name : input_.takeClicks()) {
+        if (!s) break;
+        if (GameObject* o = s->find(name))
+            if (auto* b = o->get<Button>()) b->userClick();
+    }
+    for (auto& pump : pumps_) pump();
+    if ((s = scene())) {
+        s->runStarts();
+        s->runUpdates();
+        s->runDue();
+        s->runEndOfFrame();
+    }
+    if (scenes_.loadPending()) {
+        scenes_.applyPendingLoad();
+    }
+    store_.tick(clock_.time());
+}
+
+bool App::skipIdleFrames(double limitTime) {
+    Scene* s = scene();
+    if (!clock_.isVirtual() || !s || scenes_.loadPending() || s->needsEveryFrame()) return false;
+    double next = std::min({s->routines().nextDueTime(), s->nextInvokeTime(), limitTime});
+    if (!std::isfinite(next)) return false;
+    // First frame whose time reaches `next` (with the scheduler's tolerance).
+    auto frame = static_cast<uint64_t>(std::ceil((next - 1e-6) / clock_.step()));
+    while (frame > 0 && clock_.timeOfFrame(frame - 1) + 1e-6 >= next) --frame;
+    while (clock_.timeOfFrame(frame) + 1e-6 < next) ++frame;
+    if (frame <= clock_.frameCount() + 1) return false;
+    clock_.skipToBefore(frame);
+    return true;
+}
+
+void App::quit() {
+    if (Scene* s = scene()) s->broadcastQuit();
+    store_.save();
+    application_.requestQuit();
+}
+
+void App::setFocus(bool focused) {
+    if (Scene* s = scene()) s->broadcastFocus(focused);
+}
+
+}  // namespace engine

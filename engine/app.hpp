@@ -1,0 +1,106 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/application.hpp"
+#include "engine/audio.hpp"
+#include "engine/clock.hpp"
+#include "engine/input.hpp"
+#include "engine/key_value_store.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/resources.hpp"
+#include "engine/scene_manager.hpp"
+
+namespace engine {
+
+class Scene;
+
+// One game instance: everything that would otherwise be a static or a singleton.
+class App {
+public:
+    struct Options {
+        std::optional<std::filesystem::path> dataFolder;  // none: the store lives in memory
+        bool virtualClock = true;
+        double fixedStep = 0.005;
+        uint64_t seed = 1;
+        bool echoLog = false;
+        bool keepLog = true;
+    };
+    explicit App(Options options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    Clock& clock() { return clock_; }
+    Log& log() { return log_; }
+    KeyValueStore& store() { return store_; }
+    SceneManager& scenes() { return scenes_; }
+    Input& input() { return input_; }
+    Audio& audio() { return audio_; }
+    Resources& resources() { return resources_; }
+    Random& random() { return random_; }
+    Application& application() { return application_; }
+    Scene* scene() const { return scenes_.current(); }
+    const Options& options() const { return options_; }
+
+    // App-wide values of a type, created on first use (the game's own state, services).
+    template <class T>
+    T& state();
+    template <class T>
+    T* find() const;
+    template <class T>
+    T& provide(std::shared_ptr<T> value);
+
+    // Called every frame after input, before starts (platform services deliver results here).
+    void addPump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+
+    void runFrame();
+    // Virtual clock: when no frame before the next due wait or invoke can act, jump to
+    // the frame before it. Returns whether it skipped.
+    bool skipIdleFrames(double limitTime);
+    void quit();
+    void setFocus(bool focused);
+
+private:
+    Options options_;
+    Log log_;
+    Clock clock_;
+    Random random_;
+    KeyValueStore store_;
+    Input input_;
+    Audio audio_;
+    Resources resources_;
+    Application application_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
+    std::vector<std::function<void()>> pumps_;
+    SceneManager scenes_;  // last: scenes go before the services they use
+};
+
+template <class T>
+T& App::state() {
+    auto it = values_.find(typeid(T));
+    if (it == values_.end()) it = values_.emplace(typeid(T), std::make_shared<T>()).first;
+    return *static_cast<T*>(it->second.get());
+}
+
+template <class T>
+T* App::find() const {
+    auto it = values_.find(typeid(T));
+    return it == values_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+template <class T>
+T& App::provide(std::shared_ptr<T> value) {
+    T& ref = *value;
+    values_[typeid(T)] = std::move(value);
+    return ref;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/behaviour.hpp"
+
+#include "engine/app.hpp"
+#include "engine/game_object.hpp"
+#include "engine/scene.hpp"
+
+namespace engine {
+
+Transform& Component::transform() const { return object_->transform(); }
+RectTransform& Component::rectTransform() const { return object_->rect(); }
+Scene& Component::scene() const { return object_->scene(); }
+App& Component::app() const { return object_->scene().app(); }
+
+bool Behaviour::isActiveAndEnabled() const { return enabled && gameObject().activeInHierarchy(); }
+
+RoutineHandle Behaviour::startRoutine(Routine routine, std::string name) {
+    auto handle = makeRoutine(std::move(routine), std::move(name));
+    startRoutine(handle);
+    return handle;
+}
+
+void Behaviour::startRoutine(const RoutineHandle& routine) {
+    if (!gameObject().activeInHierarchy()) {
+        log().error("Coroutine couldn't be started because the game object '" + gameObject().name() + "' is inactive!");
+        return;
+    }
+    scene().routines().start(routine, this);
+}
+
+void Behaviour::stopRoutine(const RoutineHandle& routine) { scene().routines().stop(routine); }
+void Behaviour::stopRoutine(const std::string& name) { scene().routines().stopByName(this, name); }
+void Behaviour::stopAllRoutines() { scene().routines().stopAll(this); }
+
+void Behaviour::invoke(const std::string& method, float delay) { scene().invoke(*this, method, delay); }
+void Behaviour::cancelInvoke(const std::string& method) { scene().cancelInvoke(*this, &method); }
+void Behaviour::cancelInvoke() { scene().cancelInvoke(*this, nullptr); }
+bool Behaviour::isInvoking(const std::string& method) const { return scene().isInvoking(*this, method); }
+
+KeyValueStore& Behaviour::store() const { return app().store(); }
+Log& Behaviour::log() const { return app().log(); }
+Random& Behaviour::random() const { return app().random(); }
+double Behaviour::time() const { return app().clock().time(); }
+float Behaviour::deltaTime() const { return app().clock().deltaTime(); }
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/component.hpp"
+#include "engine/routine.hpp"
+
+namespace engine {
+
+class KeyValueStore;
+class Log;
+class Random;
+
+// A script. The engine calls awake once when its object first becomes active, start
+// once before its first update, update every frame while active.
+class Behaviour : public Component {
+public:
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onApplicationQuit() {}
+    virtual void onApplicationFocus(bool /*focused*/) {}
+    // A script whose update() can act in a frame in which no routine or invoke is due
+    // returns true; the virtual clock then runs every frame.
+    virtual bool needsEveryFrame() const { return false; }
+
+    bool enabled = true;
+    bool isActiveAndEnabled() const;
+
+    // Timed routines started on this script.
+    RoutineHandle startRoutine(Routine routine, std::string name = {});
+    void startRoutine(const RoutineHandle& routine);
+    void stopRoutine(const RoutineHandle& routine);
+    void stopRoutine(const std::string& name);
+    void stopAllRoutines();
+
+    // Delayed call of a registered method by name; not a routine.
+    void invoke(const std::string& method, float delay);
+    void cancelInvoke(const std::string& method);
+    void cancelInvoke();
+    bool isInvoking(const std::string& method) const;
+
+    // Shortcuts to the instance's services.
+    KeyValueStore& store() const;
+    Log& log() const;
+    Random& random() const;
+    double time() const;
+    float deltaTime() const;
+
+protected:
+    void registerMethod(const std::string& name, std::function<void()> method) { methods_[name] = std::move(method); }
+
+private:
+    friend class Scene;
+    std::unordered_map<std::string, std::function<void()>> methods_;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+};
+
+}  // namespace engine

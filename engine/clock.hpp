@@ -1,0 +1,35 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+
+namespace engine {
+
+// Frame clock: virtual (fixed step, for tests and the simulator) or real (interactive).
+class Clock {
+public:
+    static Clock virtualClock(double step) { return Clock(true, step); }
+    static Clock realClock() { return Clock(false, 0); }
+
+    void beginFrame();
+    // Virtual clock only: jump forward so that the next frame is frame `frame`.
+    void skipToBefore(uint64_t frame);
+
+    double time() const { return time_; }
+    float deltaTime() const { return delta_; }
+    uint64_t frameCount() const { return frame_; }
+    bool isVirtual() const { return virtual_; }
+    double step() const { return step_; }
+    // Time the frame `frame` has on a virtual clock.
+    double timeOfFrame(uint64_t frame) const { return static_cast<double>(frame) * step_; }
+
+private:
+    Clock(bool isVirtual, double step);
+    bool virtual_;
+    double step_;
+    double time_ = 0;
+    float delta_ = 0;
+    uint64_t frame_ = 0;
+    std::chrono::steady_clock::time_point origin_;
+};
+
+}  // namespace engine

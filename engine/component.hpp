@@ -1,0 +1,26 @@
+#pragma once
+
+namespace engine {
+
+class App;
+class GameObject;
+class Scene;
+struct Transform;
+struct RectTransform;
+
+// Something attached to a game object.
+class Component {
+public:
+    virtual ~Component() = default;
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    RectTransform& rectTransform() const;
+    Scene& scene() const;
+    App& app() const;
+
+private:
+    friend class GameObject;
+    GameObject* object_ = nullptr;
+};
+
+}  // namespace engine

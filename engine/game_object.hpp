@@ -1,0 +1,86 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/transform.hpp"
+
+namespace engine {
+
+class Scene;
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name, GameObject* parent);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* child(const std::string& name) const;
+
+    Transform& transform() { return transform_; }
+    RectTransform& rect() { return rect_; }
+    Scene& scene() const { return scene_; }
+
+    template <class T, class... Args>
+    T& add(Args&&... args);
+    template <class T>
+    T* get() const;
+    template <class T>
+    T* getInChildren() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    void attach(Component& c);
+    void collectActivation(bool wasActive, std::vector<GameObject*>& changed);
+
+    Scene& scene_;
+    std::string name_;
+    std::string tag_;
+    bool active_ = true;
+    GameObject* parent_;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_;
+    RectTransform rect_;
+};
+
+template <class T, class... Args>
+T& GameObject::add(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    components_.push_back(std::move(c));
+    attach(ref);
+    return ref;
+}
+
+template <class T>
+T* GameObject::get() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::getInChildren() const {
+    if (auto* t = get<T>()) return t;
+    for (auto* child : children_)
+        if (auto* t = child->getInChildren<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace engine

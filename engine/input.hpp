@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/math.hpp"
+
+namespace engine {
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    enum class Phase { Began, Moved, Ended } phase = Phase::Began;
+};
+
+// Per-frame input. What the user does between two frames is queued and becomes the
+// state of the next frame.
+class Input {
+public:
+    void pressBack() { queuedDown_ = true; queuedHeld_ = true; }
+    void releaseBack() { queuedUp_ = true; queuedHeld_ = false; }
+    void touch(Touch t) { queuedTouches_.push_back(t); }
+    void queueClick(std::string objectName) { queuedClicks_.push_back(std::move(objectName)); }
+
+    void beginFrame();
+
+    bool backKeyDown() const { return down_; }
+    bool backKeyUp() const { return up_; }
+    bool backKey() const { return held_; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    std::vector<std::string> takeClicks() { return std::move(clicks_); }
+
+private:
+    bool queuedDown_ = false, queuedUp_ = false, queuedHeld_ = false;
+    bool down_ = false, up_ = false, held_ = false;
+    std::vector<Touch> queuedTouches_, touches_;
+    std::vector<std::string> queuedClicks_, clicks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/key_value_store.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/log.hpp"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+KeyValueStore::KeyValueStore(std::optional<fs::path> folder, Log& log) : log_(log) {
+    if (folder) {
+        std::error_code ec;
+        fs::create_directories(*folder, ec);
+        file_ = *folder / "prefs.json";
+        load();
+    }
+}
+
+void KeyValueStore::load() {
+    std::error_code ec;
+    if (!fs::exists(*file_, ec)) return;
+    try {
+        std::ifstream in(*file_);
+        if (!in) throw std::runtime_error("unreadable");
+        json doc = json::parse(in);
+        if (!doc.is_object()) throw std::runtime_error("not an object");
+        for (auto& [key, v] : doc.at("strings").items()) values_[key] = v.get<std::string>();
+        for (auto& [key, v] : doc.at("ints").items()) values_[key] = v.get<int>();
+        for (auto& [key, v] : doc.at("floats").items()) values_[key] = v.get<float>();
+    } catch (const std::exception& e) {
+        values_.clear();
+        fs::path aside = *file_;
+        for (int n = 1;; ++n) {
+            aside = file_->string() + ".corrupt-" + std::to_string(n);
+            if (!fs::exists(aside, ec)) break;
+        }
+        fs::rename(*file_, aside, ec);
+        log_.error("Key-value store file " + file_->string() + " could not be read (" + e.what() +
+                   "); kept as " + aside.string() + ", starting empty");
+    }
+}
+
+void KeyValueStore::touch() { dirty_ = true; }
+
+void KeyValueStore::setString(const std::string& key, const std::string& value) { values_[key] = value; touch(); }
+void KeyValueStore::setInt(const std::string& key, int value) { values_[key] = value; touch(); }
+void KeyValueStore::setFloat(const std::string& key, float value) { values_[key] = value; touch(); }
+
+std::string KeyValueStore::getString(const std::string& key, const std::string& fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string();
+}
+
+int KeyValueStore::getInt(const std::string& key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* v = std::get_if<int>(&it->second);
+    return v ? *v : 0;
+}
+
+float KeyValueStore::getFloat(const std::string& key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* v = std::get_if<float>(&it->second);
+    return v ? *v : 0.0f;
+}
+
+void KeyValueStore::deleteKey(const std::string& key) {
+    if (values_.erase(key)) touch();
+}
+
+void KeyValueStore::deleteAll() {
+    values_.clear();
+    touch();
+}
+
+bool KeyValueStore::save() {
+    if (!file_ || !dirty_) return true;
+    json doc = {{"strings", json::object()}, {"ints", json::object()}, {"floats", json::object()}};
+    for (const auto& [key, value] : values_) {
+        if (const auto* s = std::get_if<std::string>(&value)) doc["strings"][key] = *s;
+        else if (const auto* i = std::get_if<int>(&value)) doc["ints"][key] = *i;
+        else doc["floats"][key] = std::get<float>(value);
+    }
+    std::string text = doc.dump(1);
+    fs::path tmp = file_->string() + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool ok = fd >= 0;
+    size_t done = 0;
+    while (ok && done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (fd >= 0) ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(tmp.c_str(), file_->c_str()) == 0;
+    if (!ok) {
+        log_.error("Key-value store could not be written to " + file_->string() + ": " + std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    dirty_ = false;
+    ++writes_;
+    return true;
+}
+
+void KeyValueStore::tick(double now) {
+    if (!dirty_ || !file_) return;
+    if (now - lastSave_ < 1.0 && writes_ > 0) return;
+    save();
+    lastSave_ = now;
+}
+
+}  // namespace engine

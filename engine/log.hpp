@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The developer log. Every line passes through write(), which masks every registered
+// secret value, so a password or code handed to the log by mistake never appears in it.
+class Log {
+public:
+    void write(std::string_view line);
+    void error(std::string_view line) { write(std::string("ERROR: ").append(line)); }
+
+    // Values that must never appear in the log (passwords, codes, ids sent in forms).
+    void addSecret(std::string value);
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(std::string_view text) const;
+    void clear() { lines_.clear(); }
+    void setEcho(bool echo) { echo_ = echo; }
+    void setKeepLines(bool keep) { keep_ = keep; }
+
+private:
+    std::vector<std::string> lines_;
+    std::vector<std::string> secrets_;
+    bool echo_ = false;
+    bool keep_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+class Behaviour;
+class RoutineScheduler;
+struct RoutineState;
+
+// A timed routine: a C++20 coroutine that awaits wait(t), nextFrame(), endOfFrame() or
+// until(condition). Created suspended; starting it on a script runs it at once up to its
+// first wait.
+class Routine {
+public:
+    struct promise_type {
+        RoutineState* state = nullptr;
+        std::exception_ptr error;
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (h_) h_.destroy();
+    }
+    Handle release() { return std::exchange(h_, {}); }
+    explicit operator bool() const { return static_cast<bool>(h_); }
+
+private:
+    Handle h_;
+};
+
+enum class WaitKind { None, Time, NextFrame, EndOfFrame, Until };
+
+// The shared state of a started routine. A handle keeps its place when stopped; starting
+// the same handle again resumes it at once.
+struct RoutineState {
+    explicit RoutineState(Routine r, std::string n);
+    ~RoutineState();
+    RoutineState(const RoutineState&) = delete;
+    RoutineState& operator=(const RoutineState&) = delete;
+
+    bool done() const { return !h || h.done(); }
+    bool isScheduled() const { return scheduled; }
+
+    Routine::Handle h;
+    std::string name;
+    Behaviour* owner = nullptr;
+    RoutineScheduler* scheduler = nullptr;
+    WaitKind wait = WaitKind::None;
+    double dueTime = 0;
+    uint64_t startFrame = 0;
+    uint64_t dueFrame = 0;
+    std::function<bool()> condition;
+    bool scheduled = false;  // wants resuming (started and not stopped)
+    bool inList = false;     // held by the scheduler's list
+    bool running = false;    // a step is executing now
+    // Destroys the coroutine frame without resuming it.
+    void destroyFrame();
+};
+
+using RoutineHandle = std::shared_ptr<RoutineState>;
+
+// Wraps a not-yet-started routine in a handle that can be started, stopped and resumed.
+RoutineHandle makeRoutine(Routine r, std::string name = {});
+
+struct WaitAwaiter {
+    WaitKind kind;
+    double seconds = 0;
+    std::function<bool()> condition;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+
+// Resumes in the first later frame whose time has reached now + seconds.
+inline WaitAwaiter wait(float seconds) { return {WaitKind::Time, static_cast<double>(seconds), {}}; }
+inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+// Resumes at the end of the current frame, after every update and due routine.
+inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+// Resumes in the first frame (checked each frame after the platform pumps) in which the condition holds.
+inline WaitAwaiter until(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "engine/routine_scheduler.hpp"
+
+#include <algorithm>
+
+#include "engine/log.hpp"
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+}
+
+void RoutineScheduler::start(const RoutineHandle& r, Behaviour* owner) {
+    if (!r || r->done() || r->running) return;
+    r->owner = owner;
+    r->scheduler = this;
+    r->scheduled = true;
+    if (!r->inList) {
+        r->inList = true;
+        list_.push_back(r);
+    }
+    resume(*r);  // a pending wait is dropped: the next step runs now
+}
+
+void RoutineScheduler::stopAll(const Behaviour* owner) {
+    for (auto& r : list_)
+        if (r->owner == owner) r->scheduled = false;
+}
+
+void RoutineScheduler::stopByName(const Behaviour* owner, const std::string& name) {
+    for (auto& r : list_)
+        if (r->owner == owner && r->name == name) r->scheduled = false;
+}
+
+void RoutineScheduler::arm(RoutineState& s, WaitKind kind, double seconds, std::function<bool()> condition) {
+    s.wait = kind;
+    s.startFrame = frame_;
+    s.dueTime = time_ + seconds;
+    s.condition = std::move(condition);
+    // During a frame (before its end phase) the end of this frame is still to come.
+    s.dueFrame = (inFrame_ && !inEndOfFrame_) ? frame_ : frame_ + 1;
+}
+
+bool RoutineScheduler::due(const RoutineState& s) const {
+    switch (s.wait) {
+        case WaitKind::Time: return frame_ > s.startFrame && time_ + kTimeEpsilon >= s.dueTime;
+        case WaitKind::NextFrame: return frame_ > s.startFrame;
+        case WaitKind::Until: return s.condition && s.condition();
+        default: return false;
+    }
+}
+
+void RoutineScheduler::resume(RoutineState& s) {
+    s.wait = WaitKind::None;
+    s.condition = nullptr;
+    s.running = true;
+    s.h.resume();
+    s.running = false;
+    if (s.h.done()) {
+        s.scheduled = false;
+        if (auto error = s.h.promise().error) {
+            s.h.promise().error = nullptr;
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                log_.error("Routine '" + s.name + "' ended by an exception: " + e.what());
+            } catch (...) {
+                log_.error("Routine '" + s.name + "' ended by an exception");
+            }
+        }
+    }
+}
+
+void RoutineScheduler::runDue() {
+    inFrame_ = true;
+    const size_t n = list_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineHandle r = list_[i];
+        if (r->scheduled && !r->running && !r->done() && r->wait != WaitKind::EndOfFrame && due(*r)) resume(*r);
+    }
+    compact();
+}
+
+void RoutineScheduler::runEndOfFrame() {
+    const size_t n = list_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineHandle r = list_[i];
+        if (r->scheduled && !r->running && !r->done() && r->wait == WaitKind::EndOfFrame && frame_ >= r->dueFrame) resume(*r);
+    }
+    compact();
+    inFrame_ = false;
+}
+
+void RoutineScheduler::compact() {
+    auto keep = std::remove_if(list_.begin(), list_.end(), [](const RoutineHandle& r) {
+        bool drop = !r->scheduled || r->done();
+        if (drop) r->inList = false;
+        return drop;
+    });
+    list_.erase(keep, list_.end());
+}
+
+void RoutineScheduler::destroyAll() {
+    auto all = std::move(list_);
+    list_.clear();
+    for (auto& r : all) {
+        r->inList = false;
+        r->destroyFrame();
+        r->scheduler = nullptr;
+        r->owner = nullptr;
+    }
+}
+
+double RoutineScheduler::nextDueTime() const {
+    double best = std::numeric_limits<double>::infinity();
+    for (const auto& r : list_)
+        if (r->scheduled && r->wait == WaitKind::Time) best = std::min(best, r->dueTime);
+    return best;
+}
+
+bool RoutineScheduler::hasPerFrameWaits() const {
+    return std::any_of(list_.begin(), list_.end(), [](const RoutineHandle& r) {
+        return r->scheduled && (r->wait == WaitKind::NextFrame || r->wait == WaitKind::EndOfFrame || r->wait == WaitKind::Until);
+    });
+}
+
+size_t RoutineScheduler::running() const {
+    return static_cast<size_t>(std::count_if(list_.begin(), list_.end(), [](const RoutineHandle& r) { return r->scheduled; }));
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/routine.hpp"
+
+namespace engine {
+
+class Log;
+
+// Runs the routines of one scene. Frames are numbered by the clock; between two frames
+// the current frame is the last one run.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(Log& log) : log_(log) {}
+    ~RoutineScheduler() { destroyAll(); }
+
+    void setNow(uint64_t frame, double time) { frame_ = frame; time_ = time; }
+    uint64_t frame() const { return frame_; }
+    double time() const { return time_; }
+
+    void start(const RoutineHandle& r, Behaviour* owner);
+    void stop(const RoutineHandle& r) { if (r) r->scheduled = false; }
+    void stopAll(const Behaviour* owner);
+    void stopByName(const Behaviour* owner, const std::string& name);
+
+    // Frame phases.
+    void runDue();
+    void beginEndOfFrame() { inEndOfFrame_ = true; }
+    void runEndOfFrame();
+    void endFrame() { inEndOfFrame_ = false; }
+
+    // Destroys every routine frame without resuming it.
+    void destroyAll();
+
+    // The earliest time a time wait is due, and whether anything is due every frame.
+    double nextDueTime() const;
+    bool hasPerFrameWaits() const;
+    size_t running() const;
+
+    // Used by the awaiters.
+    void arm(RoutineState& s, WaitKind kind, double seconds, std::function<bool()> condition);
+
+private:
+    void resume(RoutineState& s);
+    bool due(const RoutineState& s) const;
+    void compact();
+
+    Log& log_;
+    std::vector<RoutineHandle> list_;
+    uint64_t frame_ = 0;
+    double time_ = 0;
+    bool inEndOfFrame_ = false;
+    bool inFrame_ = false;
+    friend class Scene;
+};
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "engine/scene.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/app.hpp"
+#include "engine/behaviour.hpp"
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Scene::Scene(App& app, std::string name) : app_(app), name_(std::move(name)), routines_(app.log()) {}
+
+Scene::~Scene() {
+    // Routine frames go first, never resumed, while the objects they refer to still exist.
+    routines_.destroyAll();
+    invokes_.clear();
+    pendingStarts_.clear();
+    objects_.clear();
+}
+
+GameObject& Scene::create(std::string name, GameObject* parent, std::string tag) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), parent));
+    GameObject& o = *objects_.back();
+    o.setTag(std::move(tag));
+    return o;
+}
+
+GameObject* Scene::find(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (o->name() == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::findAny(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (o->name() == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::findWithTag(const std::string& tag) const {
+    for (const auto& o : objects_)
+        if (o->tag() == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+void Scene::awake(Behaviour& b) {
+    if (b.awoken_) return;
+    b.awoken_ = true;
+    b.awake();
+    if (!b.started_ && !b.startQueued_) {
+        b.startQueued_ = true;
+        pendingStarts_.push_back(&b);
+    }
+}
+
+void Scene::awakeAll() {
+    awakened_ = true;
+    // Index loop: awake hooks may create objects.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.activeInHierarchy()) continue;
+        for (size_t k = 0; k < o.components_.size(); ++k)
+            if (auto* b = dynamic_cast<Behaviour*>(o.components_[k].get())) awake(*b);
+    }
+}
+
+void Scene::activated(GameObject& o) {
+    if (!awakened_) return;
+    for (size_t k = 0; k < o.components_.size(); ++k)
+        if (auto* b = dynamic_cast<Behaviour*>(o.components_[k].get())) {
+            if (!b->awoken_) awake(*b);
+            else if (!b->started_ && !b->startQueued_) {
+                b->startQueued_ = true;
+                pendingStarts_.push_back(b);
+            }
+        }
+}
+
+void Scene::deactivated(GameObject& o) {
+    for (auto& c : o.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.stopAll(b);
+}
+
+void Scene::componentAdded(GameObject& o, Component& c) {
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (!b) return;
+    if (awakened_ && o.activeInHierarchy()) awake(*b);
+}
+
+void Scene::runStarts() {
+    auto starts = std::move(pendingStarts_);
+    pendingStarts_.clear();
+    for (auto* b : starts) {
+        b->startQueued_ = false;
+        if (b->started_) continue;
+        if (!b->gameObject().activeInHierarchy() || !b->enabled) continue;  // waits for its activation
+        b->started_ = true;
+        b->start();
+    }
+}
+
+void Scene::runUpdates() {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.activeInHierarchy()) continue;
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            auto* b = dynamic_cast<Behaviour*>(o.components_[k].get());
+            if (b && b->started_ && b->enabled) b->update();
+        }
+    }
+}
+
+void Scene::runDue() {
+    routines_.runDue();
+    runInvokes();
+}
+
+void Scene::runEndOfFrame() {
+    routines_.beginEndOfFrame();
+    routines_.runEndOfFrame();
+    routines_.endFrame();
+}
+
+void Scene::invoke(Behaviour& b, const std::string& method, float delay) {
+    if (!b.methods_.count(method)) {
+        app_.log().error("Trying to Invoke method: " + b.gameObject().name() + "." + method + " couldn't be called.");
+        return;
+    }
+    invokes_.push_back({&b, method, routines_.time() + delay, routines_.frame()});
+}
+
+void Scene::cancelInvoke(const Behaviour& b, const std::string* method) {
+    std::erase_if(invokes_, [&](const PendingInvoke& p) { return p.target == &b && (!method || p.method == *method); });
+}
+
+bool Scene::isInvoking(const Behaviour& b, const std::string& method) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) { return p.target == &b && p.method == method; });
+}
+
+bool Scene::needsEveryFrame() const {
+    if (routines_.hasPerFrameWaits() || !pendingStarts_.empty()) return true;
+    for (const auto& o : objects_) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled && b->needsEveryFrame()) return true;
+    }
+    return false;
+}
+
+double Scene::nextInvokeTime() const {
+    double best = std::numeric_limits<double>::infinity();
+    for (const auto& p : invokes_) best = std::min(best, p.dueTime);
+    return best;
+}
+
+void Scene::runInvokes() {
+    if (invokes_.empty()) return;
+    const uint64_t frame = routines_.frame();
+    const double now = routines_.time();
+    std::vector<PendingInvoke> dueNow;
+    std::erase_if(invokes_, [&](const PendingInvoke& p) {
+        bool isDue = frame > p.startFrame && now + kTimeEpsilon >= p.dueTime;
+        if (isDue) dueNow.push_back(p);
+        return isDue;
+    });
+    std::stable_sort(dueNow.begin(), dueNow.end(), [](const auto& a, const auto& b) { return a.dueTime < b.dueTime; });
+    for (auto& p : dueNow) {
+        auto it = p.target->methods_.find(p.method);
+        if (it != p.target->methods_.end()) it->second();
+    }
+}
+
+void Scene::broadcastQuit() {
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i]->activeInHierarchy())
+            for (size_t k = 0; k < objects_[i]->components_.size(); ++k)
+                if (auto* b = dynamic_cast<Behaviour*>(objects_[i]->components_[k].get())) b->onApplicationQuit();
+}
+
+void Scene::broadcastFocus(bool focused) {
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i]->activeInHierarchy())
+            for (size_t k = 0; k < objects_[i]->components_.size(); ++k)
+                if (auto* b = dynamic_cast<Behaviour*>(objects_[i]->components_[k].get())) b->onApplicationFocus(focused);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/widgets.hpp"
+
+#include "engine/app.hpp"
+#include "engine/game_object.hpp"
+
+namespace engine {
+
+void Button::click() {
+    // Copy: a listener may add or remove listeners.
+    auto listeners = listeners_;
+    for (auto& l : listeners) l();
+}
+
+bool Button::userClick() {
+    if (!interactable || !gameObject().activeInHierarchy()) return false;
+    click();
+    return true;
+}
+
+size_t utf16Length(const std::string& s) {
+    size_t units = 0;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        units += len == 4 ? 2 : 1;
+        i += len;
+    }
+    return units;
+}
+
+void InputField::setText(std::string value) {
+    if (value == text_) return;
+    text_ = std::move(value);
+    auto listeners = listeners_;
+    for (auto& l : listeners) l(text_);
+}
+
+void AudioSource::play() {
+    playing_ = true;
+    app().audio().record(gameObject().name(), clip);
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.hpp"
+#include "engine/math.hpp"
+
+namespace engine {
+
+struct ColorBlock {
+    Color normalColor = Color::white();
+    Color highlightedColor{0.9607843f, 0.9607843f, 0.9607843f, 1};
+    Color pressedColor{0.78431374f, 0.78431374f, 0.78431374f, 1};
+    Color selectedColor{0.9607843f, 0.9607843f, 0.9607843f, 1};
+    Color disabledColor{0.78431374f, 0.78431374f, 0.78431374f, 0.5019608f};
+    float colorMultiplier = 1;
+    float fadeDuration = 0.1f;
+    friend bool operator==(const ColorBlock&, const ColorBlock&) = default;
+};
+
+// A clickable widget. A user's click reaches only an active, interactable button;
+// click() from code always runs the listeners, synchronously.
+class Button : public Component {
+public:
+    bool interactable = true;
+    ColorBlock colors;
+
+    void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    void removeAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
+    void click();
+    // A user's tap: false when refused.
+    bool userClick();
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+class Image : public Component {
+public:
+    std::string sprite;
+    Color color = Color::white();
+    float fillAmount = 1;
+    bool enabled = true;
+};
+
+class RawImage : public Component {
+public:
+    std::string texture;  // name of the texture shown
+    Color color = Color::white();
+    bool enabled = true;
+};
+
+class Text : public Component {
+public:
+    std::string text;
+    Color color = Color::white();
+    bool enabled = true;
+};
+
+// Number of UTF-16 code units of a UTF-8 text (the platform's length of a string).
+size_t utf16Length(const std::string& utf8);
+
+class InputField : public Component {
+public:
+    const std::string& text() const { return text_; }
+    // Sets the text and runs the change listeners when it changed.
+    void setText(std::string value);
+    size_t length() const { return utf16Length(text_); }
+    int characterLimit = 0;  // 0: no limit
+    bool interactable = true;
+    void addChangeListener(std::function<void(const std::string&)> l) { listeners_.push_back(std::move(l)); }
+
+private:
+    std::string text_;
+    std::vector<std::function<void(const std::string&)>> listeners_;
+};
+
+class Animator : public Component {
+public:
+    bool enabled = false;
+    std::string controller;
+};
+
+// Plays clips by path; headless, it records each play with the instance's audio.
+class AudioSource : public Component {
+public:
+    std::string clip;
+    void play();
+    void playClip(const std::string& path) { clip = path; play(); }
+    void stop() { playing_ = false; }
+    bool isPlaying() const { return playing_; }
+
+private:
+    bool playing_ = false;
+};
+
+}  // namespace engine
