@@ -1,0 +1,1 @@
+#include "game/shared/app_state.hpp"
