@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
@@ -9,6 +10,9 @@ namespace game {
 struct AppState {
     // Scene parameters carried from one scene to the next ("fromWhere" = "quitGame").
     std::map<std::string, std::string> sceneParameters;
+
+    // Told when a local roll has ended (seat, value); the headless simulator's event stream.
+    std::function<void(const std::string& seat, int value)> onRollEnded;
 };
 
 }  // namespace game
