@@ -27,8 +27,9 @@ App::~App() {
 void App::runFrame() {
     clock_.beginFrame();
     input_.beginFrame();
+    inFrame_ = true;
     Scene* s = scene();
-    if (s) s->routines().setNow(clock_.frameCount(), clock_.time());
+    if (s) s->routines().beginFrame(clock_.frameCount(), clock_.time());
     for (const auto& name : input_.takeClicks()) {
         if (!s) break;
         if (GameObject* o = s->find(name))
@@ -41,6 +42,7 @@ void App::runFrame() {
         s->runDue();
         s->runEndOfFrame();
     }
+    inFrame_ = false;
     if (scenes_.loadPending()) {
         scenes_.applyPendingLoad();
     }
@@ -49,7 +51,7 @@ void App::runFrame() {
 
 bool App::skipIdleFrames(double limitTime) {
     Scene* s = scene();
-    if (!clock_.isVirtual() || !s || scenes_.loadPending() || s->needsEveryFrame()) return false;
+    if (!clock_.isVirtual() || !s || scenes_.loadPending() || input_.hasQueued() || s->needsEveryFrame()) return false;
     double next = std::min({s->routines().nextDueTime(), s->nextInvokeTime(), limitTime});
     if (!std::isfinite(next)) return false;
     // First frame whose time reaches `next` (with the scheduler's tolerance).

@@ -67,6 +67,8 @@ public:
     bool skipIdleFrames(double limitTime);
     void quit();
     void setFocus(bool focused);
+    // True while runFrame() runs the scene (input to end of frame).
+    bool inFrame() const { return inFrame_; }
 
 private:
     Options options_;
@@ -80,6 +82,7 @@ private:
     Application application_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
     std::vector<std::function<void()>> pumps_;
+    bool inFrame_ = false;
     SceneManager scenes_;  // last: scenes go before the services they use
 };
 

@@ -14,16 +14,21 @@ const std::string& Application::deviceId() {
         std::getline(in, deviceId_);
         if (!deviceId_.empty()) return deviceId_;
     }
-    if (!folder_) {
-        deviceId_ = "headless-device";
-        return deviceId_;
-    }
     std::random_device rd;
-    static constexpr char hex[] = "0123456789abcdef";
+    constexpr char hex[] = "0123456789abcdef";
     for (int i = 0; i < 32; ++i) deviceId_ += hex[rd() % 16];
+    if (!folder_) return deviceId_;  // this instance only
     std::error_code ec;
     std::filesystem::create_directories(*folder_, ec);
-    std::ofstream(file) << deviceId_ << '\n';
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << deviceId_ << '\n';
+        out.flush();
+        if (!out) return deviceId_;
+    }
+    std::filesystem::rename(tmp, file, ec);
     return deviceId_;
 }
 

@@ -22,6 +22,8 @@ public:
     void queueClick(std::string objectName) { queuedClicks_.push_back(std::move(objectName)); }
 
     void beginFrame();
+    // Something the user did is waiting for the next frame.
+    bool hasQueued() const { return queuedDown_ || queuedUp_ || !queuedTouches_.empty() || !queuedClicks_.empty(); }
 
     bool backKeyDown() const { return down_; }
     bool backKeyUp() const { return up_; }

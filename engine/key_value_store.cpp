@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,6 +17,22 @@ namespace engine {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+namespace {
+// JSON has no NaN or infinities: they are kept as these names.
+json floatToJson(float f) {
+    if (std::isnan(f)) return "NaN";
+    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    return f;
+}
+}  // namespace
+
+float KeyValueStore::nonFinite(const std::string& name) {
+    if (name == "NaN") return std::numeric_limits<float>::quiet_NaN();
+    if (name == "Infinity") return std::numeric_limits<float>::infinity();
+    if (name == "-Infinity") return -std::numeric_limits<float>::infinity();
+    throw std::runtime_error("bad float " + name);
+}
 
 KeyValueStore::KeyValueStore(std::optional<fs::path> folder, Log& log) : log_(log) {
     if (folder) {
@@ -35,7 +53,7 @@ void KeyValueStore::load() {
         if (!doc.is_object()) throw std::runtime_error("not an object");
         for (auto& [key, v] : doc.at("strings").items()) values_[key] = v.get<std::string>();
         for (auto& [key, v] : doc.at("ints").items()) values_[key] = v.get<int>();
-        for (auto& [key, v] : doc.at("floats").items()) values_[key] = v.get<float>();
+        for (auto& [key, v] : doc.at("floats").items()) values_[key] = v.is_string() ? nonFinite(v.get<std::string>()) : v.get<float>();
     } catch (const std::exception& e) {
         values_.clear();
         fs::path aside = *file_;
@@ -59,21 +77,21 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<std::string>(&it->second);
-    return v ? *v : std::string();
+    return v ? *v : fallback;
 }
 
 int KeyValueStore::getInt(const std::string& key, int fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<int>(&it->second);
-    return v ? *v : 0;
+    return v ? *v : fallback;
 }
 
 float KeyValueStore::getFloat(const std::string& key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<float>(&it->second);
-    return v ? *v : 0.0f;
+    return v ? *v : fallback;
 }
 
 void KeyValueStore::deleteKey(const std::string& key) {
@@ -91,7 +109,7 @@ bool KeyValueStore::save() {
     for (const auto& [key, value] : values_) {
         if (const auto* s = std::get_if<std::string>(&value)) doc["strings"][key] = *s;
         else if (const auto* i = std::get_if<int>(&value)) doc["ints"][key] = *i;
-        else doc["floats"][key] = std::get<float>(value);
+        else doc["floats"][key] = floatToJson(std::get<float>(value));
     }
     std::string text = doc.dump(1);
     fs::path tmp = file_->string() + ".tmp";
@@ -107,6 +125,13 @@ bool KeyValueStore::save() {
     ok = ok && ::fsync(fd) == 0;
     if (fd >= 0) ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(tmp.c_str(), file_->c_str()) == 0;
+    if (ok) {  // make the rename itself durable
+        int dir = ::open(file_->parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
     if (!ok) {
         log_.error("Key-value store could not be written to " + file_->string() + ": " + std::strerror(errno));
         ::unlink(tmp.c_str());
@@ -119,9 +144,10 @@ bool KeyValueStore::save() {
 
 void KeyValueStore::tick(double now) {
     if (!dirty_ || !file_) return;
-    if (now - lastSave_ < 1.0 && writes_ > 0) return;
+    if (flushed_ && now - lastFlush_ < 1.0) return;
+    flushed_ = true;
+    lastFlush_ = now;  // a failed write is tried again a second later
     save();
-    lastSave_ = now;
 }
 
 }  // namespace engine

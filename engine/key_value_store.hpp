@@ -10,7 +10,7 @@ namespace engine {
 class Log;
 
 // Persistent store of strings, 32-bit ints and floats. A key never written, or read as
-// another type, gives the default. Persisted as one JSON file in the data folder, written
+// another type, gives the default ("", 0, 0.0 unless the caller passes another). Persisted as one JSON file in the data folder, written
 // atomically; without a data folder it lives in memory only.
 class KeyValueStore {
 public:
@@ -38,12 +38,14 @@ private:
     using Value = std::variant<std::string, int, float>;
     void load();
     void touch();
+    static float nonFinite(const std::string& name);
 
     std::map<std::string, Value> values_;
     std::optional<std::filesystem::path> file_;
     Log& log_;
     bool dirty_ = false;
-    double lastSave_ = 0;
+    double lastFlush_ = 0;
+    bool flushed_ = false;
     int writes_ = 0;
 };
 

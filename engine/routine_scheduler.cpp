@@ -11,14 +11,23 @@ constexpr double kTimeEpsilon = 1e-6;
 }
 
 void RoutineScheduler::start(const RoutineHandle& r, Behaviour* owner) {
-    if (!r || r->done() || r->running) return;
+    if (!r || r->done()) return;
     r->owner = owner;
-    r->scheduler = this;
+    if (r->scheduler != this) {
+        r->scheduler = this;
+        if (known_.size() >= knownLimit_) {
+            std::erase_if(known_, [](const std::weak_ptr<RoutineState>& w) { return w.expired(); });
+            knownLimit_ = std::max<size_t>(64, 2 * known_.size());
+        }
+        known_.push_back(r);
+    }
     r->scheduled = true;
     if (!r->inList) {
         r->inList = true;
         list_.push_back(r);
     }
+    // Started again from inside its own step: that step runs on to its next wait as usual.
+    if (r->running) return;
     resume(*r);  // a pending wait is dropped: the next step runs now
 }
 
@@ -37,7 +46,8 @@ void RoutineScheduler::arm(RoutineState& s, WaitKind kind, double seconds, std::
     s.startFrame = frame_;
     s.dueTime = time_ + seconds;
     s.condition = std::move(condition);
-    // During a frame (before its end phase) the end of this frame is still to come.
+    // During a frame (before its end phase) the end of this frame is still to come;
+    // between frames and during the end phase it is the end of the next one.
     s.dueFrame = (inFrame_ && !inEndOfFrame_) ? frame_ : frame_ + 1;
 }
 
@@ -72,7 +82,6 @@ void RoutineScheduler::resume(RoutineState& s) {
 }
 
 void RoutineScheduler::runDue() {
-    inFrame_ = true;
     const size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineHandle r = list_[i];
@@ -88,7 +97,6 @@ void RoutineScheduler::runEndOfFrame() {
         if (r->scheduled && !r->running && !r->done() && r->wait == WaitKind::EndOfFrame && frame_ >= r->dueFrame) resume(*r);
     }
     compact();
-    inFrame_ = false;
 }
 
 void RoutineScheduler::compact() {
@@ -101,9 +109,12 @@ void RoutineScheduler::compact() {
 }
 
 void RoutineScheduler::destroyAll() {
-    auto all = std::move(list_);
     list_.clear();
-    for (auto& r : all) {
+    auto known = std::move(known_);
+    known_.clear();
+    for (auto& w : known) {
+        RoutineHandle r = w.lock();
+        if (!r || r->scheduler != this) continue;
         r->inList = false;
         r->destroyFrame();
         r->scheduler = nullptr;

@@ -17,7 +17,10 @@ public:
     explicit RoutineScheduler(Log& log) : log_(log) {}
     ~RoutineScheduler() { destroyAll(); }
 
+    // Sets the current frame (its time) at the start of a frame; the frame is then in progress
+    // until runEndOfFrame() ends it.
     void setNow(uint64_t frame, double time) { frame_ = frame; time_ = time; }
+    void beginFrame(uint64_t frame, double time) { setNow(frame, time); inFrame_ = true; inEndOfFrame_ = false; }
     uint64_t frame() const { return frame_; }
     double time() const { return time_; }
 
@@ -30,7 +33,7 @@ public:
     void runDue();
     void beginEndOfFrame() { inEndOfFrame_ = true; }
     void runEndOfFrame();
-    void endFrame() { inEndOfFrame_ = false; }
+    void endFrame() { inEndOfFrame_ = false; inFrame_ = false; }
 
     // Destroys every routine frame without resuming it.
     void destroyAll();
@@ -50,6 +53,9 @@ private:
 
     Log& log_;
     std::vector<RoutineHandle> list_;
+    // Every routine ever started here, so that unloading destroys stopped ones too.
+    std::vector<std::weak_ptr<RoutineState>> known_;
+    size_t knownLimit_ = 64;
     uint64_t frame_ = 0;
     double time_ = 0;
     bool inEndOfFrame_ = false;

@@ -104,7 +104,12 @@ void Scene::runStarts() {
     for (auto* b : starts) {
         b->startQueued_ = false;
         if (b->started_) continue;
-        if (!b->gameObject().activeInHierarchy() || !b->enabled) continue;  // waits for its activation
+        if (!b->gameObject().activeInHierarchy()) continue;  // queued again when activated
+        if (!b->enabled) {  // starts once it is enabled
+            b->startQueued_ = true;
+            pendingStarts_.push_back(b);
+            continue;
+        }
         b->started_ = true;
         b->start();
     }
@@ -149,7 +154,9 @@ bool Scene::isInvoking(const Behaviour& b, const std::string& method) const {
 }
 
 bool Scene::needsEveryFrame() const {
-    if (routines_.hasPerFrameWaits() || !pendingStarts_.empty()) return true;
+    if (routines_.hasPerFrameWaits()) return true;
+    for (const auto* b : pendingStarts_)
+        if (b->enabled) return true;
     for (const auto& o : objects_) {
         if (!o->activeInHierarchy()) continue;
         for (const auto& c : o->components_)
@@ -165,19 +172,23 @@ double Scene::nextInvokeTime() const {
 }
 
 void Scene::runInvokes() {
-    if (invokes_.empty()) return;
     const uint64_t frame = routines_.frame();
     const double now = routines_.time();
-    std::vector<PendingInvoke> dueNow;
-    std::erase_if(invokes_, [&](const PendingInvoke& p) {
-        bool isDue = frame > p.startFrame && now + kTimeEpsilon >= p.dueTime;
-        if (isDue) dueNow.push_back(p);
-        return isDue;
-    });
-    std::stable_sort(dueNow.begin(), dueNow.end(), [](const auto& a, const auto& b) { return a.dueTime < b.dueTime; });
-    for (auto& p : dueNow) {
-        auto it = p.target->methods_.find(p.method);
-        if (it != p.target->methods_.end()) it->second();
+    // One at a time, earliest first: a called method may cancel or add invokes.
+    for (;;) {
+        auto next = invokes_.end();
+        for (auto it = invokes_.begin(); it != invokes_.end(); ++it)
+            if (frame > it->startFrame && now + kTimeEpsilon >= it->dueTime && (next == invokes_.end() || it->dueTime < next->dueTime))
+                next = it;
+        if (next == invokes_.end()) return;
+        Behaviour* target = next->target;
+        std::string method = std::move(next->method);
+        invokes_.erase(next);
+        auto m = target->methods_.find(method);
+        if (m != target->methods_.end()) {
+            auto call = m->second;  // the method may register itself again
+            call();
+        }
     }
 }
 

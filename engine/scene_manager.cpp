@@ -21,6 +21,11 @@ bool SceneManager::loadNow(const std::string& name) {
         app_.log().error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
         return false;
     }
+    // Inside a frame the running scripts and routines still belong to the current scene.
+    if (app_.inFrame()) {
+        pending_ = name;
+        return true;
+    }
     pending_.reset();
     app_.store().save();
     unload();

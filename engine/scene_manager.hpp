@@ -21,7 +21,7 @@ public:
     bool has(const std::string& name) const { return builders_.count(name) > 0; }
     // Deferred to the end of the frame; an unknown name is logged and changes nothing.
     void load(const std::string& name);
-    // Immediate (start-up, tests).
+    // Immediate (start-up, tests); called during a frame it acts as load().
     bool loadNow(const std::string& name);
     void applyPendingLoad();
     bool loadPending() const { return pending_.has_value(); }

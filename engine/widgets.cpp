@@ -36,6 +36,11 @@ void InputField::setText(std::string value) {
 }
 
 void AudioSource::play() {
+    if (clip.empty()) return;
+    if (!gameObject().activeInHierarchy()) {
+        app().log().write("Can not play a disabled audio source: " + gameObject().name());
+        return;
+    }
     playing_ = true;
     app().audio().record(gameObject().name(), clip);
 }

@@ -27,6 +27,11 @@ public:
     ColorBlock colors;
 
     void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    // A listener bound with an argument, passed on every click.
+    template <class F, class Arg>
+    void addListener(F listener, Arg argument) {
+        listeners_.push_back([listener = std::move(listener), argument = std::move(argument)] { listener(argument); });
+    }
     void removeAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
     void click();
@@ -83,7 +88,8 @@ public:
     std::string controller;
 };
 
-// Plays clips by path; headless, it records each play with the instance's audio.
+// Plays clips by path; headless, it records each play with the instance's audio. A source
+// with no clip, or on an inactive object, plays nothing.
 class AudioSource : public Component {
 public:
     std::string clip;

@@ -43,6 +43,7 @@ void Harness::make() {
     o.seed = options_.seed;
     o.echoLog = options_.echoLog || std::getenv("LUDO_TEST_ECHO_LOG") != nullptr;
     app_ = std::make_unique<engine::App>(o);
+    for (const auto& [name, builder] : scenes_) app_->scenes().add(name, builder);
 }
 
 void Harness::restart() {
@@ -56,6 +57,7 @@ engine::Scene& Harness::scene() {
 }
 
 void Harness::addScene(const std::string& name, engine::SceneManager::Builder builder) {
+    scenes_.emplace_back(name, builder);
     app_->scenes().add(name, std::move(builder));
 }
 

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/app.hpp"
 #include "engine/scene.hpp"
@@ -40,6 +42,8 @@ public:
     engine::KeyValueStore& store() { return app_->store(); }
     engine::Log& log() { return app_->log(); }
     engine::Audio& audio() { return app_->audio(); }
+    engine::Application& application() { return app_->application(); }
+    engine::Input& input() { return app_->input(); }
     engine::Scene& scene();
     const std::filesystem::path& dataFolder() const { return folder_; }
 
@@ -64,7 +68,8 @@ public:
     template <class T>
     T& component(const std::string& objectName);
 
-    // Restart the instance on the same data folder (the store is saved first).
+    // Restart the instance on the same data folder (the store is saved first); the scenes
+    // added so far are registered again, none is loaded.
     void restart();
 
 private:
@@ -72,6 +77,7 @@ private:
     std::unique_ptr<TempDir> temp_;
     std::filesystem::path folder_;
     std::unique_ptr<engine::App> app_;
+    std::vector<std::pair<std::string, engine::SceneManager::Builder>> scenes_;
     void make();
 };
 
