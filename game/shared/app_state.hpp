@@ -13,6 +13,11 @@ struct AppState {
 
     // Told when a local roll has ended (seat, value); the headless simulator's event stream.
     std::function<void(const std::string& seat, int value)> onRollEnded;
+
+    // The token walk credited the local first winner of this match; reset when a match starts.
+    bool isFirstWinnerCredited = false;
+    // A prize credit of this match is being posted (at most one at a time); reset when a match starts.
+    bool isWinnerCreditInFlight = false;
 };
 
 }  // namespace game
