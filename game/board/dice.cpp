@@ -1,0 +1,142 @@
+#include "game/board/dice.hpp"
+
+#include "engine/app.hpp"
+#include "engine/game_object.hpp"
+#include "engine/key_value_store.hpp"
+#include "engine/random.hpp"
+#include "engine/scene.hpp"
+#include "game/match/play_scene_controller.hpp"
+#include "game/shared/app_state.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr int kFrames = 12;
+constexpr float kLocalFrame = 0.055f;
+constexpr float kReplayFrame = 0.07f;
+constexpr int kAllFaces[] = {1, 2, 3, 4, 5, 6};
+constexpr int kNoSix[] = {1, 2, 3, 4, 5};
+
+float localScale(int k) { return k < 4 ? 1.2f : k < 8 ? 1.5f : k < 10 ? 1.2f : 1.0f; }
+float replayScale(int k) { return k < 4 ? 1.2f : k < 8 ? 1.5f : 1.2f; }
+
+std::vector<std::string> pathsIn(const engine::Resources& resources, const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto* r : resources.loadAll(folder)) out.push_back(r->path);
+    return out;
+}
+
+}  // namespace
+
+void Dice::start() {
+    if (!button1) return;
+    rend = button1->gameObject().get<engine::Image>();
+    diceSides = pathsIn(app().resources(), "DiceSides/");
+    diceSides2 = pathsIn(app().resources(), "Numbers/");
+    if (rend) rend->sprite = faceOf(diceSides2, 0);
+}
+
+void Dice::StartRoll(engine::GameObject& diceUser) { startRoutine(RollTheDiceNew(&diceUser), "RollTheDiceNew"); }
+
+void Dice::StartRollRealTime(int score, const std::string& user) {
+    startRoutine(RollTheDiceRealTimeNew(score, user), "RollTheDiceRealTimeNew");
+    if (auto* c = scene().findObjectOfType<PlaySceneController>()) c->clearAutoMoveTimerBars();
+}
+
+std::string Dice::faceOf(const std::vector<std::string>& faces, int index) const {
+    return index >= 0 && index < static_cast<int>(faces.size()) ? faces[index] : std::string();
+}
+
+std::vector<engine::GameObject*> Dice::findDice() const {
+    std::vector<engine::GameObject*> out;
+    for (int n = 1; n <= 4; ++n) out.push_back(scene().findWithTag("diceUser" + std::to_string(n)));
+    return out;
+}
+
+void Dice::playRollSound() {
+    if (store().getString("soundMuted") != "false") return;
+    if (auto* a = gameObject().get<engine::AudioSource>()) a->playClip("Audio/dicesound1");
+}
+
+void Dice::stopDiceSounds(const std::vector<engine::GameObject*>& dice) const {
+    for (auto* d : dice) {
+        if (!d) continue;
+        if (auto* a = d->get<engine::AudioSource>(); a && store().getString("soundMuted") == "false") a->stop();
+    }
+}
+
+void Dice::setScale(engine::Button* button, float s) {
+    if (button) button->transform().localScale = {s, s, button->transform().localScale.z};
+}
+
+engine::Routine Dice::RollTheDiceNew(engine::GameObject* diceUser) {
+    auto* controller = scene().findObjectOfType<PlaySceneController>();
+    auto dice = findDice();
+    playRollSound();
+    if (controller) {
+        controller->disableOnlyAllDices();
+        controller->clearAutoMoveTimerBars();
+    }
+    int result = 1;
+    for (int i = 0; i < kFrames; ++i) {
+        co_await engine::wait(kLocalFrame);
+        setScale(button1, localScale(i));
+        if (store().getInt("diceScorePrev") == 6 && store().getInt("diceScorePrevToPrev") == 6)
+            result = kNoSix[random().range(0, 5)];
+        else
+            result = kAllFaces[random().range(0, 6)];
+        if (rend) rend->sprite = faceOf(diceSides, random().range(0, 6));
+    }
+    setScale(button1, 1.0f);
+    std::string seat;
+    for (int n = 1; n <= 4; ++n) {
+        if (diceUser->tag() != "diceUser" + std::to_string(n)) continue;
+        seat = "user" + std::to_string(n);
+        const std::string key = "isFirstTurnUser" + std::to_string(n);
+        if (store().getString(key) == "yes") {
+            store().setString(key, "no");
+            result = 6;
+        }
+        break;
+    }
+    if (rend) rend->sprite = faceOf(diceSides2, result - 1);
+    stopDiceSounds(dice);
+    store().setInt("diceScore", result);
+    store().setString("diceType", "none");
+    if (auto& observer = app().state<AppState>().onRollEnded) observer(seat, result);
+    if (controller) controller->disableAllDices();
+}
+
+engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, std::string user) {
+    auto* controller = scene().findObjectOfType<PlaySceneController>();
+    auto dice = findDice();
+    engine::GameObject* seatDie = nullptr;
+    for (int n = 1; n <= 4; ++n)
+        if (user == "user" + std::to_string(n)) seatDie = dice[n - 1];
+    engine::Button* seatButton = seatDie ? seatDie->get<engine::Button>() : nullptr;
+    engine::Image* rend2 = seatDie ? seatDie->get<engine::Image>() : nullptr;
+    playRollSound();
+    if (controller) {
+        controller->disableOnlyAllDices();
+        controller->hideTimeOutStripe();
+        controller->clearAutoMoveTimerBars();
+    }
+    for (int i = 0; i < kFrames; ++i) {
+        co_await engine::wait(kReplayFrame);
+        setScale(seatButton, replayScale(i));
+        const int face = random().range(0, 6);
+        if (rend2) rend2->sprite = faceOf(diceSides, face);
+    }
+    for (int n = 1; n <= 4; ++n) {
+        const std::string key = "isFirstTurnUser" + std::to_string(n);
+        if (user == "user" + std::to_string(n) && store().getString(key) == "yes") store().setString(key, "no");
+    }
+    stopDiceSounds(dice);
+    setScale(seatButton, 1.0f);
+    const int shown = realTimeScore >= 1 && realTimeScore <= 6 ? realTimeScore : 1;
+    const std::string path = "Numbers/Side" + std::to_string(shown);
+    if (rend2 && app().resources().load(path)) rend2->sprite = path;
+}
+
+}  // namespace game

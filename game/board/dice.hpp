@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.hpp"
+#include "engine/widgets.hpp"
+
+namespace game {
+
+class PlaySceneController;
+
+// A seat's die: the local roll (twelve animated frames, then the result is stored and the
+// turn cycle takes over) and the replay of a peer's roll.
+class Dice : public engine::Behaviour {
+public:
+    void start() override;
+
+    // Click handler of the die's button, bound with the die's own object.
+    void StartRoll(engine::GameObject& diceUser);
+    // Replays a peer's roll of `score` on the die of seat `user`.
+    void StartRollRealTime(int score, const std::string& user);
+
+    std::vector<std::string> diceSides;   // rolling faces ("DiceSides/")
+    std::vector<std::string> diceSides2;  // result faces 1..6 ("Numbers/")
+    engine::Image* rend = nullptr;
+    engine::Button* button1 = nullptr;
+
+private:
+    engine::Routine RollTheDiceNew(engine::GameObject* diceUser);
+    engine::Routine RollTheDiceRealTimeNew(int realTimeScore, std::string user);
+    std::vector<engine::GameObject*> findDice() const;
+    void stopDiceSounds(const std::vector<engine::GameObject*>& dice) const;
+    void playRollSound();
+    void setScale(engine::Button* button, float s);
+    std::string faceOf(const std::vector<std::string>& faces, int index) const;
+};
+
+}  // namespace game

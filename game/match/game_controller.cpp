@@ -1,0 +1,39 @@
+#include "game/match/game_controller.hpp"
+
+#include "engine/key_value_store.hpp"
+
+namespace game {
+
+void GameController::start() {
+    auto& s = store();
+    s.setString("turnFor", "user1");
+    s.setString("turnForPrev", "none");
+    s.setString("turnForPrevToPrev", "none");
+    s.setInt("diceScore", 0);
+    s.setInt("diceScorePrev", 0);
+    s.setInt("diceScorePrevToPrev", 0);
+    s.setString("diceType", "DiceUser1");
+    s.setFloat("scaleSize2players", 0.7f);
+    s.setFloat("scaleSize3players", 0.7f);
+    s.setFloat("scaleSize4players", 0.6f);
+    s.setFloat("scaleSize5players", 0.5f);
+    s.setFloat("scaleSize6players", 0.4f);
+    s.setFloat("shiftSizeDivision2players", 6);
+    s.setFloat("shiftSizeDivision3players", 6);
+    s.setFloat("shiftSizeDivision4players", 8);
+    s.setFloat("shiftSizeDivision5players", 9);
+    s.setFloat("shiftSizeDivision6players", 10);
+    s.setInt("autoMoveAttempts", 0);
+    s.setInt("winsVsComp", 0);
+    s.setInt("lossesVsComp", 0);
+    for (int n = 1; n <= 4; ++n) s.setString("isFirstTurnUser" + std::to_string(n), "yes");
+    s.setString("isWinnerCreditUpdated", "no");
+    s.setString("winner_credit_coins_amount", "0");
+    s.setString("winner_credit_game_type", "none");
+    s.setString("winner_credit_numofplayers", "0");
+    s.setString("winner_credit_winnerType", "none");
+    s.setString("winningUser", "none");
+    s.setString("winningUser2", "none");
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#include "game/match/online_seats.hpp"
+
+namespace game {
+
+namespace {
+
+int seatNumber(const std::string& seat) {
+    if (seat.size() == 5 && seat.compare(0, 4, "user") == 0 && seat[4] >= '1' && seat[4] <= '4') return seat[4] - '0';
+    return 0;
+}
+
+std::string seatName(int n) { return "user" + std::to_string(n); }
+
+int indexIn(const std::vector<std::string>& members, const std::string& name, int count) {
+    for (int k = 0; k < count && k < static_cast<int>(members.size()); ++k)
+        if (members[k] == name) return k;
+    return -1;
+}
+
+}  // namespace
+
+std::string OnlineSeats::seatOf(const std::vector<std::string>& members, const std::string& myId,
+                                const std::string& member, int numOfPlayers) {
+    int p = indexIn(members, myId, numOfPlayers);
+    if (p < 0) p = 0;
+    int i = indexIn(members, member, numOfPlayers);
+    if (i < 0) return "user1";
+    return seatName((((i - p) % 4) + 4) % 4 + 1);
+}
+
+int OnlineSeats::localIndex(const std::vector<std::string>& members, const std::string& myId) {
+    int b = indexIn(members, myId, 3);
+    return b < 0 ? 0 : b;
+}
+
+std::string OnlineSeats::nextTurn(const std::string& c, int numOfPlayers, int b, const std::string& winner,
+                                  const std::array<bool, 4>& left) {
+    auto hasLeft = [&](int seat) { return left[seat - 1]; };
+    const int cn = seatNumber(c);
+    const bool noWinner = winner == "none";
+
+    if (numOfPlayers == 4) {
+        if (c == "user2" && winner == "user2") return hasLeft(3) ? "user4" : "user3";
+        if (c == "user3" && winner == "user3") return hasLeft(4) ? "user1" : "user4";
+        if (c == "user4" && winner == "user4") return hasLeft(1) ? "user2" : "user1";
+        if (cn >= 2 && hasLeft(cn)) {
+            int others = 0;
+            for (int s = 2; s <= 4; ++s)
+                if (s != cn && !hasLeft(s)) ++others;
+            if (noWinner && !hasLeft(1) && others > 0) {
+                for (int s = cn + 1; s <= 4; ++s)
+                    if (!hasLeft(s)) return seatName(s);
+                return "user1";
+            }
+            // With a first winner known, a seat whose player left is passed over too, as is
+            // the winner's seat, so the turn never rests on a seat nobody plays.
+            if (!noWinner && others > 0) {
+                for (int s = cn + 1; s <= 4; ++s)
+                    if (!hasLeft(s) && seatName(s) != winner) return seatName(s);
+                return "user1";
+            }
+        }
+        if (c == "user4" && noWinner && hasLeft(1) && hasLeft(4) && !hasLeft(2) && !hasLeft(3)) return "user2";
+        return c;
+    }
+
+    if (numOfPlayers == 3) {
+        // The candidate is passed on when that seat's player won, or left while the other one stays.
+        auto passes = [&](int seat, int other) {
+            return winner == seatName(seat) || (noWinner && !hasLeft(1) && hasLeft(seat) && !hasLeft(other));
+        };
+        if (b == 0) {
+            if (c == "user2" && passes(2, 3)) return "user3";
+            if (c == "user3" && passes(3, 2)) return "user1";
+        } else if (b == 1) {
+            if (c == "user2" && passes(2, 4)) return "user4";
+            if ((c == "user3" || c == "user4") && passes(4, 2)) return "user1";
+        } else if (b == 2) {
+            if ((c == "user2" || c == "user3") && passes(3, 4)) return "user4";
+            if (c == "user4" && passes(4, 3)) return "user1";
+        }
+        return c;
+    }
+    return c;
+}
+
+}  // namespace game

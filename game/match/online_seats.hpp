@@ -1,0 +1,28 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// Seats of an online match on this device (the local player always sits at "user1"),
+// and the passing of the turn over seats whose player left or already won.
+class OnlineSeats {
+public:
+    // Seat of room member `member` for `numOfPlayers` 3 or 4: "user" + ((i - p) mod 4) + 1,
+    // with i the member's and p the local member's index among the first numOfPlayers
+    // entries of `members` (p = 0 when `myId` is missing; a missing member sits at "user1").
+    static std::string seatOf(const std::vector<std::string>& members, const std::string& myId,
+                              const std::string& member, int numOfPlayers);
+
+    // The local member's index among the first three entries of `members`; 0 when absent.
+    static int localIndex(const std::vector<std::string>& members, const std::string& myId);
+
+    // The seat that takes the turn when candidate `c` is next, with three or four players.
+    // `winner` is "winningUser"; left[0..3] tell whether the player of seat 1..4 left;
+    // `b` is localIndex() (used with three players). Other player counts keep `c`.
+    static std::string nextTurn(const std::string& c, int numOfPlayers, int b, const std::string& winner,
+                                const std::array<bool, 4>& left);
+};
+
+}  // namespace game

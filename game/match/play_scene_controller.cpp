@@ -1,0 +1,731 @@
+#include "game/match/play_scene_controller.hpp"
+
+#include <cmath>
+
+#include "engine/app.hpp"
+#include "engine/game_object.hpp"
+#include "engine/key_value_store.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/scene.hpp"
+#include "game/board/player_controller.hpp"
+#include "game/match/controller_fields.hpp"
+#include "game/match/game_controller.hpp"
+#include "game/match/match_room_client.hpp"
+#include "game/match/online_seats.hpp"
+
+namespace game {
+
+using namespace fields;
+
+namespace {
+
+const std::string kColours[4] = {"red", "blue", "green", "yellow"};
+const char* const kArrowDirections[4] = {"up", "right", "down", "left"};
+
+std::string seatName(int n) { return "user" + std::to_string(n); }
+
+int seatNumber(const std::string& seat) {
+    if (seat.size() == 5 && seat.compare(0, 4, "user") == 0 && seat[4] >= '1' && seat[4] <= '4') return seat[4] - '0';
+    return 0;
+}
+
+// Index 1..16 in the token table of "qNplayerM", 0 for any other name.
+int tokenIndex(const std::string& name) {
+    if (name.size() != 9 || name[0] != 'q' || name.compare(2, 6, "player") != 0) return 0;
+    const int q = name[1] - '0', m = name[8] - '0';
+    if (q < 1 || q > 4 || m < 1 || m > 4) return 0;
+    return 4 * (q - 1) + m;
+}
+
+// The quadrant named by a token's name (the digit after its leading "q"), 0 when none.
+int quadrantOfName(const std::string& name) {
+    const int i = tokenIndex(name);
+    return i == 0 ? 0 : (i - 1) / 4 + 1;
+}
+
+bool isOnline(const std::string& gameType) { return gameType == "OMP" || gameType == "PWF"; }
+
+void setText(engine::GameObject* o, const std::string& text) {
+    if (!o) return;
+    if (auto* t = o->get<engine::Text>()) t->text = text;
+}
+
+void setActive(engine::GameObject* o, bool active) {
+    if (o) o->setActive(active);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- family accessors
+
+engine::Button* PlaySceneController::tokenButton(int q, int m) const { return this->*kTokenButtons[q - 1][m - 1]; }
+engine::Button* PlaySceneController::dice(int seat) const { return this->*kDice[seat - 1]; }
+engine::GameObject* PlaySceneController::turnArrow(int seat) const { return this->*kTurnArrows[seat - 1]; }
+engine::GameObject* PlaySceneController::panel(int seat) const { return this->*kPanels[seat - 1]; }
+engine::GameObject* PlaySceneController::diceContainer(int seat) const { return this->*kDiceContainers[seat - 1]; }
+engine::GameObject* PlaySceneController::heading(int seat) const { return this->*kHeadings[seat - 1]; }
+engine::GameObject* PlaySceneController::autoMoveBar(int seat) const { return this->*kAutoMoveBars[seat - 1]; }
+bool PlaySceneController::realUserLeft(int seat) const { return this->*kRealUserLeft[seat - 1]; }
+
+std::array<HitRect, 5> PlaySceneController::homeColumnRects(int q) const {
+    std::array<HitRect, 5> out;
+    for (int k = 0; k < 5; ++k) out[k] = this->*kHomeRects[q - 1][k];
+    return out;
+}
+
+std::string PlaySceneController::spritePath(const std::string& path) const {
+    const auto* r = app().resources().load(path);
+    return r ? r->path : std::string();
+}
+
+// ---------------------------------------------------------------- set-up
+
+void PlaySceneController::start() {
+    auto& s = store();
+    isTimerExpired = false;
+    s.setString("isUpdateTurnCalledFromTurnChange", "false");
+
+    m_orlaxo = scene().findObjectOfType<MatchRoomClient>();
+
+    isUser2InitialDataSet = isUser3InitialDataSet = isUser4InitialDataSet = false;
+    isOpenGamePlay = false;
+    initialDataMessageConfirmed = false;
+    isOnlineUser1Left = isOnlineUser2Left = isOnlineUser3Left = isOnlineUser4Left = false;
+    isRealUser1Left = isRealUser2Left = isRealUser3Left = isRealUser4Left = false;
+    winner1 = "none";
+    winner2 = "none";
+
+    app().application().setKeepScreenOn(true);
+
+    for (int q = 1; q <= 4; ++q)
+        for (int m = 1; m <= 4; ++m)
+            if (auto* b = tokenButton(q, m)) {
+                this->*kInitialX[q - 1][m - 1] = b->transform().position.x;
+                this->*kInitialY[q - 1][m - 1] = b->transform().position.y;
+            }
+
+    s.setString("lastMovedPlayerName", "none");
+
+    dummyPlayer = std::make_shared<Player>("dummyPlayer", 0.f, 0.f, 0, 0, 0, false, false, false, false, 0.f, 0.f,
+                                           false, false, 0.f, 0.f, 0.f, "none", 0);
+    allPlayers[0] = dummyPlayer;
+    for (int q = 1; q <= 4; ++q)
+        for (int m = 1; m <= 4; ++m) {
+            auto p = std::make_shared<Player>("q" + std::to_string(q) + "player" + std::to_string(m), 0.f, 0.f, 0, 0, 0,
+                                              false, false, false, false, this->*kInitialX[q - 1][m - 1],
+                                              this->*kInitialY[q - 1][m - 1], false, false, 0.f, 0.f, 0.f, "none", 0);
+            this->*kTokenRecords[q - 1][m - 1] = p;
+            allPlayers[4 * (q - 1) + m] = p;
+        }
+
+    setTeams();
+
+    s.setString("winningUser", "none");
+    s.setString("winningUserPlayer", "none");
+    s.setString("winningUser2", "none");
+    s.setString("winningUserPlayer2", "none");
+
+    layOutSeats();
+
+    gameController = scene().findObjectOfType<GameController>();
+
+    delayBeforePlayingGameIE = engine::makeRoutine(delayBeforePlayingGame(), "delayBeforePlayingGame");
+
+    const std::string gameType = s.getString("gameType");
+    if (isOnline(gameType)) {
+        autoMoveTimerIE = engine::makeRoutine(autoMoveTimer([this] { onAutoMoveTimeOut(); }), "autoMoveTimer");
+        s.setInt("autoMoveAttempts", 0);
+        if (gameType == "OMP") CheckingKestovaOMP();
+        else delayForCheckingKestovaPWF();
+        disableAllPlayers();
+        disableAllAnimations();
+    } else {
+        updateTurn();
+        disableAllPlayers();
+    }
+
+    if (q1StartPointPanel) {
+        measureBoard();
+        colourQuadrants();
+    }
+}
+
+void PlaySceneController::setTeams() {
+    const std::string kind = store().getString("singleOrTeamGameType");
+    int teams[4];
+    if (kind == "single" || kind == "none") {
+        teams[0] = 1, teams[1] = 2, teams[2] = 3, teams[3] = 4;
+    } else if (kind == "team") {
+        teams[0] = 1, teams[1] = 2, teams[2] = 1, teams[3] = 2;
+    } else {
+        return;
+    }
+    for (int q = 1; q <= 4; ++q)
+        for (int m = 1; m <= 4; ++m)
+            if (auto& p = this->*kTokenRecords[q - 1][m - 1]) p->team = teams[q - 1];
+}
+
+void PlaySceneController::layOutSeats() {
+    const int players = store().getInt("numOfPlayers");
+    const std::string gameType = store().getString("gameType");
+    if (players < 2 || players > 4) return;
+
+    auto showSeat = [&](int seat, bool shown) {
+        setActive(diceContainer(seat), shown);
+        for (int m = 1; m <= 4; ++m)
+            if (auto* b = tokenButton(seat, m)) b->gameObject().setActive(shown);
+    };
+    auto label = [&](int seat, const std::string& text) { setText(heading(seat), text); };
+
+    if (players == 4) {
+        for (int n = 1; n <= 4; ++n) showSeat(n, true);
+        if (gameType == "vsUser" || isOnline(gameType)) {
+            for (int n = 1; n <= 4; ++n) label(n, "Player" + std::to_string(n));
+        } else if (gameType == "vsComp") {
+            label(1, "You"), label(2, "Computer1"), label(3, "Computer2"), label(4, "Computer3");
+        }
+    } else if (players == 3) {
+        for (int n = 1; n <= 3; ++n) showSeat(n, true);
+        showSeat(4, false);
+        setActive(heading(4), false);
+        if (gameType == "vsUser") {
+            for (int n = 1; n <= 3; ++n) label(n, "Player" + std::to_string(n));
+        } else if (gameType == "vsComp") {
+            label(1, "You"), label(2, "Computer1"), label(3, "Computer2");
+        } else if (isOnline(gameType)) {
+            for (int n = 1; n <= 3; ++n) label(n, "");
+            setActive(heading(4), true);
+            label(4, "");
+            showSeat(4, true);
+        }
+    } else {
+        showSeat(1, true), showSeat(3, true);
+        showSeat(2, false), showSeat(4, false);
+        setActive(heading(2), false);
+        setActive(heading(4), false);
+        if (gameType == "vsUser" || isOnline(gameType)) {
+            label(1, "Player1"), label(3, "Player2");
+        } else if (gameType == "vsComp") {
+            label(1, "You"), label(3, "Computer");
+        }
+    }
+}
+
+void PlaySceneController::measureBoard() {
+    for (int k = 0; k < kMarkerKinds; ++k)
+        for (int q = 0; q < 4; ++q) {
+            const auto& f = kMarkers[k][q];
+            if (auto* marker = this->*f.panel) {
+                this->*f.x = marker->transform().position.x;
+                this->*f.y = marker->transform().position.y;
+            }
+        }
+    const engine::Vec2 size = q1StartPointPanel->rect().size();
+    const float w = size.x, hgt = size.y;
+    const float h = 0.5f * std::sqrt(w * w + hgt * hgt);
+    const Marker homeKinds[5] = {EntrySecondPoint, EntryThirdPoint, EntryFourthPoint, EntryFifthPoint, EntryCornerPoint};
+    for (int q = 0; q < 4; ++q) {
+        const auto& arrow = kMarkers[EntryArrowPoint][q];
+        this->*kArrowRects[q] = HitRect::ofPoint(this->*arrow.x, this->*arrow.y, w, hgt, h);
+        for (int k = 0; k < 5; ++k) {
+            const auto& f = kMarkers[homeKinds[k]][q];
+            this->*kHomeRects[q][k] = HitRect::ofPoint(this->*f.x, this->*f.y, w, hgt, h);
+        }
+    }
+}
+
+void PlaySceneController::colourQuadrants() {
+    const std::string first = store().getString("playingUserColor");
+    const std::string gameType = store().getString("gameType");
+    int start = -1;
+    for (int c = 0; c < 4; ++c)
+        if (kColours[c] == first) start = c;
+
+    const std::string* faces[4] = {&red1, &blue1, &green1, &yellow1};
+    const engine::Color tints[4] = {engine::Color::red(), engine::Color::cyan(), engine::Color::green(),
+                                    engine::Color::yellow()};
+    const std::string* panelControllers[4] = {&redAnimatorController, &blueAnimatorController,
+                                              &greenAnimatorController, &yellowAnimatorController};
+    auto setSprite = [&](engine::GameObject* o, const std::string& path) {
+        if (!o) return;
+        if (auto* img = o->get<engine::Image>()) img->sprite = spritePath(path);
+    };
+
+    for (int q = 1; q <= 4; ++q) {
+        bool complete = true;
+        for (int m = 1; m <= 4; ++m) complete = complete && tokenButton(q, m);
+        if (!complete) continue;
+
+        if (start >= 0) {
+            const int ci = (start + q - 1) % 4;
+            const std::string& c = kColours[ci];
+            const std::string sprites = "Sprites/" + c;
+            this->*kSelectedSprites[q - 1] = *faces[ci];
+            this->*kDisabledColors[q - 1] = tints[ci];
+            for (int m = 1; m <= 4; ++m) setSprite(this->*kCircles[q - 1][m - 1], sprites + "circle");
+            setSprite(panel(q), sprites + "_square");
+            setSprite(this->*kEntryArrowImages[q - 1], sprites + "arrow" + kArrowDirections[q - 1]);
+            setSprite(this->*kCentres[q - 1], sprites + "center");
+            for (Marker k : {StartPoint, EntrySecondPoint, EntryThirdPoint, EntryFourthPoint, EntryFifthPoint,
+                             EntryCornerPoint})
+                setSprite(this->*kMarkers[k][q - 1].panel, sprites + "_square");
+            if (auto* picture = this->*kProfileImages[q - 1]) {
+                if (auto* raw = picture->get<engine::RawImage>()) {
+                    if (q == 1 || gameType == "vsUser") raw->texture = spritePath(sprites + "_profile");
+                    else if (gameType == "vsComp") raw->texture = spritePath(sprites + "_comp");
+                }
+            }
+            if (auto* p = panel(q))
+                if (auto* a = p->get<engine::Animator>()) a->controller = *panelControllers[ci];
+            for (int m = 1; m <= 4; ++m)
+                if (auto* a = tokenButton(q, m)->gameObject().get<engine::Animator>())
+                    a->controller = this->*kTokenAnimators[ci][m - 1];
+        }
+        for (int m = 1; m <= 4; ++m) {
+            engine::Button* b = tokenButton(q, m);
+            engine::Image* img = b->gameObject().get<engine::Image>();
+            this->*kTokenImages[q - 1][m - 1] = img;
+            if (img) img->sprite = this->*kSelectedSprites[q - 1];
+            b->colors.normalColor = engine::Color::white();
+            b->colors.disabledColor = this->*kDisabledColors[q - 1];
+        }
+    }
+}
+
+void PlaySceneController::setColors() { (void)store().getString("playingUserColor"); }
+
+void PlaySceneController::disableAllPlayers() {
+    for (int q = 1; q <= 4; ++q)
+        for (int m = 1; m <= 4; ++m)
+            if (auto* b = tokenButton(q, m)) b->interactable = false;
+}
+
+void PlaySceneController::disableAllAnimations() { disableDicesWithoutActivation(); }
+
+// ---------------------------------------------------------------- turn cycle
+
+void PlaySceneController::updateTurn() { startRoutine(delayForUpdatingTurn(), "delayForUpdatingTurn"); }
+
+engine::Routine PlaySceneController::delayForUpdatingTurn() {
+    co_await engine::wait(store().getString("gameType") == "vsComp" ? 0.4f : 0.0f);
+    delayUpdateTurn();
+}
+
+void PlaySceneController::delayUpdateTurn() {
+    const std::string turnFor = store().getString("turnFor");
+    const std::string gameType = store().getString("gameType");
+    const int s = seatNumber(turnFor);
+
+    auto showTurn = [&] {
+        for (int n = 1; n <= 4; ++n) {
+            setActive(turnArrow(n), n == s);
+            if (auto* p = panel(n)) {
+                if (auto* a = p->get<engine::Animator>()) a->enabled = n == s;
+            }
+        }
+        for (int n = 1; n <= 4; ++n)
+            if (auto* p = panel(n))
+                if (auto* img = p->get<engine::Image>()) img->color = engine::Color::white();
+    };
+
+    if (!isOnline(gameType)) {
+        if (s == 0) {
+            if (gameType == "vsComp") checkAutoMovementForComp();
+            return;
+        }
+        for (int n = 1; n <= 4; ++n)
+            if (auto* d = dice(n)) d->interactable = n == s;
+        showTurn();
+        if (gameType == "vsComp") checkAutoMovementForComp();
+        return;
+    }
+
+    if (s != 0) {
+        if (auto* d = dice(1)) d->interactable = s == 1;
+        for (int n = 2; n <= 4; ++n)
+            if (auto* d = dice(n)) d->interactable = false;
+        showTurn();
+    }
+    if (store().getString("isUpdateTurnCalledFromTurnChange") == "true") {
+        if (autoMoveTimerIE) stopRoutine(autoMoveTimerIE);
+        autoMoveTimerIE = engine::makeRoutine(autoMoveTimer([this] { onAutoMoveTimeOut(); }), "autoMoveTimer");
+        startRoutine(autoMoveTimerIE);
+    }
+}
+
+void PlaySceneController::checkAutoMovementForComp() {
+    const std::string turnFor = store().getString("turnFor");
+    const std::string gameType = store().getString("gameType");
+    const int players = store().getInt("numOfPlayers");
+    if (gameType != "vsComp" && !isOnline(gameType)) return;
+    if (players < 2 || players > 4) return;
+    const int s = seatNumber(turnFor);
+    if (s == 0 || (s == 1 && gameType == "vsComp")) return;
+    if (auto* d = dice(s)) d->click();
+}
+
+void PlaySceneController::disableOnlyAllDices() {
+    for (int n = 1; n <= 4; ++n)
+        if (auto* d = dice(n)) d->interactable = false;
+}
+
+void PlaySceneController::disableDicesWithoutActivation() {
+    disableOnlyAllDices();
+    for (int n = 1; n <= 4; ++n) {
+        setActive(turnArrow(n), false);
+        if (auto* p = panel(n)) {
+            if (auto* a = p->get<engine::Animator>()) a->enabled = false;
+            if (auto* img = p->get<engine::Image>()) img->color = engine::Color::white();
+        }
+    }
+}
+
+void PlaySceneController::disableAllDices() {
+    if (autoMoveTimerIE) stopRoutine(autoMoveTimerIE);
+    disableDicesWithoutActivation();
+    stopAllRoutines();
+    SendMessageDiecRoll();
+    ActivatePlayers();
+}
+
+void PlaySceneController::changeTurn() { changeTurnMain(); }
+
+void PlaySceneController::changeTurnMain() {
+    auto& s = store();
+    const std::string gameType = s.getString("gameType");
+    const int players = s.getInt("numOfPlayers");
+    if (gameType != "vsUser" && gameType != "vsComp" && !isOnline(gameType)) return;
+    if (players < 2 || players > 4) return;
+
+    const std::string U = s.getString("turnFor");
+    const int u = seatNumber(U);
+    std::vector<int> ring = players == 2 ? std::vector<int>{1, 3} : players == 3 ? std::vector<int>{1, 2, 3}
+                                                                                : std::vector<int>{1, 2, 3, 4};
+    int at = -1;
+    for (size_t i = 0; i < ring.size(); ++i)
+        if (ring[i] == u) at = static_cast<int>(i);
+    if (at < 0) return;
+    const std::string nextSeat = seatName(ring[(at + 1) % ring.size()]);
+
+    const int d = s.getInt("diceScore"), d1 = s.getInt("diceScorePrev"), d2 = s.getInt("diceScorePrevToPrev");
+    const std::string P = s.getString("turnForPrev"), PP = s.getString("turnForPrevToPrev");
+    const std::string lastMoved = s.getString("lastMovedPlayerName");
+    const bool moved = lastMoved != "none";
+    const auto& rec = allPlayers[tokenIndex(lastMoved)];
+    const bool home = rec && rec->isCompeleted;
+    const bool captured = s.getString("isLastPlayerDied") == "true" && s.getString("lastPlayerDiedByUser") == U;
+
+    std::string next;
+    if (home) next = U;
+    else if (captured) next = U;
+    else if (d != 6) next = nextSeat;
+    else if (d1 == 6 && P == U && d2 == 6 && PP == U) next = nextSeat;
+    else if (d1 == 6 && P == U) next = U;
+    else if (moved) next = U;
+    else if (d1 == 0 && d2 == 0) next = U;
+    else next = nextSeat;
+
+    setPrevTurnAndScores();
+    setTurnFor(next);
+}
+
+void PlaySceneController::setPrevTurnAndScores() {
+    auto& s = store();
+    const std::string turnFor = s.getString("turnFor"), prev = s.getString("turnForPrev");
+    const int score = s.getInt("diceScore"), scorePrev = s.getInt("diceScorePrev");
+    s.setString("turnForPrev", turnFor);
+    s.setString("turnForPrevToPrev", prev);
+    s.setInt("diceScorePrev", score);
+    s.setInt("diceScorePrevToPrev", scorePrev);
+}
+
+void PlaySceneController::setTurnFor(const std::string& user) {
+    std::string seat = user;
+    const int players = store().getInt("numOfPlayers");
+    if (isOnline(store().getString("gameType")) && (players == 3 || players == 4)) {
+        const int b = OnlineSeats::localIndex(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId);
+        const std::array<bool, 4> left = {isRealUser1Left, isRealUser2Left, isRealUser3Left, isRealUser4Left};
+        seat = OnlineSeats::nextTurn(user, players, b, store().getString("winningUser"), left);
+    }
+    store().setString("turnFor", seat);
+    SendRealTimeChangeTurnUpdates(seat);
+}
+
+// ---------------------------------------------------------------- online seats and messages
+
+std::string PlaySceneController::getOnlineTurnForUser3Players(const std::string& turnForParticipantId) {
+    if (!isOnline(store().getString("gameType"))) return "user1";
+    return OnlineSeats::seatOf(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 3);
+}
+
+std::string PlaySceneController::getOnlineTurnForUser4Players(const std::string& turnForParticipantId) {
+    if (!isOnline(store().getString("gameType"))) return "user1";
+    return OnlineSeats::seatOf(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 4);
+}
+
+void PlaySceneController::SendMessageDiecRoll() {
+    if (m_orlaxo && isOnline(store().getString("gameType"))) m_orlaxo->SendMessageDiecRoll();
+}
+
+void PlaySceneController::SendRealTimeChangeTurnUpdates(const std::string& user) {
+    if (m_orlaxo && isOnline(store().getString("gameType"))) m_orlaxo->SendRealTimeChangeTurnUpdates(user);
+}
+
+void PlaySceneController::SendMessagePlayerMovement(const Player& currentPlayer, int steps, const std::string& movementType) {
+    if (m_orlaxo && isOnline(store().getString("gameType")))
+        m_orlaxo->SendMessagePlayerMovement(currentPlayer, steps, movementType);
+}
+
+// The connecting overlay belongs to the overlays controller; here only the connection
+// request one second later.
+void PlaySceneController::CheckingKestovaOMP() {
+    startRoutine(
+        [](PlaySceneController* self) -> engine::Routine {
+            co_await engine::wait(1.0f);
+            if (self->m_orlaxo) self->m_orlaxo->startRetryConnect(false);
+        }(this),
+        "delayForCheckingKestovaOMP");
+}
+
+void PlaySceneController::delayForCheckingKestovaPWF() {
+    startRoutine(
+        [](PlaySceneController* self) -> engine::Routine {
+            co_await engine::wait(1.0f);
+            if (self->m_orlaxo) self->m_orlaxo->startRetryConnect(false);
+        }(this),
+        "delayForCheckingKestovaPWF");
+}
+
+engine::Routine PlaySceneController::delayBeforePlayingGame() { co_await engine::wait(1.0f); }
+
+// ---------------------------------------------------------------- online turn timer
+
+engine::Routine PlaySceneController::autoMoveTimer(std::function<void()> onTimeOutRes) {
+    store().setString("isUpdateTurnCalledFromTurnChange", "true");
+    const float factor = 0.032f;
+    float counter = 0.032f;
+    isTimerExpired = false;
+    autoMoveTimeLimit = 14.4f;
+    const float totalProgressValue = 1;
+    autoMoveCurrentValue = 1;
+    const int s = seatNumber(store().getString("turnFor"));
+    engine::GameObject* bar = autoMoveBar(s == 0 ? 1 : s);
+    if (s != 0)
+        for (int n = 1; n <= 4; ++n) setActive(autoMoveBar(n), n == s);
+    engine::Image* img = bar ? bar->get<engine::Image>() : nullptr;
+    if (img) {
+        img->color = {0, 1, 0, 1};
+        img->fillAmount = 1;
+    }
+    while (counter < autoMoveTimeLimit) {
+        autoMoveCurrentValue -= totalProgressValue / (autoMoveTimeLimit / factor);
+        if (img) {
+            img->fillAmount = autoMoveCurrentValue;
+            if (autoMoveCurrentValue < 0.3f) img->color = {1, 0, 0, 1};
+        }
+        counter += factor;
+        co_await engine::wait(factor);
+    }
+    onTimeOutRes();
+}
+
+void PlaySceneController::onAutoMoveTimeOut() {
+    // The time-out banner and the automatic roll come with the online turn timer's own code.
+    if (OutofTimeAlert) isTimerExpired = true;
+    if (autoMoveTimerIE) stopRoutine(autoMoveTimerIE);
+}
+
+void PlaySceneController::clearAutoMoveTimerBars() {
+    for (int n = 1; n <= 4; ++n) setActive(autoMoveBar(n), false);
+}
+
+void PlaySceneController::hideTimeOutStripe() {
+    if (!OutofTimeAlert) return;
+    startRoutine(
+        [](engine::GameObject* p) -> engine::Routine {
+            auto* a = p->get<engine::Animator>();
+            if (a) a->enabled = true;
+            co_await engine::wait(0.2f);
+            if (a) a->enabled = false;
+            p->setActive(false);
+        }(OutofTimeAlert),
+        "delayForClosingPanel");
+}
+
+// ---------------------------------------------------------------- move choice
+
+void PlaySceneController::ActivatePlayers() {
+    const std::string turnFor = store().getString("turnFor");
+    const std::string gameType = store().getString("gameType");
+    if (turnFor == "user1") return activateSeat(1, isTimerExpired);
+    const int s = seatNumber(turnFor);
+    if (s >= 2 && gameType == "vsUser") return activateSeat(s, isTimerExpired);
+    if (s >= 2 && gameType == "vsComp") return activateSeat(s, true);
+}
+
+void PlaySceneController::passTurn() {
+    store().setString("lastMovedPlayerName", "none");
+    disableAllPlayers();
+    changeTurn();
+    updateTurn();
+}
+
+void PlaySceneController::activateSeat(int seat, bool automatic) {
+    const int d = store().getInt("diceScore");
+    auto point = [&](int m) { return engine::Vec3{record(seat, m).currentPositionX, record(seat, m).currentPositionY, 0}; };
+    std::vector<int> running;
+    for (int m = 1; m <= 4; ++m)
+        if (record(seat, m).isRunning) running.push_back(m);
+
+    if (d == 6) {
+        std::vector<int> enabled;
+        for (int m = 1; m <= 4; ++m)
+            if (auto* b = tokenButton(seat, m); b && checkAndActivateNonEntryLinePlayers(point(m), d, *b, record(seat, m)))
+                enabled.push_back(m);
+        if (enabled.empty()) return passTurn();
+        auto* pc = scene().findObjectOfType<PlayerController>();
+        if (automatic) chooseAutomatically(seat, enabled, 6, pc);
+        return;
+    }
+    if (d >= 7) return;
+
+    if (running.size() >= 2) {
+        std::vector<int> enabled;
+        for (int m : running)
+            if (auto* b = tokenButton(seat, m); b && checkAndActivateEntryLinePlayer(point(m), d, *b, record(seat, m)))
+                enabled.push_back(m);
+        if (enabled.empty()) return passTurn();
+        if (automatic) chooseAutomatically(seat, enabled, d, scene().findObjectOfType<PlayerController>());
+    } else if (running.size() == 1) {
+        auto* pc = scene().findObjectOfType<PlayerController>();
+        if (auto* b = tokenButton(seat, running[0]))
+            checkAndActivateAndMoveEntryLinePlayer(point(running[0]), d, *b, pc, record(seat, running[0]));
+    } else {
+        passTurn();
+    }
+}
+
+void PlaySceneController::chooseAutomatically(int seat, const std::vector<int>& enabled, int score, PlayerController* pc) {
+    if (enabled.size() == 4) {
+        bool allInBase = true;
+        for (int m : enabled) allInBase = allInBase && record(seat, m).quadrant == 0;
+        if (allInBase) return moveToken(seat, 1, pc);
+    }
+    std::vector<int> canDieOther, canComplete;
+    for (int m : enabled) {
+        const std::string r = getAfterMovePositionAndLogicForComp(record(seat, m), score);
+        if (r == "can_die_other") canDieOther.push_back(m);
+        else if (r == "can_complete") canComplete.push_back(m);
+    }
+    if (!canDieOther.empty()) return moveToken(seat, canDieOther.front(), pc);
+    if (!canComplete.empty()) return moveToken(seat, canComplete.front(), pc);
+    const int n = static_cast<int>(enabled.size());
+    if (n == 1) return moveToken(seat, enabled.front(), pc);
+    moveToken(seat, enabled[random().range(0, n)], pc);
+}
+
+void PlaySceneController::moveToken(int seat, int token, PlayerController* pc) {
+    Player& p = record(seat, token);
+    if (auto* b = tokenButton(seat, token))
+        checkActivateMoveNonEntryLineComp({p.currentPositionX, p.currentPositionY, 0}, store().getInt("diceScore"), *b, p, pc);
+}
+
+void PlaySceneController::requestMove(PlayerController* pc, engine::Button& button) {
+    if (moveRequest) moveRequest(pc, button);
+    else if (pc) pc->MovePlayerWithoutClick(button);
+}
+
+bool PlaySceneController::checkAndActivateNonEntryLinePlayers(engine::Vec3 point, int, engine::Button& button,
+                                                              Player& player) {
+    if (player.isCompeleted) return false;
+    const int q = quadrantOfName(player.name);
+    if (q == 0) return false;
+    for (const HitRect& r : homeColumnRects(q))
+        if (r.contains(point.x, point.y)) return false;
+    button.interactable = true;
+    return true;
+}
+
+namespace {
+
+// Whether a token at `point` may move `d` (< 6) squares: anywhere off the home columns, or
+// in its own home column when the roll does not overshoot home.
+bool mayMoveBelowSix(const PlaySceneController& c, engine::Vec3 point, int d, int q) {
+    bool inAny = false;
+    for (int k = 1; k <= 4 && !inAny; ++k)
+        for (const HitRect& r : c.homeColumnRects(k))
+            if (r.contains(point.x, point.y)) inAny = true;
+    if (!inAny) return true;
+    if (q == 0) return false;
+    const auto own = c.homeColumnRects(q);
+    for (int k = 0; k < 5; ++k)
+        if (own[k].contains(point.x, point.y)) return d <= 5 - k;
+    return false;
+}
+
+}  // namespace
+
+bool PlaySceneController::checkAndActivateEntryLinePlayer(engine::Vec3 point, int d, engine::Button& button,
+                                                          Player& player) {
+    if (player.isCompeleted) return false;
+    if (!mayMoveBelowSix(*this, point, d, quadrantOfName(player.name))) return false;
+    button.interactable = true;
+    return true;
+}
+
+void PlaySceneController::checkAndActivateAndMoveEntryLinePlayer(engine::Vec3 point, int d, engine::Button& button,
+                                                                 PlayerController* pc, Player& player) {
+    if (player.isCompeleted) return;
+    if (mayMoveBelowSix(*this, point, d, quadrantOfName(player.name))) {
+        button.interactable = true;
+        requestMove(pc, button);
+    } else {
+        passTurn();
+    }
+}
+
+void PlaySceneController::checkActivateMoveNonEntryLineComp(engine::Vec3, int, engine::Button& button, Player& player,
+                                                            PlayerController* pc) {
+    if (player.isCompeleted) return;
+    button.interactable = true;
+    requestMove(pc, button);
+}
+
+std::string PlaySceneController::getAfterMovePositionAndLogicForComp(const Player& p, int s) {
+    const std::string turnFor = store().getString("turnFor");
+    const int q = p.quadrant, l = p.quadrantLineNumber, pos = p.quadrantLinePosition;
+    const bool ownArm = turnFor == seatName(q);
+    int tq = 0, tl = 0, tp = 0;
+    bool reachesHome = false;
+    if (l == 3 && ownArm) {
+        if (s < pos) tq = q, tl = 3, tp = pos - s;
+        else tq = q, tl = 2, tp = s - pos + 1;
+    } else if (l == 3) {
+        if (s < pos) tq = q, tl = 3, tp = pos - s;
+        else if (s == pos) tq = q, tl = 2, tp = 1;
+        else tq = q, tl = 1, tp = s - pos;
+    } else if (l == 2 && ownArm) {
+        if (pos >= 1 && pos <= 6 && s >= 1 && s <= 6 && pos + s == 7) tq = 5, reachesHome = true;
+        else tq = q, tl = 2, tp = pos + s;
+    } else if (l == 2) {
+        tq = q, tl = 1, tp = s;
+    } else if (l == 1) {
+        if (pos + s <= 6) tq = q, tl = 1, tp = pos + s;
+        else tq = q == 4 ? 1 : q + 1, tl = 3, tp = 13 - (pos + s);
+    }
+
+    const int own = seatNumber(turnFor);
+    int similar = 0;
+    if (own != 0)
+        for (int i = 1; i <= 16; ++i) {
+            if ((i - 1) / 4 + 1 == own) continue;
+            const auto& r = allPlayers[i];
+            if (r && r->quadrant == tq && r->quadrantLineNumber == tl && r->quadrantLinePosition == tp) ++similar;
+        }
+    if (similar == 1) return "can_die_other";
+    if (reachesHome) return "can_complete";
+    return "random";
+}
+
+}  // namespace game

@@ -1,0 +1,194 @@
+#include "game/scenes/play_scene.hpp"
+
+#include <string>
+
+#include "engine/game_object.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "game/board/dice.hpp"
+#include "game/board/player_controller.hpp"
+#include "game/match/controller_fields.hpp"
+#include "game/match/game_controller.hpp"
+#include "game/match/play_scene_controller.hpp"
+#include "game/scenes/board_layout.hpp"
+
+namespace game {
+
+namespace {
+
+using namespace fields;
+
+// Square (line, position) of each marker kind, in the order of the marker kinds.
+constexpr int kMarkerSquares[kMarkerKinds][2] = {
+    {1, 2},  // StartPoint
+    {1, 3},  // StartToNextPoint
+    {3, 3},  // SafePoint
+    {2, 1},  // EntryArrowPoint
+    {2, 6},  // EntryCornerPoint
+    {1, 1},  // Line1TopPoint
+    {1, 6},  // Line1BottomPoint
+    {2, 1},  // Line2TopPoint
+    {2, 6},  // Line2BottomPoint
+    {3, 1},  // Line3TopPoint
+    {3, 6},  // Line3BottomPoint
+    {2, 2},  // EntrySecondPoint
+    {2, 3},  // EntryThirdPoint
+    {2, 4},  // EntryFourthPoint
+    {2, 5},  // EntryFifthPoint
+};
+
+constexpr const char* kMarkerNames[kMarkerKinds] = {
+    "StartPoint",    "StartToNextPoint", "SafePoint",        "EntryArrowPoint",  "EntryCornerPoint",
+    "Line1TopPoint", "Line1BottomPoint", "Line2TopPoint",    "Line2BottomPoint", "Line3TopPoint",
+    "Line3BottomPoint", "EntrySecondPoint", "EntryThirdPoint", "EntryFourthPoint", "EntryFifthPoint"};
+
+std::string n(int i) { return std::to_string(i); }
+
+engine::GameObject& place(engine::GameObject& o, engine::Vec2 p) {
+    o.transform().position = {p.x, p.y, 0};
+    return o;
+}
+
+engine::GameObject& widget(engine::Scene& s, const std::string& name, engine::GameObject* parent) {
+    return s.create(name, parent);
+}
+
+}  // namespace
+
+void buildPlayScene(engine::Scene& s) {
+    auto& controllerObject = s.create("PlaySceneController");
+    auto& c = controllerObject.add<PlaySceneController>();
+    s.create("GameController").add<GameController>();
+
+    c.canvas = &s.create("Canvas");
+    c.CardBoardDesignPanel = &widget(s, "CardBoardDesignPanel", c.canvas);
+    c.CardBoardPlayersPanel = &widget(s, "CardBoardPlayersPanel", c.canvas);
+    c.BackButton = &widget(s, "BackButton", c.canvas);
+    c.BackButton->add<engine::Button>();
+
+    // Board squares that the scripts measure.
+    const float square = BoardLayout::kSquare;
+    for (int k = 0; k < kMarkerKinds; ++k)
+        for (int q = 1; q <= 4; ++q) {
+            auto& marker = widget(s, "q" + n(q) + kMarkerNames[k] + "Panel", c.CardBoardDesignPanel);
+            place(marker, BoardLayout::square(q, kMarkerSquares[k][0], kMarkerSquares[k][1]));
+            marker.rect().sizeDelta = {square, square};
+            marker.add<engine::Image>();
+            c.*kMarkers[k][q - 1].panel = &marker;
+        }
+
+    // Arm arrows, centre triangles and base circles.
+    for (int q = 1; q <= 4; ++q) {
+        auto& arrow = place(widget(s, "user" + n(q) + "EntryArrowImage", c.CardBoardDesignPanel), BoardLayout::square(q, 2, 1));
+        arrow.add<engine::Image>();
+        c.*kEntryArrowImages[q - 1] = &arrow;
+        auto& centre = widget(s, "panelCenterUser" + n(q), c.CardBoardDesignPanel);
+        centre.add<engine::Image>();
+        c.*kCentres[q - 1] = &centre;
+        for (int m = 1; m <= 4; ++m) {
+            auto& circle = place(widget(s, "q" + n(q) + "Player" + n(m) + "CircleImage", c.CardBoardDesignPanel),
+                                 BoardLayout::baseCircle(q, m));
+            circle.add<engine::Image>();
+            c.*kCircles[q - 1][m - 1] = &circle;
+        }
+    }
+
+    // Token buttons, each with its image, animator, sound source and token mover.
+    for (int q = 1; q <= 4; ++q)
+        for (int m = 1; m <= 4; ++m) {
+            const std::string name = "q" + n(q) + "player" + n(m);
+            auto& token = place(widget(s, name, c.CardBoardPlayersPanel), BoardLayout::baseCircle(q, m));
+            token.rect().sizeDelta = {square, square};
+            auto& button = token.add<engine::Button>();
+            token.add<engine::Image>();
+            token.add<engine::Animator>();
+            token.add<engine::AudioSource>();
+            auto& mover = token.add<PlayerController>();
+            button.addListener([&mover, &button] { mover.MovePlayerWithoutClick(button); });
+            c.*kTokenButtons[q - 1][m - 1] = &button;
+            c.*kTokenObjects[q - 1][m - 1] = &token;
+        }
+
+    // Seats: panel, turn arrow, die area with its die, picture, label, timer bar and badges.
+    for (int seat = 1; seat <= 4; ++seat) {
+        auto& seatPanel = widget(s, "Panel" + n(seat), c.canvas);
+        seatPanel.add<engine::Image>();
+        seatPanel.add<engine::Animator>();
+        c.*kPanels[seat - 1] = &seatPanel;
+
+        auto& arrowMain = widget(s, "User" + n(seat) + "TurnArrowMain", &seatPanel);
+        arrowMain.setActive(false);
+        c.*kTurnArrows[seat - 1] = &arrowMain;
+
+        auto& container = widget(s, "User" + n(seat) + "DiceContainer", &seatPanel);
+        c.*kDiceContainers[seat - 1] = &container;
+        auto& die = s.create("DiceUser" + n(seat), &container, "diceUser" + n(seat));
+        auto& dieButton = die.add<engine::Button>();
+        die.add<engine::Image>();
+        die.add<engine::AudioSource>();
+        auto& dice = die.add<Dice>();
+        dice.button1 = &dieButton;
+        dieButton.addListener([&dice, &die] { dice.StartRoll(die); });
+        dieButton.interactable = false;
+        c.*kDice[seat - 1] = &dieButton;
+
+        auto& picture = widget(s, "diceProfleImageUser" + n(seat), &container);
+        picture.add<engine::RawImage>();
+        c.*kProfileImages[seat - 1] = &picture;
+
+        auto& label = widget(s, "headingPlayer" + n(seat), &seatPanel);
+        label.add<engine::Text>();
+        c.*kHeadings[seat - 1] = &label;
+
+        auto& bar = widget(s, "autoMoveBarUser" + n(seat), &seatPanel);
+        bar.add<engine::Image>();
+        bar.setActive(false);
+        c.*kAutoMoveBars[seat - 1] = &bar;
+
+        for (const char* badge : {"LeftImage", "WinnerImage", "WinnerText"}) {
+            auto& o = widget(s, "User" + n(seat) + badge, &seatPanel);
+            if (std::string(badge) == "WinnerText") o.add<engine::Text>();
+            else o.add<engine::Image>();
+            o.setActive(false);
+        }
+    }
+    c.User1LeftImage = s.findAny("User1LeftImage");
+    c.User2LeftImage = s.findAny("User2LeftImage");
+    c.User3LeftImage = s.findAny("User3LeftImage");
+    c.User4LeftImage = s.findAny("User4LeftImage");
+    c.User1WinnerImage = s.findAny("User1WinnerImage");
+    c.User2WinnerImage = s.findAny("User2WinnerImage");
+    c.User3WinnerImage = s.findAny("User3WinnerImage");
+    c.User4WinnerImage = s.findAny("User4WinnerImage");
+    c.User1WinnerText = s.findAny("User1WinnerText");
+    c.User2WinnerText = s.findAny("User2WinnerText");
+    c.User3WinnerText = s.findAny("User3WinnerText");
+    c.User4WinnerText = s.findAny("User4WinnerText");
+
+    auto& alert = widget(s, "OutofTimeAlert", c.canvas);
+    alert.add<engine::Animator>();
+    widget(s, "OutofTimeAlertText", &alert).add<engine::Text>();
+    alert.setActive(false);
+    c.OutofTimeAlert = &alert;
+
+    for (auto* field : {&c.logoutPanel, &c.WaitingModalPanel, &c.WaitingModalPanelPWF}) {
+        const char* name = field == &c.logoutPanel ? "logoutPanel" : field == &c.WaitingModalPanel ? "WaitingModalPanel" : "WaitingModalPanelPWF";
+        *field = &widget(s, name, c.canvas);
+        (*field)->setActive(false);
+    }
+
+    // Art supplied with the scene.
+    c.red1 = "Sprites/red1";
+    c.blue1 = "Sprites/blue1";
+    c.green1 = "Sprites/green1";
+    c.yellow1 = "Sprites/yellow1";
+    const std::string colours[4] = {"red", "blue", "green", "yellow"};
+    std::string* panelControllers[4] = {&c.redAnimatorController, &c.blueAnimatorController, &c.greenAnimatorController,
+                                        &c.yellowAnimatorController};
+    for (int i = 0; i < 4; ++i) {
+        *panelControllers[i] = "Animations/" + colours[i] + "Panel";
+        for (int m = 1; m <= 4; ++m) c.*kTokenAnimators[i][m - 1] = "Animations/" + colours[i] + "Player" + n(m);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "game/scenes/scenes.hpp"
+
+#include "engine/app.hpp"
+#include "game/scenes/play_scene.hpp"
+#include "game/scenes/resource_manifest.hpp"
+
+namespace game {
+
+void registerScenes(engine::App& app) {
+    addResources(app.resources());
+    app.scenes().add("PlayScene", buildPlayScene);
+}
+
+}  // namespace game
