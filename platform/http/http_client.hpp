@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/routine.hpp"
+#include "platform/http/form.hpp"
+#include "platform/http/http_request.hpp"
+
+namespace engine {
+class App;
+}
+
+namespace platform {
+
+// Web requests over libcurl's multi interface, driven from the frame loop: the pump
+// registered on the App advances every transfer and fills in the finished requests on the
+// main thread. TLS peer and host verification are always on.
+//
+// A request that nobody holds any more (its routine was destroyed with its scene) is
+// aborted at the next pump; nothing calls back into the caller.
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The App's client, created and registered with the frame loop on first use.
+    static HttpClient& of(engine::App& app);
+
+    // Each request ends as a network failure when it runs longer than timeoutSeconds.
+    std::shared_ptr<HttpRequest> get(const std::string& url, double timeoutSeconds);
+    std::shared_ptr<HttpRequest> post(const std::string& url, const Form& form, double timeoutSeconds);
+    // A GET of an image (http, https or a local "file://" address); a reply that is not a
+    // PNG or JPEG image is a failure.
+    std::shared_ptr<HttpRequest> getImage(const std::string& url, double timeoutSeconds);
+
+    // An extra CA certificate file trusted for HTTPS, besides the system's; "" for none.
+    void setCaFile(std::string path) { caFile_ = std::move(path); }
+    const std::string& caFile() const { return caFile_; }
+
+    // Advances the transfers and completes the finished ones. Called by the frame loop.
+    void pump();
+    // Blocks up to timeoutMs for network activity (for loops that run frames faster than
+    // real time, such as tests and the headless simulator).
+    void waitForActivity(int timeoutMs);
+    size_t inFlight() const { return active_.size(); }
+
+    // Largest reply body kept; a longer reply ends as a network failure.
+    static constexpr size_t maxBodyBytes = 16 * 1024 * 1024;
+
+private:
+    struct Transfer;
+    static size_t writeBody(char* data, size_t size, size_t count, void* user);
+    std::shared_ptr<HttpRequest> start(std::shared_ptr<HttpRequest> req, const std::string* postBody,
+                                       double timeoutSeconds);
+    void complete(void* easy, int result);
+    void abandon(void* easy);
+
+    void* multi_ = nullptr;
+    std::string caFile_;
+    std::unordered_map<void*, std::unique_ptr<Transfer>> active_;
+};
+
+// Awaitable: resumes the routine in the first frame after the request has ended.
+inline engine::WaitAwaiter finished(std::shared_ptr<HttpRequest> req) {
+    return engine::until([req = std::move(req)] { return req->done(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#include "platform/http/http_request.hpp"
+
+namespace platform {
+
+void HttpRequest::finish(bool networkError, bool timedOut, long status, std::string error) {
+    networkError_ = networkError;
+    timedOut_ = timedOut;
+    status_ = status;
+    error_ = std::move(error);
+    done_ = true;
+    if (!succeeded()) body_.clear();  // a failed request's body is never used
+}
+
+}  // namespace platform

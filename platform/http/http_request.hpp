@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// One web request. Its result is filled in on the main thread by HttpClient's pump; a
+// routine awaits it with engine::until([req] { return req->done(); }) or platform::finished(req).
+class HttpRequest {
+public:
+    enum class Kind { Get, Post, Image };
+
+    HttpRequest(Kind kind, std::string url) : kind_(kind), url_(std::move(url)) {}
+
+    Kind kind() const { return kind_; }
+    const std::string& url() const { return url_; }
+
+    bool done() const { return done_; }
+    // Ended without a network error and with a status below 400.
+    bool succeeded() const { return done_ && !networkError_ && status_ < 400; }
+    // Connection refused, name not resolved, TLS refused, timed out, aborted...
+    bool networkError() const { return networkError_; }
+    bool timedOut() const { return timedOut_; }
+    long status() const { return status_; }
+    const std::string& error() const { return error_; }
+    // The reply's bytes; empty unless the request succeeded.
+    const std::string& body() const { return body_; }
+
+private:
+    friend class HttpClient;
+    void finish(bool networkError, bool timedOut, long status, std::string error);
+
+    Kind kind_;
+    std::string url_;
+    bool done_ = false;
+    bool networkError_ = false;
+    bool timedOut_ = false;
+    long status_ = 0;
+    std::string error_;
+    std::string body_;
+};
+
+}  // namespace platform

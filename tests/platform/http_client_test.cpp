@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/http/http_client.hpp"
+#include "tests/support/harness.hpp"
+#include "tests/support/loopback_backend.hpp"
+
+using platform::Form;
+using platform::HttpClient;
+using platform::HttpRequest;
+using testing_support::Harness;
+using testing_support::LoopbackBackend;
+using testing_support::Reply;
+using testing_support::runUntil;
+using testing_support::TempDir;
+
+namespace {
+
+struct HttpFixture : ::testing::Test {
+    Harness game;
+    HttpClient& http = HttpClient::of(game.app());
+
+    void await(const std::shared_ptr<HttpRequest>& req, double realSeconds = 10) {
+        ASSERT_TRUE(runUntil(game, [&] { return req->done(); }, realSeconds)) << req->url();
+    }
+};
+
+TEST(FormEncoding, EscapesReservedAndNonAsciiText) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> fields;
+        std::string encoded;
+    };
+    const Case cases[] = {
+        {{{"a", "1"}, {"b", "2"}}, "a=1&b=2"},
+        {{{"q", "x&y=z"}}, "q=x%26y%3Dz"},
+        {{{"sum", "1+1 = 2"}}, "sum=1%2B1+%3D+2"},
+        {{{"name", "Zoë ☺"}}, "name=Zo%C3%AB+%E2%98%BA"},
+        {{{"pct", "100%"}, {"slash", "a/b?c#d"}}, "pct=100%25&slash=a%2Fb%3Fc%23d"},
+        {{{"empty", ""}, {"after", "x"}}, "empty=&after=x"},
+        {{{"safe", "A-z_0.9*~"}}, "safe=A-z_0.9*%7E"},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        Form f;
+        for (const auto& [n, v] : c.fields) f.add(n, v);
+        EXPECT_EQ(f.encoded(), c.encoded);
+    }
+}
+
+TEST_F(HttpFixture, PostedFieldsArriveUnchangedAndInOrder) {
+    LoopbackBackend server;
+    server.reply("form.php", {200, "{}"});
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"z_first", "a&b=c"}, {"plus", "1+2"},      {"space", " lead and trail "},
+        {"utf8", "Grüße, 世界"}, {"empty", ""},      {"a_last", "%41"},
+        {"dup", "1"},          {"dup", "2"},
+    };
+    Form form;
+    for (const auto& [n, v] : fields) form.add(n, v);
+    auto req = http.post(server.root() + "api/form.php", form, 10);
+    await(req);
+    ASSERT_TRUE(req->succeeded()) << req->error();
+
+    auto got = server.requestsTo("form.php");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].method, "POST");
+    EXPECT_EQ(got[0].path, "/api/form.php");
+    EXPECT_EQ(got[0].contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(got[0].fields, fields);
+}
+
+TEST_F(HttpFixture, StatusDecidesSuccessAndFailedBodiesAreDropped) {
+    struct Case {
+        int status;
+        std::string body;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {200, "{\"res\":\"success\"}", true},
+        {201, "created", true},
+        {204, "", true},
+        {399, "odd but fine", true},
+        {400, "{\"res\":\"success\"}", false},
+        {404, "missing", false},
+        {500, "{\"res\":\"success\"}", false},
+        {503, "busy", false},
+    };
+    LoopbackBackend server;
+    for (const auto& c : cases) {
+        server.reply("x.php", {c.status, c.body});
+        for (bool post : {false, true}) {
+            auto req = post ? http.post(server.root() + "x.php", Form().add("k", "v"), 10)
+                            : http.get(server.root() + "x.php", 10);
+            await(req);
+            SCOPED_TRACE(std::to_string(c.status) + (post ? " POST" : " GET"));
+            EXPECT_EQ(req->status(), c.status);
+            EXPECT_FALSE(req->networkError());
+            EXPECT_EQ(req->succeeded(), c.succeeded);
+            EXPECT_EQ(req->body(), c.succeeded ? c.body : "");
+        }
+    }
+}
+
+TEST_F(HttpFixture, ConnectionRefusedIsANetworkError) {
+    std::string root;
+    {
+        LoopbackBackend server;
+        root = server.root();
+    }
+    auto req = http.post(root + "login.php", Form().add("a", "b"), 10);
+    await(req);
+    EXPECT_TRUE(req->networkError());
+    EXPECT_FALSE(req->succeeded());
+    EXPECT_FALSE(req->timedOut());
+    EXPECT_TRUE(req->body().empty());
+}
+
+TEST_F(HttpFixture, ARequestPastItsTimeLimitEndsAsATimedOutNetworkError) {
+    LoopbackBackend server;
+    server.reply("slow.php", {200, "{\"res\":\"success\"}", 5.0});
+    auto req = http.post(server.root() + "slow.php", Form().add("a", "b"), 0.3);
+    await(req, 4.0);
+    EXPECT_TRUE(req->networkError());
+    EXPECT_TRUE(req->timedOut());
+    EXPECT_FALSE(req->succeeded());
+    EXPECT_TRUE(req->body().empty());
+}
+
+TEST_F(HttpFixture, AnOversizedReplyIsAFailure) {
+    LoopbackBackend server;
+    server.reply("big.php", {200, std::string(HttpClient::maxBodyBytes + 1, 'x')});
+    auto req = http.get(server.root() + "big.php", 20);
+    await(req, 20);
+    EXPECT_TRUE(req->networkError());
+    EXPECT_TRUE(req->body().empty());
+}
+
+TEST_F(HttpFixture, ARequestNobodyHoldsIsAbortedAtTheNextPump) {
+    LoopbackBackend server;
+    server.reply("slow.php", {200, "late", 5.0});
+    std::weak_ptr<HttpRequest> weak;
+    {
+        auto req = http.get(server.root() + "slow.php", 10);
+        weak = req;
+        ASSERT_TRUE(runUntil(game, [&] { return !server.requestsTo("slow.php").empty(); }));
+    }
+    EXPECT_EQ(http.inFlight(), 1u);
+    game.runFrames(1);
+    EXPECT_EQ(http.inFlight(), 0u);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(HttpFixture, HttpsNeedsTheServersCaAndVerifiesTheHost) {
+    TempDir dir;
+    auto certs = testing_support::TestCertificates::make(dir.path());
+    LoopbackBackend server(LoopbackBackend::Tls{certs.certFile, certs.keyFile});
+    server.reply("", {200, "root page", 0, "text/html"});
+    server.reply("login.php", {200, "{\"res\":\"success\"}"});
+    ASSERT_EQ(server.root().rfind("https://127.0.0.1:", 0), 0u);
+
+    auto refused = http.get(server.root(), 10);
+    await(refused);
+    EXPECT_TRUE(refused->networkError()) << "an unknown CA must be refused";
+
+    http.setCaFile(certs.caFile.string());
+    auto accepted = http.post(server.root() + "login.php", Form().add("user_mobile", "1"), 10);
+    await(accepted);
+    EXPECT_TRUE(accepted->succeeded()) << accepted->error();
+    EXPECT_EQ(accepted->body(), "{\"res\":\"success\"}");
+
+    // The certificate names 127.0.0.1 only: the same server under another name is refused.
+    auto wrongHost = http.get("https://localhost:" + std::to_string(server.port()) + "/", 10);
+    await(wrongHost);
+    EXPECT_TRUE(wrongHost->networkError());
+}
+
+TEST_F(HttpFixture, ImagesLoadFromLocalFilesOtherRequestsDoNot) {
+    TempDir dir;
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir.path() / name, std::ios::binary) << bytes;
+        return "file://" + (dir.path() / name).string();
+    };
+    const std::string png = write("slip.png", std::string("\x89PNG\r\n\x1a\n", 8) + "rest-of-image");
+    const std::string jpeg = write("slip.jpg", "\xFF\xD8\xFF\xE0jpeg-data");
+    const std::string text = write("notes.txt", "not an image");
+
+    struct Case {
+        std::string url;
+        bool image;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {png, true, true},
+        {jpeg, true, true},
+        {text, true, false},
+        {"file://" + (dir.path() / "missing.png").string(), true, false},
+        {png, false, false},  // plain GETs never read local files
+    };
+    for (const auto& c : cases) {
+        auto req = c.image ? http.getImage(c.url, 10) : http.get(c.url, 10);
+        await(req);
+        EXPECT_EQ(req->succeeded(), c.succeeded) << c.url << " " << req->error();
+        if (c.succeeded) {
+            EXPECT_FALSE(req->body().empty());
+        }
+    }
+}
+
+}  // namespace
