@@ -1,0 +1,60 @@
+#include "game/shared/build_settings.hpp"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app.hpp"
+
+namespace game {
+
+std::string_view builtInSettingsText();
+
+BuildSettings& BuildSettings::of(engine::App& app) {
+    BuildSettings& s = app.state<BuildSettings>();
+    if (!s.loaded_) s.loadLayers(app.log());
+    return s;
+}
+
+void BuildSettings::loadLayers(engine::Log& log) {
+    loaded_ = true;
+    if (!mergeText(builtInSettingsText())) log.error("built-in settings are not a JSON object of strings");
+    if (const char* file = std::getenv("LUDO_SETTINGS_FILE"); file && *file) loadFile(file, log);
+    for (auto& [key, value] : values_)
+        if (const char* env = std::getenv(environmentName(key).c_str())) value = env;
+}
+
+std::string BuildSettings::get(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? std::string() : it->second;
+}
+
+bool BuildSettings::mergeText(std::string_view text) {
+    auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return false;
+    for (auto it = json.begin(); it != json.end(); ++it)
+        if (it->is_string()) values_[it.key()] = it->get<std::string>();
+    return true;
+}
+
+bool BuildSettings::loadFile(const std::filesystem::path& file, engine::Log& log) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in || !mergeText(text.str())) {
+        log.error("settings file " + file.string() + " is missing or not a JSON object of strings");
+        return false;
+    }
+    return true;
+}
+
+std::string BuildSettings::environmentName(const std::string& key) {
+    std::string name = "LUDO_";
+    for (unsigned char c : key) name += static_cast<char>(std::isalnum(c) ? std::toupper(c) : '_');
+    return name;
+}
+
+}  // namespace game

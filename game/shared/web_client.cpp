@@ -1,0 +1,22 @@
+#include "game/shared/web_client.hpp"
+
+#include <cmath>
+
+#include "engine/app.hpp"
+#include "game/shared/build_settings.hpp"
+#include "platform/http/http_client.hpp"
+
+namespace game {
+
+platform::HttpClient& webClient(engine::App& app) {
+    platform::HttpClient& client = platform::HttpClient::of(app);
+    client.setCaFile(BuildSettings::of(app).caFile());
+    return client;
+}
+
+double requestTimeLimit(engine::App& app) {
+    float seconds = app.store().getFloat("API_CHECK_MAXTIME");
+    return std::isfinite(seconds) && seconds > 0 ? static_cast<double>(seconds) : 120.0;
+}
+
+}  // namespace game
