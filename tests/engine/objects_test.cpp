@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/probe.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using engine_test::Probe;
+using engine_test::Trace;
+using testing_support::Harness;
+using Events = std::vector<std::string>;
+
+std::string at(uint64_t frame, const std::string& event) { return std::to_string(frame) + " " + event; }
+
+TEST(ObjectLookup, FindsTheFirstActiveObjectInCreationOrder) {
+    // 0 panel [Panel] (probe p0)
+    // 1   label [UI]       child of panel
+    // 2   button [UI]      child of panel (probe p2)
+    // 3 label [UI]         (probe p3)
+    struct Case {
+        std::vector<int> off;  // objects deactivated, in order
+        std::vector<int> on;   // then activated again
+        int byName, byTag;
+        const char* byType;
+        size_t withTag;
+    };
+    const Case cases[] = {
+        {{}, {}, 1, 1, "p0", 3},
+        {{0}, {}, 3, 3, "p3", 1},
+        {{1}, {}, 3, 2, "p0", 2},
+        {{2}, {}, 1, 1, "p0", 2},
+        {{0, 3}, {}, -1, -1, nullptr, 0},
+        {{0, 1}, {0}, 3, 2, "p0", 2},  // the child keeps its own flag
+        {{1, 0}, {1}, 3, 3, "p3", 1},  // active itself, inactive in the hierarchy
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case with byName " << c.byName << " off " << c.off.size());
+        Harness game;
+        Trace trace(game.app());
+        game.addScene("S", [&](engine::Scene& s) {
+            auto& panel = s.create("panel", nullptr, "Panel");
+            panel.add<Probe>(trace, "p0");
+            s.create("label", &panel, "UI");
+            s.create("button", &panel, "UI").add<Probe>(trace, "p2");
+            s.create("label", nullptr, "UI").add<Probe>(trace, "p3");
+        });
+        game.load("S");
+        auto& objects = game.scene().objects();
+        for (int i : c.off) objects[i]->setActive(false);
+        for (int i : c.on) objects[i]->setActive(true);
+        auto index = [&](engine::GameObject* o) -> int {
+            for (size_t i = 0; i < objects.size(); ++i)
+                if (objects[i].get() == o) return static_cast<int>(i);
+            return -1;
+        };
+        EXPECT_EQ(index(game.scene().find("label")), c.byName);
+        EXPECT_EQ(index(game.scene().findWithTag("UI")), c.byTag);
+        EXPECT_EQ(game.scene().findGameObjectsWithTag("UI").size(), c.withTag);
+        auto* probe = game.scene().findObjectOfType<Probe>();
+        EXPECT_EQ(probe ? probe->id : "none", c.byType ? c.byType : "none");
+        EXPECT_EQ(index(game.scene().findAny("button")), 2) << "findAny ignores the active flags";
+    }
+}
+
+struct Lifecycle : ::testing::Test {
+    Harness game;
+    Trace trace{game.app()};
+    Probe* a = nullptr;
+    Probe* x = nullptr;
+    engine::GameObject* parent = nullptr;
+    void SetUp() override {
+        game.addScene("S", [&](engine::Scene& s) {
+            a = &s.create("a").add<Probe>(trace, "a");
+            parent = &s.create("parent");
+            auto& xo = s.create("x", parent);
+            x = &xo.add<Probe>(trace, "x");
+            x->noteUpdates = true;
+            xo.setActive(false);
+        });
+        game.load("S");
+    }
+};
+
+TEST_F(Lifecycle, AwakeOnceThenStartBeforeTheFirstUpdateAfterTheFirstActivationAndUpdatesOnlyWhileActive) {
+    game.runFrames(2);
+    x->gameObject().setActive(true);  // between frames 2 and 3
+    game.runFrames(2);
+    x->gameObject().setActive(false);
+    game.runFrames(2);
+    x->gameObject().setActive(true);
+    game.runFrames(1);
+    parent->setActive(false);
+    game.runFrames(1);
+    parent->setActive(true);
+    game.runFrames(1);
+    EXPECT_EQ(trace.with("x "), (Events{at(2, "x awake"), at(3, "x start"), at(3, "x update"), at(4, "x update"),
+                                        at(7, "x update"), at(9, "x update")}));
+    EXPECT_EQ(trace.with("a "), (Events{at(0, "a awake"), at(1, "a start")}));
+}
+
+TEST_F(Lifecycle, AnObjectCreatedDuringAFrameAwakesAtOnceAndStartsNextFrame) {
+    game.runFrames(1);
+    a->onUpdate = [&](Probe& p) {
+        if (game.app().clock().frameCount() != 2) return;
+        auto& n = p.scene().create("n");
+        n.add<Probe>(trace, "n").noteUpdates = true;
+        p.note("created");
+        // A child added under an inactive parent waits for the parent.
+        auto& hidden = p.scene().create("hidden");
+        hidden.setActive(false);
+        p.scene().create("h", &hidden).add<Probe>(trace, "h");
+    };
+    game.runFrames(2);
+    EXPECT_EQ(trace.with("2 "), (Events{at(2, "n awake"), at(2, "a created")}));
+    EXPECT_EQ(trace.with("n "), (Events{at(2, "n awake"), at(3, "n start"), at(3, "n update")}));
+    EXPECT_TRUE(trace.with("h ").empty());
+    game.scene().findAny("hidden")->setActive(true);
+    game.runFrames(1);
+    EXPECT_EQ(trace.with("h "), (Events{at(3, "h awake"), at(4, "h start")}));
+}
+
+TEST_F(Lifecycle, ADisabledScriptStartsAndUpdatesOnlyOnceEnabled) {
+    x->gameObject().setActive(true);
+    x->enabled = false;
+    game.runFrames(3);
+    EXPECT_EQ(trace.with("x "), (Events{at(0, "x awake")}));
+    x->enabled = true;
+    game.runFrames(2);
+    EXPECT_EQ(trace.with("x "), (Events{at(0, "x awake"), at(4, "x start"), at(4, "x update"), at(5, "x update")}));
+}
+
+TEST_F(Lifecycle, QuitAndFocusReachTheActiveScripts) {
+    game.runFrames(1);
+    game.store().setString("k", "v");
+    game.app().setFocus(false);
+    game.app().setFocus(true);
+    game.app().quit();
+    EXPECT_EQ(trace.with("a "), (Events{at(0, "a awake"), at(1, "a start"), at(1, "a blur"), at(1, "a focus"), at(1, "a quit")}));
+    EXPECT_TRUE(trace.with("x ").empty()) << "inactive objects get no hooks";
+    EXPECT_TRUE(game.app().application().quitRequested());
+    EXPECT_FALSE(game.store().dirty()) << "quitting writes the store";
+}
+
+}  // namespace
