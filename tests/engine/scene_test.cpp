@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "engine/widgets.hpp"
+#include "tests/engine/probe.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using engine_test::Probe;
+using engine_test::Trace;
+using engine_test::nextFrame;
+using engine_test::steps;
+using engine_test::waitFor;
+using testing_support::Harness;
+using Events = std::vector<std::string>;
+
+std::string at(uint64_t frame, const std::string& event) { return std::to_string(frame) + " " + event; }
+
+struct Counter {
+    int value = 0;
+};
+
+struct SceneLoads : ::testing::Test {
+    Harness game;
+    Trace trace{game.app()};
+    std::vector<Probe*> p;
+    void SetUp() override {
+        game.addScene("S", engine_test::probes(trace, {"a", "b"}, &p));
+        game.addScene("T", engine_test::probes(trace, {"t"}));
+        game.load("S");
+        game.runFrames(1);
+        p[1]->noteUpdates = true;
+        trace.clear();
+    }
+};
+
+TEST_F(SceneLoads, ALoadTakesEffectAfterTheCurrentFrameAndTheRestOfTheHandlerRuns) {
+    struct Case {
+        const char* how;
+        std::function<void(engine::App&)> load;
+    };
+    const Case cases[] = {
+        {"load", [](engine::App& app) { app.scenes().load("T"); }},
+        {"loadNow inside a frame", [](engine::App& app) { app.scenes().loadNow("T"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        game.load("S");
+        game.runFrames(1);
+        p[1]->noteUpdates = true;
+        const uint64_t f = game.app().clock().frameCount() + 1;
+        game.app().state<Counter>().value = 7;
+        game.store().setInt("kept", 3);
+        p[0]->startRoutine(steps(p[0], "eof", {engine_test::endOfFrame()}));
+        p[0]->startRoutine(steps(p[0], "later", {waitFor(0.5f)}));
+        trace.clear();
+        p[0]->onUpdate = [&c](Probe& q) {
+            c.load(q.app());
+            q.note("after load");
+            q.onUpdate = nullptr;
+        };
+        game.runFrames(3);
+        EXPECT_EQ(trace.events, (Events{at(f, "a after load"), at(f, "b update"), at(f, "a eof 1"), at(f, "t awake"), at(f + 1, "t start")}));
+        EXPECT_EQ(game.app().scenes().currentName(), "T");
+        EXPECT_EQ(game.scene().findAny("a"), nullptr);
+        EXPECT_EQ(game.app().state<Counter>().value, 7) << "app-wide state survives a load";
+        EXPECT_EQ(game.store().getInt("kept"), 3);
+        EXPECT_FALSE(game.store().dirty()) << "a load writes the store";
+        game.runFor(0.6);
+        EXPECT_TRUE(trace.with("later 1").empty()) << "the old scene's routines end with it";
+    }
+}
+
+TEST_F(SceneLoads, AnUnknownSceneIsLoggedAndChangesNothing) {
+    engine::Scene* before = &game.scene();
+    game.app().scenes().load("Nowhere");
+    EXPECT_FALSE(game.app().scenes().loadPending());
+    EXPECT_FALSE(game.app().scenes().loadNow("Nowhere"));
+    EXPECT_TRUE(game.log().contains("Nowhere"));
+    game.runFrames(2);
+    EXPECT_EQ(&game.scene(), before);
+    EXPECT_EQ(trace.with("update").size(), 2u);
+}
+
+// Two instances in one process: nothing one does reaches the other.
+TEST(Instances, TwoAppsShareNothing) {
+    Harness one, two;
+    Trace t1(one.app()), t2(two.app());
+    one.addScene("S", engine_test::probes(t1, {"a"}));
+    two.addScene("S", engine_test::probes(t2, {"a"}));
+    one.load("S");
+    two.load("S");
+    one.store().setString("who", "one");
+    two.store().setString("who", "two");
+    one.app().state<Counter>().value = 1;
+    one.random().script({4});
+    one.log().write("only in one");
+    one.runFrames(3);
+    EXPECT_EQ(two.store().getString("who"), "two");
+    EXPECT_EQ(two.app().state<Counter>().value, 0);
+    EXPECT_EQ(one.random().range(0, 10), 4);
+    Harness fresh;
+    EXPECT_EQ(two.random().range(0, 1000), fresh.random().range(0, 1000)) << "the other instance's script is not drawn";
+    EXPECT_FALSE(two.log().contains("only in one"));
+    EXPECT_EQ(two.app().clock().frameCount(), 0u);
+    EXPECT_EQ(t2.events, (Events{at(0, "a awake")}));
+    EXPECT_NE(one.app().application().deviceId(), two.app().application().deviceId());
+    one.restart();
+    EXPECT_EQ(one.store().getString("who"), "one");
+}
+
+// Skipping idle frames on the virtual clock must not change what happens in which frame.
+TEST(SkipIdleFrames, TheSameEventsHappenInTheSameFramesWithAndWithoutSkipping) {
+    struct Run {
+        Events events;
+        int frames = 0;
+    };
+    auto play = [](bool skip, bool everyFrame) {
+        Harness game;
+        Trace trace(game.app());
+        std::vector<Probe*> p;
+        game.addScene("S", engine_test::probes(trace, {"a", "b"}, &p));
+        game.load("S");
+        Run run;
+        game.app().addPump([&] { ++run.frames; });
+        Probe& a = *p[0];
+        Probe& b = *p[1];
+        b.everyFrame = everyFrame;
+        b.noteUpdates = everyFrame;
+        a.method("repeat", [&] { a.invoke("repeat", 0.7f); });
+        a.method("once", [&] { a.startRoutine(steps(&a, "spawned", {nextFrame(), waitFor(0.33f)})); });
+        a.onStart = [&](Probe& q) {
+            q.startRoutine(steps(&q, "r", {waitFor(0.3f), waitFor(0.25f), waitFor(1.0f), waitFor(0.005f), waitFor(0), nextFrame()}));
+            q.invoke("repeat", 0.7f);
+            q.invoke("once", 1.234f);
+        };
+        b.onStart = [&](Probe& q) { q.startRoutine(steps(&q, "e", {engine_test::endOfFrame(), waitFor(2.5f), engine_test::endOfFrame()})); };
+        while (game.app().clock().time() < 5.0 - 1e-9) {
+            if (skip) game.app().skipIdleFrames(5.0);
+            game.app().runFrame();
+        }
+        run.events = trace.events;
+        return run;
+    };
+    for (bool everyFrame : {false, true}) {
+        SCOPED_TRACE(everyFrame ? "a script that needs every frame" : "idle scripts");
+        Run plain = play(false, everyFrame);
+        Run skipped = play(true, everyFrame);
+        EXPECT_EQ(skipped.events, plain.events);
+        EXPECT_EQ(plain.frames, 1000);
+        if (everyFrame) EXPECT_EQ(skipped.frames, plain.frames);
+        else EXPECT_LT(skipped.frames, 60);
+        EXPECT_GT(plain.events.size(), 10u);
+    }
+}
+
+TEST(SkipIdleFrames, NothingIsSkippedWhileUserInputWaitsOrALoadIsPending) {
+    Harness game;
+    Trace trace(game.app());
+    std::vector<Probe*> p;
+    game.addScene("S", engine_test::probes(trace, {"a"}, &p));
+    game.load("S");
+    game.runFrames(1);
+    p[0]->startRoutine(steps(p[0], "r", {waitFor(1)}));
+    game.input().queueClick("a");
+    EXPECT_FALSE(game.app().skipIdleFrames(10));
+    game.runFrames(1);
+    game.pressBack();
+    EXPECT_FALSE(game.app().skipIdleFrames(10));
+    game.runFrames(1);
+    game.app().scenes().load("S");
+    EXPECT_FALSE(game.app().skipIdleFrames(10));
+    game.runFrames(1);
+    p = {game.scene().findObjectOfType<Probe>()};
+    game.runFrames(1);
+    p[0]->startRoutine(steps(p[0], "r", {waitFor(1)}));
+    EXPECT_TRUE(game.app().skipIdleFrames(10));
+}
+
+}  // namespace
