@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/key_value_store.hpp"
+#include "game/board/dice.hpp"
+#include "game/shared/app_state.hpp"
+#include "tests/game/match/match_fixture.hpp"
+
+namespace {
+
+using match_testing::Match;
+
+// A "vsUser" match with seat 1's die up.
+struct DiceMatch : Match {
+    DiceMatch() : Match({.gameType = "vsUser", .players = 4}) {
+        controller().moveRequest = [](game::PlayerController*, engine::Button&) {};
+        game.runFrames(1);
+    }
+    engine::Button& die(int seat) { return *controller().dice(seat); }
+    std::string face(int seat) { return die(seat).gameObject().get<engine::Image>()->sprite; }
+};
+
+TEST(Dice, FirstRollOfEachSeatIsASixThenTheDrawDecides) {
+    DiceMatch m;
+    auto& s = m.game.store();
+    EXPECT_EQ(m.face(1), "Numbers/Side1");
+    m.scriptRoll(3);
+    ASSERT_TRUE(m.game.click("DiceUser1"));
+    EXPECT_FALSE(m.die(1).interactable);
+    m.game.runFor(0.65);
+    EXPECT_EQ(s.getInt("diceScore"), 0);
+    m.game.runFor(0.01);
+    EXPECT_EQ(s.getInt("diceScore"), 6);
+    EXPECT_EQ(s.getString("isFirstTurnUser1"), "no");
+    EXPECT_EQ(s.getString("isFirstTurnUser2"), "yes");
+    EXPECT_EQ(s.getString("diceType"), "none");
+    EXPECT_EQ(m.face(1), "Numbers/Side6");
+
+    s.setString("turnFor", "user1");
+    s.setInt("diceScorePrev", 0);
+    m.controller().DiceUser1->interactable = true;
+    m.scriptRoll(3);
+    ASSERT_TRUE(m.game.click("DiceUser1"));
+    m.game.runFor(0.66);
+    EXPECT_EQ(s.getInt("diceScore"), 3);
+    EXPECT_EQ(m.face(1), "Numbers/Side3");
+}
+
+TEST(Dice, OneToFiveAfterTwoSixesInTheHistory) {
+    struct Case {
+        int prev, prevToPrev;
+        std::string firstTurn;
+        int scriptedIndex, result;
+    };
+    // The scripted index is clamped to the table drawn from: index 5 is a six only from the
+    // table of six faces.
+    const Case cases[] = {{6, 6, "no", 5, 5}, {6, 3, "no", 5, 6}, {3, 6, "no", 5, 6},
+                          {6, 6, "yes", 2, 6}, {6, 6, "no", 0, 1}};
+    for (const auto& k : cases) {
+        DiceMatch m;
+        auto& s = m.game.store();
+        s.setInt("diceScorePrev", k.prev);
+        s.setInt("diceScorePrevToPrev", k.prevToPrev);
+        s.setString("isFirstTurnUser1", k.firstTurn);
+        m.scriptRoll(k.scriptedIndex + 1);
+        ASSERT_TRUE(m.game.click("DiceUser1"));
+        m.game.runFor(0.66);
+        EXPECT_EQ(s.getInt("diceScore"), k.result) << k.prev << "," << k.prevToPrev << " first " << k.firstTurn;
+    }
+}
+
+TEST(Dice, EachFrameDrawsTheResultThenTheFaceAndScalesTheDie) {
+    DiceMatch m;
+    m.game.store().setString("isFirstTurnUser1", "no");
+    std::vector<int> draws;
+    for (int frame = 0; frame < 12; ++frame) draws.push_back(frame % 6), draws.push_back(5 - frame % 6);
+    draws[22] = 2;  // the last result: 3
+    draws[23] = 5;  // the last face
+    m.game.random().script(draws);
+    ASSERT_TRUE(m.game.click("DiceUser1"));
+    auto scale = [&] { return m.die(1).transform().localScale.x; };
+    const float expected[12] = {1.2f, 1.2f, 1.2f, 1.2f, 1.5f, 1.5f, 1.5f, 1.5f, 1.2f, 1.2f, 1.0f, 1.0f};
+    EXPECT_EQ(scale(), 1.0f);
+    for (int frame = 0; frame < 11; ++frame) {
+        m.game.runFor(0.055);
+        EXPECT_FLOAT_EQ(scale(), expected[frame]) << frame;
+        EXPECT_EQ(m.face(1), "DiceSides/dice" + std::to_string(6 - frame % 6)) << frame;
+    }
+    m.game.runFor(0.055);
+    EXPECT_EQ(m.game.store().getInt("diceScore"), 3);
+    EXPECT_EQ(scale(), 1.0f);
+    EXPECT_EQ(m.face(1), "Numbers/Side3");
+    EXPECT_EQ(m.game.random().scriptedLeft(), 0u);
+}
+
+TEST(Dice, DieWithoutASeatTagNeverForcesTheSix) {
+    DiceMatch m;
+    m.scriptRoll(2);
+    m.game.component<game::Dice>("DiceUser1").StartRoll(m.game.object("Canvas"));
+    m.game.runFor(0.66);
+    EXPECT_EQ(m.game.store().getInt("diceScore"), 2);
+    EXPECT_EQ(m.game.store().getString("isFirstTurnUser1"), "yes");
+}
+
+TEST(Dice, SoundOnlyWhileNotMutedAndTheRollIsReported) {
+    for (const char* muted : {"false", "true", ""}) {
+        DiceMatch m;
+        m.game.store().setString("soundMuted", muted);
+        std::vector<std::pair<std::string, int>> rolls;
+        m.game.app().state<game::AppState>().onRollEnded = [&](const std::string& seat, int v) { rolls.push_back({seat, v}); };
+        ASSERT_TRUE(m.game.click("DiceUser1"));
+        const bool playing = m.die(1).gameObject().get<engine::AudioSource>()->isPlaying();
+        m.game.runFor(0.66);
+        EXPECT_EQ(m.game.audio().count("Audio/dicesound1"), std::string(muted) == "false" ? 1 : 0) << muted;
+        EXPECT_EQ(playing, std::string(muted) == "false");
+        EXPECT_FALSE(m.die(1).gameObject().get<engine::AudioSource>()->isPlaying());
+        ASSERT_EQ(rolls.size(), 1u);
+        EXPECT_EQ(rolls[0], (std::pair<std::string, int>{"user1", 6}));
+    }
+}
+
+TEST(Dice, ReplayShowsThePeersScoreOnItsSeatsDieAndStoresNothing) {
+    struct Case {
+        int score;
+        std::string face;
+    };
+    const Case cases[] = {{4, "Numbers/Side4"}, {6, "Numbers/Side6"}, {0, "Numbers/Side1"}, {7, "Numbers/Side1"}};
+    for (const auto& k : cases) {
+        DiceMatch m;
+        auto& s = m.game.store();
+        s.setInt("diceScore", 2);
+        // Any die component serves.
+        m.game.component<game::Dice>("DiceUser1").StartRollRealTime(k.score, "user3");
+        EXPECT_FALSE(m.die(1).interactable);
+        m.game.runFor(0.28);
+        EXPECT_FLOAT_EQ(m.die(3).transform().localScale.x, 1.2f);
+        m.game.runFor(0.07);
+        EXPECT_FLOAT_EQ(m.die(3).transform().localScale.x, 1.5f);
+        EXPECT_EQ(m.die(1).transform().localScale.x, 1.0f);
+        m.game.runFor(0.48);
+        EXPECT_EQ(s.getString("isFirstTurnUser3"), "yes");
+        m.game.runFor(0.01);
+        EXPECT_EQ(m.face(3), k.face) << k.score;
+        EXPECT_EQ(m.face(1), "Numbers/Side1");
+        EXPECT_EQ(m.die(3).transform().localScale.x, 1.0f);
+        EXPECT_EQ(s.getString("isFirstTurnUser3"), "no");
+        EXPECT_EQ(s.getInt("diceScore"), 2);
+        EXPECT_EQ(s.getString("diceType"), "DiceUser1");
+    }
+}
+
+}  // namespace
