@@ -89,6 +89,17 @@ public:
     // The home-column rectangles of quadrant q: Second, Third, Fourth, Fifth, Corner.
     std::array<HitRect, 5> homeColumnRects(int q) const;
 
+    // --- player pictures (play_scene_controller_pictures.cpp) ---
+    // The avatar picture of an avatar id ("Avatars/default_user" for an unknown id).
+    std::string getTextureToLoad(const std::string& user_profile_picture);
+    std::string getSpriteRoLoad(const std::string& user_profile_picture);
+    // Downloads a picture into the raw image (texture) or image (sprite) of `u_profile_pic1`.
+    void DownloadImageTextureMethod(const std::string& MediaUrl, engine::GameObject* u_profile_pic1);
+    engine::Routine DownloadImageTexture(std::string MediaUrl, engine::GameObject* u_profile_pic1);
+    void DownloadImageSpriteMethod(const std::string& MediaUrl, engine::GameObject* u_profile_pic1);
+    engine::Routine DownloadImageSprite(std::string MediaUrl, engine::GameObject* u_profile_pic1);
+    void stopDownloadImageTexture();
+
     // --- fields ---
     PanelOpener2* panelOpener2 = nullptr;
     engine::GameObject *logoutPanel = nullptr, *WaitingModalPanel = nullptr, *WaitingModalPanelPWF = nullptr;

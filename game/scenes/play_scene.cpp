@@ -11,6 +11,7 @@
 #include "game/match/game_controller.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/scenes/board_layout.hpp"
+#include "game/scenes/play_overlays.hpp"
 
 namespace game {
 
@@ -176,6 +177,8 @@ void buildPlayScene(engine::Scene& s) {
         *field = &widget(s, name, c.canvas);
         (*field)->setActive(false);
     }
+
+    buildPlayOverlays(s, c.canvas);
 
     // Art supplied with the scene.
     c.red1 = "Sprites/red1";

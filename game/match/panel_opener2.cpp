@@ -1,0 +1,342 @@
+#include "game/match/panel_opener2.hpp"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "engine/app.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "game/board/winner_modal_controller.hpp"
+#include "game/match/match_room_client.hpp"
+#include "game/match/play_scene_controller.hpp"
+#include "game/mainscene/backend/api_services.hpp"
+#include "game/mainscene/backend/app_preferences.hpp"
+#include "game/mainscene/backend/post_form.hpp"
+#include "game/shared/api_respone.hpp"
+#include "game/shared/check_internet_connection.hpp"
+#include "game/shared/custom_scene_manager.hpp"
+
+namespace game {
+
+namespace {
+
+// A decimal integer with optional surrounding blanks and sign; nothing for any other text
+// or a value outside 32 bits.
+std::optional<int> decimalInteger(const std::string& text) {
+    size_t b = text.find_first_not_of(" \t\r\n");
+    size_t e = text.find_last_not_of(" \t\r\n");
+    if (b == std::string::npos) return std::nullopt;
+    std::string_view v(text.data() + b, e - b + 1);
+    if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+    int out = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    if (ec != std::errc() || end != v.data() + v.size() || v.empty()) return std::nullopt;
+    return out;
+}
+
+void setAnimator(engine::GameObject* panel, bool on) {
+    if (!panel) return;
+    if (auto* a = panel->get<engine::Animator>()) a->enabled = on;
+}
+
+}  // namespace
+
+// ---- openers ----
+
+void PanelOpener2::openAnimated(engine::GameObject& panel) {
+    setAnimator(&panel, true);
+    startRoutine(delayForAnimationToStop(&panel, nullptr), "delayForAnimationToStop");
+}
+
+void PanelOpener2::openWithHeading(engine::GameObject& panel, const std::string& tag, const std::string& heading) {
+    panel.setActive(true);
+    setAnimator(&panel, true);
+    if (engine::GameObject* h = scene().findWithTag(tag))
+        if (auto* t = h->get<engine::Text>()) t->text = heading;
+    startRoutine(delayForAnimationToStop(&panel, nullptr), "delayForAnimationToStop");
+}
+
+void PanelOpener2::OpenPanel() {
+    if (!quitGamePanel) return;
+    updateUserinfoMethod();
+    quitGamePanel->setActive(!quitGamePanel->activeSelf());
+    playClickSound();
+    openAnimated(*quitGamePanel);
+}
+
+void PanelOpener2::OpenWinnerPanel() {
+    if (!winnerPanel) return;
+    stopTurnTimer();
+    winnerPanel->setActive(!winnerPanel->activeSelf());
+    openAnimated(*winnerPanel);
+}
+
+void PanelOpener2::OpenConnectingToServerPanel() {
+    if (ConnectingToServerPanel) ConnectingToServerPanel->setActive(true);
+}
+
+void PanelOpener2::OpenWaitingPanel() {
+    if (WaitingModalPanel) WaitingModalPanel->setActive(true);
+}
+
+void PanelOpener2::OpenWaitingPanelPWF() {
+    if (WaitingModalPanelPWF) WaitingModalPanelPWF->setActive(true);
+}
+
+void PanelOpener2::OpenApiErrorPanelUsingNoInternet(const std::string& heading) {
+    if (NoInternetPanel) openWithHeading(*NoInternetPanel, "NoConnectionHeadingPlayScene", heading);
+}
+
+void PanelOpener2::OpenNoIntenetPanel() {
+    if (!NoInternetPanel) return;
+    NoInternetPanel->setActive(true);
+    openAnimated(*NoInternetPanel);
+}
+
+void PanelOpener2::OpenDisconnectedPanel(const std::string& heading) {
+    if (DisconnectedModalPanel) openWithHeading(*DisconnectedModalPanel, "disconnectedModalHeading", heading);
+}
+
+void PanelOpener2::OpenUnableToProceedNew() {
+    if (!UnableToProceedPanel) return;
+    UnableToProceedPanel->setActive(true);
+    openAnimated(*UnableToProceedPanel);
+}
+
+void PanelOpener2::OpenLeaveRoomPanel() {
+    if (!LeaveRoomPanel) return;
+    LeaveRoomPanel->setActive(true);
+    playClickSound();
+    openAnimated(*LeaveRoomPanel);
+}
+
+void PanelOpener2::OpenCreditingPanel(const std::string& heading) {
+    if (CreditingPanel) openWithHeading(*CreditingPanel, "CreditingHeadingPlayScene", heading);
+}
+
+// ---- closers and quit paths ----
+
+void PanelOpener2::CancelPanel() {
+    if (!quitGamePanel) return;
+    playClickSound();
+    startRoutine(delayForClosingPanel(quitGamePanel), "delayForClosingPanel");
+}
+
+void PanelOpener2::QuitGame() {
+    if (!quitGamePanel) return;
+    leaveRoomWhenOnline();
+    goToMainScene();
+    startRoutine(delayForClosingLastPanelBeforeQuit(quitGamePanel), "delayForClosingLastPanelBeforeQuit");
+}
+
+void PanelOpener2::ExitApp() {
+    if (!quitGamePanel) return;
+    quitGamePanel->setActive(false);
+    app().quit();
+}
+
+void PanelOpener2::QuitGameAfterWinner() {
+    if (!winnerPanel) return;
+    goToMainScene();
+    startRoutine(delayForClosingLastPanelBeforeQuit(winnerPanel), "delayForClosingLastPanelBeforeQuit");
+    leaveRoomWhenOnline();
+}
+
+void PanelOpener2::CancelConnectingToServerPanelWithoutQuit() {
+    if (ConnectingToServerPanel) ConnectingToServerPanel->setActive(false);
+}
+
+void PanelOpener2::CancelConnectingToServerPanel() {
+    if (!ConnectingToServerPanel) return;
+    leaveRoomWhenOnline();
+    goToMainScene();
+    startRoutine(delayForClosingLastPanelBeforeQuit(ConnectingToServerPanel), "delayForClosingLastPanelBeforeQuit");
+}
+
+void PanelOpener2::CancelWaitingPanelWithoutQuit() {
+    if (WaitingModalPanel) WaitingModalPanel->setActive(false);
+}
+
+void PanelOpener2::CancelWaitingPanel() {
+    if (!WaitingModalPanel) return;
+    WaitingModalPanel->setActive(false);
+    leaveRoom();
+}
+
+void PanelOpener2::CancelWaitingPanelAndQuitGame() {
+    if (!WaitingModalPanel) return;
+    goToMainScene();
+    leaveRoomWhenOnline();
+    startRoutine(delayForClosingLastPanelBeforeQuit(WaitingModalPanel), "delayForClosingLastPanelBeforeQuit");
+}
+
+void PanelOpener2::CancelWaitingPanelPWF() {
+    if (WaitingModalPanelPWF) WaitingModalPanelPWF->setActive(false);
+}
+
+void PanelOpener2::CancelWaitingPanelAndQuitGamePWF() {
+    if (!WaitingModalPanelPWF) return;
+    goToMainScene();
+    startRoutine(delayForClosingLastPanelBeforeQuit(WaitingModalPanelPWF), "delayForClosingLastPanelBeforeQuit");
+}
+
+void PanelOpener2::CancelNoIntenetPanel() {
+    if (!NoInternetPanel) return;
+    playClickSound();
+    if (store().getString("pwfGameType") == "joinRoom") goToMainScene();
+    startRoutine(delayForClosingPanelExit(NoInternetPanel), "delayForClosingPanelExit");
+}
+
+void PanelOpener2::CancelDisconnectedPanelAndOpenMenu() {
+    if (!DisconnectedModalPanel) return;
+    playClickSound();
+    goToMainScene();
+    startRoutine(delayForClosingPanelExit(DisconnectedModalPanel), "delayForClosingPanelExit");
+}
+
+void PanelOpener2::CancelUnableToProceedPanel() {
+    if (!UnableToProceedPanel) return;
+    playClickSound();
+    goToMainScene();
+    startRoutine(delayForClosingLastPanelBeforeQuit(UnableToProceedPanel), "delayForClosingLastPanelBeforeQuit");
+}
+
+void PanelOpener2::CancelLeaveRoomPanel() {
+    if (!LeaveRoomPanel) return;
+    playClickSound();
+    startRoutine(delayForClosingPanel(LeaveRoomPanel), "delayForClosingPanel");
+}
+
+void PanelOpener2::CancelLeaveRoomPanelAndQuit() {
+    if (!LeaveRoomPanel) return;
+    playClickSound();
+    goToMainScene();
+    leaveRoomWhenOnline();
+    startRoutine(delayForClosingPanel(LeaveRoomPanel), "delayForClosingPanel");
+}
+
+void PanelOpener2::CancelCreditingPanel() {
+    if (!CreditingPanel) return;
+    if (menuButtonFromWinner) menuButtonFromWinner->setActive(true);
+    startRoutine(delayForClosingPanelExit(CreditingPanel), "delayForClosingPanelExit");
+}
+
+// ---- user-record refresh ----
+
+void PanelOpener2::checkInternetConnection(std::function<void(bool)> action) {
+    startRoutine(game::checkInternetConnection(app(), ProbeTarget::probeUrl, std::move(action),
+                                               "PanelOpener2: checkInternetConnection"),
+                 "checkInternetConnection");
+}
+
+void PanelOpener2::updateUserinfoMethod() {
+    checkInternetConnection([this](bool connected) {
+        if (!connected) return;
+        const uint64_t sequence = ++refreshesPosted_;
+        startRoutine(UpdateUserinfo([this, sequence](const ApiRespone& response) {
+                         if (sequence < newestRefreshApplied_) {
+                             log().write("PanelOpener2: an older user-record reply is dropped");
+                             return;
+                         }
+                         if (response.succeeded()) newestRefreshApplied_ = sequence;
+                         handleUpdateUserinfoResponse(response);
+                     }),
+                     "UpdateUserinfo");
+    });
+}
+
+engine::Routine PanelOpener2::UpdateUserinfo(std::function<void(const ApiRespone&)> onSuccess) {
+    return postForm(app(), ApiServices::getCheckGuestLoginPath(app()), ApiServices::getUIdData(app()), "UpdateUserinfo",
+                    std::move(onSuccess));
+}
+
+void PanelOpener2::handleUpdateUserinfoResponse(const ApiRespone& response) {
+    log().write("response=" + response.res);
+    if (!response.succeeded()) return;
+    AppPreferences::setLoginPreferences(app(), response.user_info);
+    const std::pair<const char*, const std::string*> deductions[] = {
+        {"betAmountDeduction2P", &response.betAmountDeduction2P},
+        {"betAmountDeduction3P", &response.betAmountDeduction3P},
+        {"betAmountDeduction4P", &response.betAmountDeduction4P}};
+    for (const auto& [key, value] : deductions) {
+        const std::optional<int> parsed = decimalInteger(*value);
+        if (!parsed) {
+            log().write(std::string("PanelOpener2: ") + key + " is not a number");
+            return;
+        }
+        store().setInt(key, *parsed);
+    }
+}
+
+// ---- forwarders ----
+
+void PanelOpener2::startGamePWF() {
+    // The friends' waiting screen belongs to the room code; without it in the scene nothing happens.
+    log().write("PanelOpener2: startGamePWF");
+}
+
+void PanelOpener2::shareRoomCode() { log().write("PanelOpener2: shareRoomCode"); }
+
+void PanelOpener2::shareGame() {
+    if (auto* results = scene().findObjectOfType<WinnerModalController>()) results->ShareText();
+}
+
+// ---- routines ----
+
+engine::Routine PanelOpener2::delayForAnimationToStop(engine::GameObject* panel, engine::GameObject* panelToStop) {
+    co_await engine::wait(0.25f);
+    setAnimator(panel, false);
+    if (panelToStop) panelToStop->setActive(false);
+}
+
+engine::Routine PanelOpener2::delayForAnimationToStop2(engine::GameObject* panel, engine::GameObject* panelToStop) {
+    co_await engine::wait(0.2f);
+    setAnimator(panel, false);
+    if (panelToStop) panelToStop->setActive(false);
+}
+
+engine::Routine PanelOpener2::delayForClosingPanel(engine::GameObject* panel) {
+    setAnimator(panel, true);
+    co_await engine::wait(0.25f);
+    setAnimator(panel, false);
+    panel->setActive(false);
+}
+
+engine::Routine PanelOpener2::delayForClosingPanelExit(engine::GameObject* panel) {
+    setAnimator(panel, true);
+    co_await engine::wait(0.2f);
+    setAnimator(panel, false);
+    panel->setActive(false);
+}
+
+engine::Routine PanelOpener2::delayForClosingLastPanelBeforeQuit(engine::GameObject* panel) {
+    co_await engine::wait(0.25f);
+    if (panel) panel->setActive(false);
+    if (winnerPanel) winnerPanel->setActive(false);
+}
+
+// ---- helpers ----
+
+void PanelOpener2::playClickSound() {
+    if (store().getString("soundMuted") != "false") return;
+    if (auto* source = gameObject().get<engine::AudioSource>()) source->playClip("Audio/buttonclick1");
+}
+
+void PanelOpener2::goToMainScene() { CustomSceneManager::Load(app(), "MainScene", "fromWhere", "quitGame"); }
+
+void PanelOpener2::stopTurnTimer() {
+    auto* controller = scene().findObjectOfType<PlaySceneController>();
+    if (controller && controller->autoMoveTimerIE) controller->stopRoutine(controller->autoMoveTimerIE);
+}
+
+void PanelOpener2::leaveRoom() {
+    if (auto* room = scene().findObjectOfType<MatchRoomClient>()) room->leaveRoom();
+}
+
+void PanelOpener2::leaveRoomWhenOnline() {
+    const std::string type = store().getString("gameType");
+    if (type == "OMP" || type == "PWF") leaveRoom();
+}
+
+}  // namespace game

@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/behaviour.hpp"
+#include "engine/game_object.hpp"
+
+namespace game {
+
+struct ApiRespone;
+
+// The play scene's overlays: the quit popup with its background refresh of the user
+// record, the results panel, the online start's overlays, the popups, and every way back
+// to the menus. Other scripts find it by type; its handlers are bound to the scene's buttons.
+class PanelOpener2 : public engine::Behaviour {
+public:
+    // Set in the scene; a handler whose panel is not set does nothing.
+    engine::GameObject* quitGamePanel = nullptr;
+    engine::GameObject* winnerPanel = nullptr;
+    engine::GameObject* winnerHeading = nullptr;
+    engine::GameObject* ConnectingToServerPanel = nullptr;
+    engine::GameObject* NoInternetPanel = nullptr;
+    engine::GameObject* DisconnectedModalPanel = nullptr;
+    engine::GameObject* WaitingModalPanel = nullptr;
+    engine::GameObject* WaitingModalPanelPWF = nullptr;
+    engine::GameObject* UnableToProceedPanel = nullptr;
+    engine::GameObject* LeaveRoomPanel = nullptr;
+    engine::GameObject* CreditingPanel = nullptr;
+    engine::GameObject* menuButtonFromWinner = nullptr;
+    bool isClicked = false;
+
+    // Openers.
+    void OpenPanel();
+    void OpenWinnerPanel();
+    void OpenConnectingToServerPanel();
+    void OpenWaitingPanel();
+    void OpenWaitingPanelPWF();
+    void OpenApiErrorPanelUsingNoInternet(const std::string& heading);
+    void OpenNoIntenetPanel();
+    void OpenDisconnectedPanel(const std::string& heading);
+    void OpenUnableToProceedNew();
+    void OpenLeaveRoomPanel();
+    void OpenCreditingPanel(const std::string& heading);
+
+    // Closers and quit paths.
+    void CancelPanel();
+    void QuitGame();
+    void ExitApp();
+    void QuitGameAfterWinner();
+    void CancelConnectingToServerPanelWithoutQuit();
+    void CancelConnectingToServerPanel();
+    void CancelWaitingPanelWithoutQuit();
+    void CancelWaitingPanel();
+    void CancelWaitingPanelAndQuitGame();
+    void CancelWaitingPanelPWF();
+    void CancelWaitingPanelAndQuitGamePWF();
+    void CancelNoIntenetPanel();
+    void CancelDisconnectedPanelAndOpenMenu();
+    void CancelUnableToProceedPanel();
+    void CancelLeaveRoomPanel();
+    void CancelLeaveRoomPanelAndQuit();
+    void CancelCreditingPanel();
+
+    // Forwarders.
+    void startGamePWF();
+    void shareRoomCode();
+    void shareGame();
+
+    // The user-record refresh behind the quit popup.
+    void checkInternetConnection(std::function<void(bool)> action);
+    void updateUserinfoMethod();
+    engine::Routine UpdateUserinfo(std::function<void(const ApiRespone&)> onSuccess);
+    void handleUpdateUserinfoResponse(const ApiRespone& response);
+
+private:
+    engine::Routine delayForAnimationToStop(engine::GameObject* panel, engine::GameObject* panelToStop);
+    engine::Routine delayForAnimationToStop2(engine::GameObject* panel, engine::GameObject* panelToStop);
+    engine::Routine delayForClosingPanel(engine::GameObject* panel);
+    engine::Routine delayForClosingPanelExit(engine::GameObject* panel);
+    engine::Routine delayForClosingLastPanelBeforeQuit(engine::GameObject* panel);
+
+    void openAnimated(engine::GameObject& panel);
+    void openWithHeading(engine::GameObject& panel, const std::string& tag, const std::string& heading);
+    void playClickSound();
+    void stopTurnTimer();
+    void goToMainScene();
+    void leaveRoom();
+    void leaveRoomWhenOnline();
+
+    // Refreshes are numbered when they post; a reply older than one already applied is dropped.
+    uint64_t refreshesPosted_ = 0;
+    uint64_t newestRefreshApplied_ = 0;
+};
+
+}  // namespace game

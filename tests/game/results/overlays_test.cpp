@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+
+#include "engine/widgets.hpp"
+#include "game/shared/custom_scene_manager.hpp"
+#include "results_fixture.hpp"
+
+namespace {
+
+using game::PanelOpener2;
+using results_testing::PlayScene;
+
+PlayScene::Setup withRoom() {
+    PlayScene::Setup s;
+    s.roomClient = true;
+    return s;
+}
+
+bool animating(PlayScene& p, const std::string& panel) {
+    return p.game.component<engine::Animator>(panel).enabled;
+}
+
+TEST(PanelOpener2Openers, ShowAnimateSoundAndHeading) {
+    struct Case {
+        const char* label;
+        std::function<void(PanelOpener2&)> open;
+        const char* panel;
+        bool sound;
+        bool animated;
+        const char* headingObject;  // "" when the handler sets no heading
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"OpenPanel", [](PanelOpener2& o) { o.OpenPanel(); }, "QuitGamePanel", true, true, "", ""},
+        {"OpenWinnerPanel", [](PanelOpener2& o) { o.OpenWinnerPanel(); }, "WinnerPanel", false, true, "", ""},
+        {"OpenConnectingToServerPanel", [](PanelOpener2& o) { o.OpenConnectingToServerPanel(); },
+         "ConnectingToServerPanel", false, false, "", ""},
+        {"OpenWaitingPanel", [](PanelOpener2& o) { o.OpenWaitingPanel(); }, "WaitingModalPanel", false, false, "", ""},
+        {"OpenWaitingPanelPWF", [](PanelOpener2& o) { o.OpenWaitingPanelPWF(); }, "WaitingModalPanelPWF", false,
+         false, "", ""},
+        {"OpenApiErrorPanelUsingNoInternet",
+         [](PanelOpener2& o) { o.OpenApiErrorPanelUsingNoInternet("Either Invalid Room Code or Room Does Not Exist!"); },
+         "NoInternetPanel", false, true, "NoConnectionHeading", "Either Invalid Room Code or Room Does Not Exist!"},
+        {"OpenNoIntenetPanel", [](PanelOpener2& o) { o.OpenNoIntenetPanel(); }, "NoInternetPanel", false, true,
+         "NoConnectionHeading", "kept"},
+        {"OpenDisconnectedPanel",
+         [](PanelOpener2& o) {
+             o.OpenDisconnectedPanel("You got disconnected from Server due to poor internet connection! Try Again");
+         },
+         "DisconnectedModalPanel", false, true, "DisconnectedModalHeading",
+         "You got disconnected from Server due to poor internet connection! Try Again"},
+        {"OpenUnableToProceedNew", [](PanelOpener2& o) { o.OpenUnableToProceedNew(); }, "UnableToProceedPanel", false,
+         true, "", ""},
+        {"OpenLeaveRoomPanel", [](PanelOpener2& o) { o.OpenLeaveRoomPanel(); }, "LeaveRoomPanel", true, true, "", ""},
+        {"OpenCreditingPanel", [](PanelOpener2& o) { o.OpenCreditingPanel("Crediting Coins.."); }, "CreditingPanel",
+         false, true, "CreditingHeading", "Crediting Coins.."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PlayScene p({});
+        if (*c.headingObject) p.game.component<engine::Text>(c.headingObject).text = "kept";
+        const int before = p.clicks();
+        c.open(p.opener());
+        EXPECT_TRUE(p.shown(c.panel));
+        EXPECT_EQ(p.clicks() - before, c.sound ? 1 : 0);
+        if (*c.headingObject) EXPECT_EQ(p.text(c.headingObject), c.heading);
+        if (c.animated) {
+            EXPECT_TRUE(animating(p, c.panel));
+            p.game.runFor(0.24);
+            EXPECT_TRUE(animating(p, c.panel));
+            p.game.runFor(0.02);
+            EXPECT_FALSE(animating(p, c.panel));
+        }
+        p.game.runFor(0.3);
+        EXPECT_TRUE(p.shown(c.panel));
+        EXPECT_EQ(p.scene(), "PlayScene");
+    }
+}
+
+TEST(PanelOpener2Openers, ClickSoundOnlyWhileSoundIsOn) {
+    for (const char* muted : {"true", "", "False"}) {
+        PlayScene p({});
+        p.game.store().setString("soundMuted", muted);
+        p.opener().OpenPanel();
+        p.opener().OpenLeaveRoomPanel();
+        p.opener().CancelPanel();
+        EXPECT_EQ(p.clicks(), 0) << muted;
+    }
+}
+
+TEST(PanelOpener2Openers, ToggledPanelsHideAtOnceWhenOpen) {
+    PlayScene p({});
+    p.opener().OpenWinnerPanel();
+    p.game.runFor(0.3);
+    p.opener().OpenWinnerPanel();
+    EXPECT_FALSE(p.shown("WinnerPanel"));
+
+    // A back-key release during the quit popup's closing wait hides it at once; the closing
+    // routine hides it again when its wait ends.
+    p.opener().OpenPanel();
+    p.game.runFor(0.3);
+    p.opener().CancelPanel();
+    p.game.runFor(0.1);
+    EXPECT_TRUE(p.shown("QuitGamePanel"));
+    const int before = p.clicks();
+    p.opener().OpenPanel();
+    EXPECT_FALSE(p.shown("QuitGamePanel"));
+    EXPECT_EQ(p.clicks() - before, 1);
+    p.game.runFor(0.2);
+    EXPECT_FALSE(p.shown("QuitGamePanel"));
+}
+
+TEST(PanelOpener2Closers, TimingSoundRoomAndScene) {
+    struct Case {
+        const char* label;
+        void (PanelOpener2::*close)();
+        const char* panel;
+        const char* gameType;
+        const char* pwfGameType;
+        bool sound;
+        double closing;  // seconds until the panel hides; 0 at once; -1 it goes with the scene
+        bool toMenus;
+        int leaves;
+    };
+    const Case cases[] = {
+        {"CancelPanel", &PanelOpener2::CancelPanel, "QuitGamePanel", "vsComp", "", true, 0.25, false, 0},
+        {"QuitGame offline", &PanelOpener2::QuitGame, "QuitGamePanel", "vsComp", "", false, -1, true, 0},
+        {"QuitGame shared device", &PanelOpener2::QuitGame, "QuitGamePanel", "vsUser", "", false, -1, true, 0},
+        {"QuitGame online", &PanelOpener2::QuitGame, "QuitGamePanel", "OMP", "", false, -1, true, 1},
+        {"QuitGameAfterWinner", &PanelOpener2::QuitGameAfterWinner, "WinnerPanel", "PWF", "", false, -1, true, 1},
+        {"QuitGameAfterWinner offline", &PanelOpener2::QuitGameAfterWinner, "WinnerPanel", "vsComp", "", false, -1,
+         true, 0},
+        {"CancelConnectingToServerPanelWithoutQuit", &PanelOpener2::CancelConnectingToServerPanelWithoutQuit,
+         "ConnectingToServerPanel", "OMP", "", false, 0, false, 0},
+        {"CancelConnectingToServerPanel", &PanelOpener2::CancelConnectingToServerPanel, "ConnectingToServerPanel",
+         "OMP", "", false, -1, true, 1},
+        {"CancelWaitingPanelWithoutQuit", &PanelOpener2::CancelWaitingPanelWithoutQuit, "WaitingModalPanel", "OMP", "",
+         false, 0, false, 0},
+        {"CancelWaitingPanel", &PanelOpener2::CancelWaitingPanel, "WaitingModalPanel", "vsComp", "", false, 0, false,
+         1},
+        {"CancelWaitingPanelAndQuitGame", &PanelOpener2::CancelWaitingPanelAndQuitGame, "WaitingModalPanel", "OMP", "",
+         false, -1, true, 1},
+        {"CancelWaitingPanelPWF", &PanelOpener2::CancelWaitingPanelPWF, "WaitingModalPanelPWF", "PWF", "", false, 0,
+         false, 0},
+        {"CancelWaitingPanelAndQuitGamePWF", &PanelOpener2::CancelWaitingPanelAndQuitGamePWF, "WaitingModalPanelPWF",
+         "PWF", "joinRoom", false, -1, true, 0},
+        {"CancelNoIntenetPanel joining", &PanelOpener2::CancelNoIntenetPanel, "NoInternetPanel", "PWF", "joinRoom",
+         true, -1, true, 0},
+        {"CancelNoIntenetPanel creating", &PanelOpener2::CancelNoIntenetPanel, "NoInternetPanel", "PWF", "createRoom",
+         true, 0.2, false, 0},
+        {"CancelDisconnectedPanelAndOpenMenu", &PanelOpener2::CancelDisconnectedPanelAndOpenMenu,
+         "DisconnectedModalPanel", "OMP", "", true, -1, true, 0},
+        {"CancelUnableToProceedPanel", &PanelOpener2::CancelUnableToProceedPanel, "UnableToProceedPanel", "OMP", "",
+         true, -1, true, 0},
+        {"CancelLeaveRoomPanel", &PanelOpener2::CancelLeaveRoomPanel, "LeaveRoomPanel", "OMP", "", true, 0.25, false,
+         0},
+        {"CancelLeaveRoomPanelAndQuit online", &PanelOpener2::CancelLeaveRoomPanelAndQuit, "LeaveRoomPanel", "PWF", "",
+         true, -1, true, 1},
+        {"CancelLeaveRoomPanelAndQuit offline", &PanelOpener2::CancelLeaveRoomPanelAndQuit, "LeaveRoomPanel", "vsUser",
+         "", true, -1, true, 0},
+        {"CancelCreditingPanel", &PanelOpener2::CancelCreditingPanel, "CreditingPanel", "OMP", "", false, 0.2, false,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PlayScene p(withRoom());
+        p.game.store().setString("gameType", c.gameType);
+        p.game.store().setString("pwfGameType", c.pwfGameType);
+        p.game.object(c.panel).setActive(true);
+        const int before = p.clicks();
+        (p.opener().*c.close)();
+        EXPECT_EQ(p.clicks() - before, c.sound ? 1 : 0);
+        EXPECT_EQ(p.room->leaves, c.leaves);
+        if (c.toMenus) {
+            p.game.runFrames(1);
+            EXPECT_EQ(p.scene(), "MainScene");
+            EXPECT_EQ(game::CustomSceneManager::getParam(p.game.app(), "fromWhere"), "quitGame");
+            continue;
+        }
+        if (c.closing == 0) {
+            EXPECT_FALSE(p.shown(c.panel));
+        } else {
+            EXPECT_TRUE(p.game.component<engine::Animator>(c.panel).enabled);
+            p.game.runFor(c.closing - 0.01);
+            EXPECT_TRUE(p.shown(c.panel));
+            p.game.runFor(0.02);
+            EXPECT_FALSE(p.shown(c.panel));
+            EXPECT_FALSE(p.game.component<engine::Animator>(c.panel).enabled);
+        }
+        p.game.runFrames(2);
+        EXPECT_EQ(p.scene(), "PlayScene");
+    }
+}
+
+TEST(PanelOpener2Closers, CreditingCloseShowsTheMenuButtonAndExitQuits) {
+    PlayScene p({});
+    EXPECT_FALSE(p.game.object("MenuButtonFromWinner").activeSelf());
+    p.opener().OpenCreditingPanel("Crediting Coins..");
+    p.opener().CancelCreditingPanel();
+    EXPECT_TRUE(p.game.object("MenuButtonFromWinner").activeSelf());
+
+    p.opener().OpenPanel();
+    p.opener().ExitApp();
+    EXPECT_FALSE(p.shown("QuitGamePanel"));
+    EXPECT_TRUE(p.game.app().application().quitRequested());
+}
+
+TEST(PanelOpener2Closers, SceneButtonsReachTheirHandlers) {
+    PlayScene p(withRoom());
+    p.game.store().setString("gameType", "OMP");
+    p.opener().OpenPanel();
+    EXPECT_TRUE(p.game.click("QuitGameButton"));
+    p.game.runFrames(1);
+    EXPECT_EQ(p.scene(), "MainScene");
+    EXPECT_EQ(p.room->leaves, 1);
+}
+
+// ---- the user-record refresh behind the quit popup ----
+
+std::string account(const std::string& coins, const std::string& d2, const std::string& d3, const std::string& d4) {
+    return R"({"res":"success","message":"ok","betAmountDeduction2P":")" + d2 + R"(","betAmountDeduction3P":")" + d3 +
+           R"(","betAmountDeduction4P":")" + d4 + R"(","user_info":{"u_id":"42","coins":")" + coins +
+           R"(","username":"ann"}})";
+}
+
+TEST(PanelOpener2Refresh, StoresTheAccountAndTheDeductions) {
+    struct Case {
+        const char* label;
+        int status;
+        std::string body;
+        const char* coins;  // stored afterwards
+        int d2, d3, d4;
+    };
+    const Case cases[] = {
+        {"success", 200, account("900", "10", "15", "20"), "900", 10, 15, 20},
+        {"not a success", 200, R"({"res":"failed","message":"no","user_info":{"coins":"900"}})", "5", 1, 1, 1},
+        {"server error", 500, account("900", "10", "15", "20"), "5", 1, 1, 1},
+        {"not JSON", 200, "<html>", "5", 1, 1, 1},
+        {"bad deduction stops", 200, account("900", "10", "x", "20"), "900", 10, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PlayScene p({});
+        auto& s = p.game.store();
+        s.setString("coins", "5");
+        for (const char* k : {"betAmountDeduction2P", "betAmountDeduction3P", "betAmountDeduction4P"}) s.setInt(k, 1);
+        p.backend.reply("checkGuestLoginNew.php", {c.status, c.body});
+        p.opener().OpenPanel();
+        auto& log = p.game.log();
+        EXPECT_TRUE(p.waitFor([&] {
+            return log.contains("UpdateUserinfo: res=") || log.contains("UpdateUserinfo: request failed") ||
+                   log.contains("UpdateUserinfo: the reply");
+        }));
+        const auto posts = p.backend.requestsTo("checkGuestLoginNew.php");
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].fieldNames(), std::vector<std::string>{"u_id"});
+        EXPECT_EQ(posts[0].field("u_id"), "42");
+        EXPECT_EQ(s.getString("coins"), c.coins);
+        EXPECT_EQ(s.getInt("betAmountDeduction2P"), c.d2);
+        EXPECT_EQ(s.getInt("betAmountDeduction3P"), c.d3);
+        EXPECT_EQ(s.getInt("betAmountDeduction4P"), c.d4);
+        EXPECT_TRUE(p.shown("QuitGamePanel"));  // the popup never waits for the refresh
+    }
+}
+
+TEST(PanelOpener2Refresh, NoConnectionPostsNothing) {
+    PlayScene p({});
+    p.backend.reply("", {503, "down"});
+    p.opener().OpenPanel();
+    EXPECT_TRUE(p.waitFor([&] { return p.game.log().contains("Error. Check internet connection!"); }));
+    p.game.runFor(0.2);
+    EXPECT_TRUE(p.backend.requestsTo("checkGuestLoginNew.php").empty());
+}
+
+TEST(PanelOpener2Refresh, AnOlderReplyNeverOverwritesANewerOne) {
+    PlayScene p({});
+    std::atomic<int> served{0};
+    p.backend.handle("checkGuestLoginNew.php", [&](const testing_support::ReceivedRequest&) {
+        // The first refresh is answered late with the older balance.
+        if (served++ == 0) return testing_support::Reply{200, account("100", "1", "1", "1"), 0.6};
+        return testing_support::Reply{200, account("200", "2", "2", "2")};
+    });
+    p.opener().OpenPanel();  // opens, refresh 1
+    EXPECT_TRUE(p.waitFor([&] { return served.load() == 1; }));
+    p.opener().OpenPanel();  // hides, refresh 2
+    EXPECT_TRUE(p.waitFor([&] { return p.game.store().getString("coins") == "200"; }));
+    EXPECT_TRUE(p.waitFor([&] { return p.game.log().contains("an older user-record reply is dropped"); }));
+    EXPECT_EQ(p.game.store().getString("coins"), "200");
+    EXPECT_EQ(p.game.store().getInt("betAmountDeduction4P"), 2);
+}
+
+}  // namespace
