@@ -13,7 +13,8 @@ engine::Routine checkInternetConnection(engine::App& app, ProbeTarget target, st
     const BuildSettings& settings = BuildSettings::of(app);
     std::string url = target == ProbeTarget::probeUrl ? settings.probeUrl() : settings.probeUrlSite();
     auto request = webClient(app).get(url, requestTimeLimit(app));
-    co_await platform::finished(request);
+    // A restarted routine resumes at once: wait again until the request has really ended.
+    while (!request->done()) co_await platform::finished(request);
     const bool connected = request->succeeded();
     app.log().write(connected ? "internet connection successfull!" : "Error. Check internet connection!");
     if (action) action(connected);

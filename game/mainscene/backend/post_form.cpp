@@ -13,7 +13,8 @@ engine::Routine postForm(engine::App& app, std::string url, platform::Form form,
     for (const auto& field : form.fields()) names += (names.empty() ? "" : ",") + field.first;
     app.log().write(logTag + ": POST " + url + " [" + names + "]");
     auto request = webClient(app).post(url, form, requestTimeLimit(app));
-    co_await platform::finished(request);
+    // A restarted routine resumes at once: wait again until the request has really ended.
+    while (!request->done()) co_await platform::finished(request);
 
     if (!request->succeeded()) {
         app.log().write(logTag + ": request failed: " + request->error());

@@ -1,0 +1,143 @@
+#include <string>
+#include <vector>
+
+#include "game/mainscene/backend/api_services.hpp"
+#include "game/mainscene/backend/app_preferences.hpp"
+#include "platform/http/http_client.hpp"
+#include "tests/game/backend/backend_fixture.hpp"
+
+using backend_testing::BackendFixture;
+using backend_testing::Outcome;
+using game::ApiServices;
+using game::RequestFailure;
+using testing_support::Reply;
+
+namespace {
+
+using BackendPost = BackendFixture;
+
+TEST_F(BackendPost, TheReplyOrTheKindOfFailureReachesTheCaller) {
+    enum class Expect { Success, FailedReply, Network, BadReply };
+    struct Case {
+        std::string name;
+        Reply reply;
+        Expect expect;
+        float timeLimit = 0;  // 0: the configured 120 s
+    };
+    const std::vector<Case> cases = {
+        {"200 success", {200, R"({"res":"success","message":"Welcome"})"}, Expect::Success},
+        {"200 failed", {200, R"({"res":"failed","message":"Wrong password"})"}, Expect::FailedReply},
+        {"200 capital Success", {200, R"({"res":"Success"})"}, Expect::FailedReply},
+        {"200 without res", {200, R"({"message":"?"})"}, Expect::FailedReply},
+        {"500 with a success body", {500, R"({"res":"success"})"}, Expect::Network},
+        {"404", {404, "Not Found", 0, "text/html"}, Expect::Network},
+        {"JSON array", {200, R"([{"res":"success"}])"}, Expect::BadReply},
+        {"plain text", {200, "Service temporarily unavailable", 0, "text/plain"}, Expect::BadReply},
+        {"empty body", {200, ""}, Expect::BadReply},
+        {"malformed", {200, R"({"res":"success",)"}, Expect::BadReply},
+        {"slower than the time limit", {200, R"({"res":"success"})", 5.0}, Expect::Network, 0.3f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply("login.php", c.reply);
+        store().setFloat("API_CHECK_MAXTIME", c.timeLimit > 0 ? c.timeLimit : 120.0f);
+        Outcome out = post(ApiServices::getDoLoginPathNew(app()), ApiServices::getDoLoginNewData(app(), "9", "pw1"));
+        switch (c.expect) {
+            case Expect::Success:
+                ASSERT_TRUE(out.reply);
+                EXPECT_TRUE(out.reply->succeeded());
+                EXPECT_EQ(out.reply->message, "Welcome");
+                break;
+            case Expect::FailedReply:
+                ASSERT_TRUE(out.reply);
+                EXPECT_FALSE(out.reply->succeeded());
+                break;
+            case Expect::Network:
+                EXPECT_FALSE(out.reply);
+                EXPECT_EQ(out.failure, RequestFailure::Network);
+                break;
+            case Expect::BadReply:
+                EXPECT_FALSE(out.reply);
+                EXPECT_EQ(out.failure, RequestFailure::BadReply);
+                break;
+        }
+    }
+}
+
+TEST_F(BackendPost, ARefusedConnectionIsARequestFailure) {
+    server.stop();
+    Outcome out = post(ApiServices::getCheckGuestLoginPath(app()), ApiServices::getUIdData(app()));
+    EXPECT_FALSE(out.reply);
+    EXPECT_EQ(out.failure, RequestFailure::Network);
+}
+
+TEST_F(BackendPost, TheLogNeverHoldsPasswordsCodesTheSentUIdOrTheSqlText) {
+    const std::string uid = "UID-424242";
+    const std::string sql = "UPDATE users SET coins=coins-500 WHERE u_id=424242";
+    store().setString("u_id", uid);
+    server.setDefaultReply({200, R"({"res":"success","message":"ok","sql":")" + sql +
+                                     R"(","user_info":{"u_id":")" + uid + R"(","coins":"900"}})"});
+    struct Step {
+        std::string url;
+        platform::Form form;
+    };
+    engine::App& a = app();
+    const std::vector<Step> steps = {
+        {ApiServices::getDoLoginPathNew(a), ApiServices::getDoLoginNewData(a, "9812345678", "Hunter2!secret")},
+        {ApiServices::getUpdateCoinsPath(a), ApiServices::getUpdateCoinsData(a, "500", "debit", "none", "coin", "")},
+        {ApiServices::getCheckGuestLoginPath(a), ApiServices::getUIdData(a)},
+        {ApiServices::getVerifyMobilePath(a), ApiServices::getVerifyMobileData(a, "9812345678", "918273")},
+        {ApiServices::getRegisterPath(a),
+         ApiServices::getRegisterData(a, "9812345678", "r@x.in", "0", "R", "Reg1strPass", "564738")},
+        {ApiServices::getForgotPassPath(a),
+         ApiServices::getForgotPassData(a, "9812345678", "N3wPassw0rd", "192837", "forgot_password")},
+    };
+    for (const auto& s : steps) {
+        Outcome out = post(s.url, s.form);
+        ASSERT_TRUE(out.reply);
+        game::AppPreferences::setLoginPreferences(a, out.reply->user_info);
+    }
+    ASSERT_EQ(server.requests().size(), steps.size());
+    EXPECT_EQ(server.requestsTo("update_coins_new.php").at(0).field("u_id"), uid) << "the value is sent";
+
+    const std::vector<std::string> secrets = {"Hunter2!secret", "918273", "Reg1strPass", "564738",
+                                              "N3wPassw0rd",    "192837", uid,           sql,
+                                              "424242"};
+    for (const auto& line : game.log().lines())
+        for (const auto& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    EXPECT_TRUE(game.log().contains("(sql present)"));
+    EXPECT_TRUE(game.log().contains("update_coins_new.php"));
+}
+
+TEST_F(BackendPost, AnUnloadedSceneTakesItsPendingRequestWithIt) {
+    server.reply("update_coins_new.php", {200, R"({"res":"success"})", 1.0});
+    bool called = false;
+    caller->startRoutine(game::postForm(
+        app(), ApiServices::getUpdateCoinsPath(app()),
+        ApiServices::getUpdateCoinsData(app(), "100", "debit", "none", "coin", ""), "debit",
+        [&](const game::ApiRespone&) { called = true; }, [&](RequestFailure) { called = true; }));
+    ASSERT_TRUE(testing_support::runUntil(game, [&] { return !server.requestsTo("update_coins_new.php").empty(); }));
+    app().scenes().load("Other");
+    game.runFrames(2);
+    auto* http = app().find<platform::HttpClient>();
+    ASSERT_NE(http, nullptr);
+    EXPECT_EQ(http->inFlight(), 0u) << "the abandoned request is aborted";
+    game.runFrames(20);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(BackendPost, AStoppedRoutineNeverCallsBack) {
+    server.reply("login.php", {200, R"({"res":"success"})", 0.3});
+    bool called = false;
+    auto h = caller->startRoutine(game::postForm(app(), ApiServices::getDoLoginPathNew(app()), platform::Form(), "t",
+                                                 [&](const game::ApiRespone&) { called = true; }),
+                                  "login");
+    caller->stopRoutine(h);
+    testing_support::runUntil(game, [&] { return !server.requestsTo("login.php").empty(); });
+    game.runFrames(200);
+    EXPECT_FALSE(called);
+    caller->startRoutine(h);  // resumed: the request it awaited still ends
+    EXPECT_TRUE(testing_support::runUntil(game, [&] { return called; }));
+}
+
+}  // namespace
