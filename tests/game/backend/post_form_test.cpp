@@ -105,6 +105,8 @@ TEST_F(BackendPost, TheLogNeverHoldsPasswordsCodesTheSentUIdOrTheSqlText) {
                                               "424242"};
     for (const auto& line : game.log().lines())
         for (const auto& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    // Nothing had to be masked either: the values never reached the log.
+    EXPECT_FALSE(game.log().contains("***"));
     EXPECT_TRUE(game.log().contains("(sql present)"));
     EXPECT_TRUE(game.log().contains("update_coins_new.php"));
 }

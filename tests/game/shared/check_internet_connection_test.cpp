@@ -66,6 +66,19 @@ TEST_F(Probe, UnreachableOrTooSlowMeansNotConnected) {
     EXPECT_EQ(run(ProbeTarget::probeUrl), false);
 }
 
+TEST_F(Probe, HttpsTargetsAreTrustedThroughTheSettingsCaFileOnly) {
+    testing_support::TempDir dir;
+    auto certs = testing_support::TestCertificates::make(dir.path());
+    testing_support::LoopbackBackend site(testing_support::LoopbackBackend::Tls{certs.certFile, certs.keyFile});
+    site.reply("", {200, "secure root"});
+    auto& settings = game::BuildSettings::of(app());
+    settings.set("probeUrlSite", site.root());
+    EXPECT_EQ(run(ProbeTarget::probeUrlSite), false);
+    settings.set("ca_file", certs.caFile.string());
+    EXPECT_EQ(run(ProbeTarget::probeUrlSite), true);
+    EXPECT_EQ(site.requests().size(), 1u) << "the refused handshake never reached the page";
+}
+
 TEST_F(Probe, StoppedCallersNeverHearBack) {
     server.reply("probe", {200, "ok", 0.2});
     bool called = false;
