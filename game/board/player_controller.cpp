@@ -1,19 +1,507 @@
 #include "game/board/player_controller.hpp"
 
+#include <cmath>
+
+#include "engine/app.hpp"
 #include "engine/game_object.hpp"
+#include "engine/key_value_store.hpp"
 #include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "game/board/board_path.hpp"
+#include "game/board/stack_layout.hpp"
+#include "game/board/winner_credit.hpp"
+#include "game/board/winner_prizes.hpp"
+#include "game/board/winner_rules.hpp"
+#include "game/match/controller_fields.hpp"
+#include "game/match/play_scene_controller.hpp"
+#include "game/shared/app_state.hpp"
 
 namespace game {
 
-void PlayerController::MovePlayer() { log().write("PlayerController: MovePlayer"); }
+namespace {
+
+using fields::kMarkers;
+using fields::Marker;
+
+// Index 1..16 of a token name "qNplayerM" in the token table; 0 for any other name.
+int tokenIndex(const std::string& name) {
+    if (name.size() != 9 || name[0] != 'q' || name.compare(2, 6, "player") != 0) return 0;
+    const int q = name[1] - '0';
+    const int m = name[8] - '0';
+    if (q < 1 || q > 4 || m < 1 || m > 4) return 0;
+    return 4 * (q - 1) + m;
+}
+
+// The quadrant digit of a token name (the digit after the leading q).
+int quadrantOf(const std::string& name) { return name.size() > 1 ? name[1] - '0' : 0; }
+
+engine::Button* buttonOf(const PlaySceneController& c, int index) {
+    if (index < 1 || index > 16) return nullptr;
+    return c.*fields::kTokenButtons[(index - 1) / 4][(index - 1) % 4];
+}
+
+engine::Vec2 marker(const PlaySceneController& c, Marker kind, int quadrant) {
+    const auto& f = kMarkers[kind][quadrant - 1];
+    return {c.*f.x, c.*f.y};
+}
+
+// The size of every square: the width and height of the quadrant-1 start marker.
+struct SquareSize {
+    float w = 0, h = 0, halfDiagonal = 0;
+};
+
+SquareSize squareSize(const PlaySceneController& c) {
+    SquareSize s;
+    if (c.q1StartPointPanel) {
+        const auto size = c.q1StartPointPanel->rect().size();
+        s.w = size.x;
+        s.h = size.y;
+    }
+    s.halfDiagonal = 0.5f * std::sqrt(s.w * s.w + s.h * s.h);
+    return s;
+}
+
+float stepLength(const PlaySceneController& c) { return c.q1StartToNextPointY - c.q1StartPointY; }
+
+HitRect squareOf(const PlaySceneController& c, Marker kind, int quadrant, const SquareSize& s) {
+    const auto p = marker(c, kind, quadrant);
+    return HitRect::ofPoint(p.x, p.y, s.w, s.w, s.halfDiagonal);
+}
+
+// Any quadrant's start square and the four safe squares are safe for every token.
+bool onSafeSquare(const PlaySceneController& c, float x, float y) {
+    const SquareSize s = squareSize(c);
+    for (int q = 1; q <= 4; ++q)
+        if (squareOf(c, fields::SafePoint, q, s).contains(x, y) || squareOf(c, fields::StartPoint, q, s).contains(x, y))
+            return true;
+    return false;
+}
+
+BoardPath buildPath(const PlaySceneController& c) {
+    const SquareSize s = squareSize(c);
+    std::array<BoardPath::Arm, 4> arms{};
+    for (int q = 1; q <= 4; ++q) {
+        arms[q - 1] = {squareOf(c, fields::StartPoint, q, s),      squareOf(c, fields::Line1TopPoint, q, s),
+                       squareOf(c, fields::Line1BottomPoint, q, s), squareOf(c, fields::Line3TopPoint, q, s),
+                       squareOf(c, fields::Line3BottomPoint, q, s), squareOf(c, fields::EntryArrowPoint, q, s),
+                       squareOf(c, fields::EntryCornerPoint, q, s)};
+    }
+    return BoardPath(arms, stepLength(c));
+}
+
+std::array<HitRect, 4> entrySecondRects(const PlaySceneController& c) {
+    return {c.q1EntrySecondPointRect, c.q2EntrySecondPointRect, c.q3EntrySecondPointRect, c.q4EntrySecondPointRect};
+}
+
+engine::AudioSource* soundOf(engine::Button* button) {
+    return button ? button->gameObject().get<engine::AudioSource>() : nullptr;
+}
+
+std::string seatOf(const Player& p) { return "user" + std::to_string(quadrantOf(p.name)); }
+
+}  // namespace
+
+void PlayerController::start() {
+    // A new match: nothing of this match has been credited yet.
+    app().state<AppState>().isFirstWinnerCredited = false;
+}
+
+bool PlayerController::soundOn() const { return store().getString("soundMuted") == "false"; }
+
+PlaySceneController* PlayerController::findController() {
+    playSceneController = scene().findObjectOfType<PlaySceneController>();
+    return playSceneController;
+}
+
+void PlayerController::findRecord(const PlaySceneController& c, const engine::Button& button) {
+    const int index = tokenIndex(button.gameObject().name());
+    if (index != 0) currentPlayer = c.allPlayers[index];
+}
+
+void PlayerController::stopMoves() {
+    if (initialMovement) stopRoutine(initialMovement);
+    if (diedPlayerMovementIEnumerator) stopRoutine(diedPlayerMovementIEnumerator);
+    if (stepMovement) stopRoutine(stepMovement);
+}
+
+void PlayerController::MovePlayer() {
+    if (!rigidbody2D) return;
+    if (auto* button = rigidbody2D->get<engine::Button>()) MovePlayerWithoutClick(*button);
+}
+
 void PlayerController::MovePlayerWithoutClick(engine::Button& button) {
-    log().write("PlayerController: move requested for " + button.gameObject().name());
+    PlaySceneController* c = findController();
+    if (!c) return;
+    c->disableAllPlayers();
+    findRecord(*c, button);
+    if (!currentPlayer || currentPlayer->isCompeleted) return;
+    if (currentPlayer->quadrant == 0) {
+        c->SendMessagePlayerMovement(*currentPlayer, 0, "initial_movement");
+        startInitialMovement(button, false);
+        return;
+    }
+    stopMoves();
+    button.interactable = false;
+    const int steps = store().getInt("diceScore");
+    c->SendMessagePlayerMovement(*currentPlayer, steps, "step_movement");
+    startStepMovement(button, steps, false);
 }
-void PlayerController::startInitialMovement(engine::Button& button, bool) {
-    log().write("PlayerController: initial movement of " + button.gameObject().name());
+
+void PlayerController::startInitialMovement(engine::Button& button, bool isRealTime) {
+    PlaySceneController* c = findController();
+    if (!c) return;
+    findRecord(*c, button);
+    if (!currentPlayer) return;
+    const int q = quadrantOf(currentPlayer->name);
+    if (q < 1 || q > 4) return;
+    const auto start = marker(*c, fields::StartPoint, q);
+    if (initialMovement) stopRoutine(initialMovement);
+    if (diedPlayerMovementIEnumerator) stopRoutine(diedPlayerMovementIEnumerator);
+    if (stepMovement) stopRoutine(stepMovement);
+    initialMovement = engine::makeRoutine(
+        MoveOverSpeedStartingMovement(&button, {start.x, start.y, 0}, c, currentPlayer, isRealTime),
+        "MoveOverSpeedStartingMovement");
+    startRoutine(initialMovement);
 }
-void PlayerController::startStepMovement(engine::Button& button, int steps, bool) {
-    log().write("PlayerController: step movement of " + button.gameObject().name() + " by " + std::to_string(steps));
+
+void PlayerController::startStepMovement(engine::Button& button, int steps, bool isRealTime) {
+    PlaySceneController* c = findController();
+    if (!c) return;
+    findRecord(*c, button);
+    if (!currentPlayer) return;
+    stopMoves();
+    stepMovement = engine::makeRoutine(MoveOverSpeedBySteps(&button, speed, steps, c, currentPlayer, isRealTime),
+                                       "MoveOverSpeedBySteps");
+    startRoutine(stepMovement);
+}
+
+engine::Routine PlayerController::MoveOverSpeedStartingMovement(engine::Button* button, engine::Vec3 target,
+                                                                PlaySceneController* c, std::shared_ptr<Player> record,
+                                                                bool isRealTime) {
+    store().setString("lastPlayerDiedByUser", "none");
+    store().setString("lastDiedPlayerUser", "none");
+    store().setString("isLastPlayerDied", "false");
+    auto& tr = button->transform();
+    tr.position = {target.x, target.y, 0};
+    record->quadrant = quadrantOf(record->name);
+    record->quadrantLineNumber = 1;
+    record->quadrantLinePosition = 2;
+    record->isRunning = true;
+    co_await engine::endOfFrame();
+
+    record->currentPositionX = tr.position.x;
+    record->currentPositionY = tr.position.y;
+    record->isAtSafePoint = onSafeSquare(*c, tr.position.x, tr.position.y);
+    store().setString("lastMovedPlayerName", record->name);
+    log().write("PlayerController: " + record->name + " left its base");
+    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), true, true, isRealTime);
+}
+
+engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, float /*speed*/, int steps,
+                                                       PlaySceneController* c, std::shared_ptr<Player> record,
+                                                       bool isRealTime) {
+    store().setString("lastPlayerDiedByUser", "none");
+    store().setString("lastDiedPlayerUser", "none");
+    store().setString("isLastPlayerDied", "false");
+    const int numOfPlayers = store().getInt("numOfPlayers");
+    const std::string gameType = store().getString("gameType");
+
+    auto& tr = button->transform();
+    tr.localScale = {1, 1, 0};
+    tr.position = {record->currentPositionX, record->currentPositionY, 0};
+    engine::Vec3 prevPosition = tr.position;
+    engine::Vec3 stepSize{};
+
+    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), false, false, isRealTime);
+
+    const BoardPath path = buildPath(*c);
+    const int tokenQuadrant = quadrantOf(record->name);
+    engine::AudioSource* sound = soundOf(button);
+
+    // Steps left over once the token is home are dropped.
+    for (int i = 1; i <= steps && !record->isCompeleted; ++i) {
+        if (sound) sound->clip = "Audio/Shoot2";
+        const BoardAddress at{record->quadrant, record->quadrantLineNumber, record->quadrantLinePosition};
+        // Every step is decided from, and lands on, its square: no drift whatever the frame time.
+        if (auto step = path.decide(prevPosition.x, prevPosition.y, at, tokenQuadrant, entrySecondRects(*c))) {
+            stepSize = step->stepSize;
+            record->quadrant = step->address.quadrant;
+            record->quadrantLineNumber = step->address.line;
+            record->quadrantLinePosition = step->address.position;
+            if (step->home) {
+                record->isCompeleted = true;
+                record->isRunning = false;
+                if (sound) sound->clip = "Audio/BloopDownPitch1";
+            }
+        }
+        if (sound && soundOn()) sound->play();
+        const engine::Vec3 next{prevPosition.x + stepSize.x, prevPosition.y + stepSize.y, 0};
+        tr.position = next;
+        prevPosition = next;
+        co_await engine::wait(0.4f);
+        if (sound && soundOn()) sound->stop();
+    }
+
+    tr.localScale = {1, 1, 0};
+    tr.position = prevPosition;
+    landOnSquare(button, c, record, isRealTime, gameType, numOfPlayers);
+}
+
+void PlayerController::landOnSquare(engine::Button* button, PlaySceneController* c,
+                                    const std::shared_ptr<Player>& record, bool isRealTime,
+                                    const std::string& gameType, int numOfPlayers) {
+    auto& tr = button->transform();
+    record->currentPositionX = tr.position.x;
+    record->currentPositionY = tr.position.y;
+    record->isAtSafePoint = onSafeSquare(*c, tr.position.x, tr.position.y);
+
+    // Winner rule: only for a token that has just come home.
+    std::string seat = "none", displayName = "none";
+    if (record->isCompeleted) {
+        const std::string teamType = store().getString("singleOrTeamGameType");
+        const int q = quadrantOf(record->name);
+        auto allHome = [&](int quadrant) {
+            for (int m = 1; m <= 4; ++m)
+                if (!c->allPlayers[4 * (quadrant - 1) + m]->isCompeleted) return false;
+            return true;
+        };
+        if (q >= 1 && q <= 4) {
+            if (teamType == "single" || teamType == "none") {
+                if (allHome(q)) {
+                    seat = "user" + std::to_string(q);
+                    displayName = WinnerRules::displayName(seat, numOfPlayers, gameType);
+                }
+            } else if (teamType == "team") {
+                const int mate = q > 2 ? q - 2 : q + 2;
+                if (allHome(q) && allHome(mate)) {
+                    seat = "user" + std::to_string(q);
+                    displayName = WinnerRules::teamName(q);
+                }
+            }
+        }
+    }
+
+    store().setString("lastMovedPlayerName", record->name);
+
+    // Winner keys, and the local first winner's prize online at once.
+    if (store().getString("winningUser") == "none") {
+        store().setString("winningUser", seat);
+        store().setString("winningUserPlayer", displayName);
+        if (seat != "none") log().write("PlayerController: first winner " + seat + " (" + displayName + ")");
+        const bool online = gameType == "OMP" || gameType == "PWF";
+        if (seat == "user1" && online && (numOfPlayers == 3 || numOfPlayers == 4)) {
+            app().state<AppState>().isFirstWinnerCredited = true;
+            creditCoinsMethod("winner1");
+        }
+    } else if (store().getString("winningUser2") == "none") {
+        store().setString("winningUser2", seat);
+        store().setString("winningUserPlayer2", displayName);
+        if (seat != "none") log().write("PlayerController: second winner " + seat + " (" + displayName + ")");
+    }
+
+    int left = 0;
+    for (int s = 1; s <= 4; ++s) left += c->*fields::kRealUserLeft[s - 1] ? 1 : 0;
+    if (WinnerRules::matchEnds(gameType, numOfPlayers, left, store().getString("winningUser"),
+                               store().getString("winningUser2"))) {
+        log().write("PlayerController: the match is over");
+        c->OpenWinnerModal("userLost");
+        return;
+    }
+    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), true, true, isRealTime);
+    setWinningUser1Crown();
+}
+
+engine::Routine PlayerController::DiedPlayerMovement(engine::Button* button, engine::Vec3 end,
+                                                     PlaySceneController* /*playSceneController*/,
+                                                     std::shared_ptr<Player> record) {
+    engine::AudioSource* sound = soundOf(button);
+    if (sound && soundOn()) sound->playClip("Audio/Crash2");
+    record->realignedPositionX = 0;
+    record->realignedPositionY = 0;
+    auto& tr = button->transform();
+    tr.localScale = {1, 1, 0};
+    tr.position = {end.x, end.y, 0};
+    record->currentPositionX = 0;
+    record->currentPositionY = 0;
+    record->isRunning = false;
+    record->isCompeleted = false;
+    record->isAtSafePoint = false;
+    record->isAtStartPoint = false;
+    record->quadrantLineNumber = 0;
+    record->quadrant = 0;
+    record->quadrantLinePosition = 0;
+    store().setString("lastMovedPlayerName", record->name);
+    store().setString("isLastPlayerDied", "true");
+    log().write("PlayerController: " + record->name + " goes back to its base");
+    co_await engine::wait(0.4f);
+    if (sound && soundOn()) sound->stop();
+}
+
+void PlayerController::updatePlayerAndChangeTurn(const std::shared_ptr<Player>& record, bool isRealTime) {
+    PlaySceneController* c = playSceneController ? playSceneController : findController();
+    if (!c || !record) return;
+    if (const int index = tokenIndex(record->name)) c->allPlayers[index] = record;
+    if (isRealTime) return;
+    c->disableAllPlayers();
+    c->changeTurn();
+    c->updateTurn();
+}
+
+// --- squares, captures and the stack display ---
+
+std::vector<std::string> PlayerController::getCurrentPositionPlayers(const PlaySceneController& c,
+                                                                     const Player& current) const {
+    const SquareSize s = squareSize(c);
+    const HitRect box = HitRect::ofPoint(current.currentPositionX, current.currentPositionY, s.w, s.w, s.halfDiagonal);
+    std::vector<std::string> names;
+    for (int i = 1; i <= 16; ++i) {
+        const Player& p = *c.allPlayers[i];
+        if (box.contains(p.currentPositionX, p.currentPositionY)) names.push_back(p.name);
+    }
+    return names;
+}
+
+std::vector<std::string> PlayerController::getCurrentPositionPlayersForAdjustScaling(const PlaySceneController& c,
+                                                                                     const Player& current) const {
+    auto names = getCurrentPositionPlayers(c, current);
+    std::erase(names, current.name);
+    return names;
+}
+
+void PlayerController::startReturnToBase(PlaySceneController& c, const std::shared_ptr<Player>& record) {
+    engine::Button* button = buttonOf(c, tokenIndex(record->name));
+    if (!button) return;
+    diedPlayerMovementIEnumerator = engine::makeRoutine(
+        DiedPlayerMovement(button, {record->initialPositionX, record->initialPositionY, 0}, &c, record),
+        "DiedPlayerMovement");
+    startRoutine(diedPlayerMovementIEnumerator);
+}
+
+void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& record, PlaySceneController* c,
+                                                 engine::GameObject* /*rigidbody2D*/, bool toDieOrNot,
+                                                 bool toUpdatePlayerOrNot, bool isRealTime) {
+    if (!c || !record) return;
+    const float d = stepLength(*c);
+    std::vector<std::string> names =
+        toDieOrNot ? getCurrentPositionPlayers(*c, *record) : getCurrentPositionPlayersForAdjustScaling(*c, *record);
+    int perQuadrant[5] = {0, 0, 0, 0, 0};
+    for (const auto& n : names) {
+        const int q = quadrantOf(n);
+        if (q >= 1 && q <= 4) ++perQuadrant[q];
+    }
+    int quadrants = 0;
+    for (int q = 1; q <= 4; ++q) quadrants += perQuadrant[q] > 0 ? 1 : 0;
+    auto recordOf = [&](const std::string& name) { return c->allPlayers[tokenIndex(name)]; };
+
+    if (names.size() == 2 && quadrants == 2) {
+        // names is in table order: P has the lower quadrant.
+        std::shared_ptr<Player> p = recordOf(names[0]);
+        std::shared_ptr<Player> q = recordOf(names[1]);
+        if (toDieOrNot) {
+            const std::shared_ptr<Player>& arriving = p->name == record->name ? p : q;
+            const std::shared_ptr<Player>& other = p->name == record->name ? q : p;
+            store().setString("lastPlayerDiedByUser", seatOf(*arriving));
+            store().setString("lastDiedPlayerUser", seatOf(*other));
+            if (arriving->isAtSafePoint || arriving->team == other->team) {
+                // No capture by this move: a token it lost when it left its square gives no extra turn.
+                store().setString("isLastPlayerDied", "false");
+                log().write("PlayerController: " + arriving->name + " shares its square with " + other->name);
+                reAdjustPlayersCommonLogic(names, *c, d);
+            } else {
+                log().write("PlayerController: " + arriving->name + " captures " + other->name);
+                startReturnToBase(*c, other);
+            }
+        } else {
+            const std::string teamType = store().getString("singleOrTeamGameType");
+            const int leaving = quadrantOf(record->name);
+            const int qp = quadrantOf(p->name), qq = quadrantOf(q->name);
+            std::shared_ptr<Player> atRisk, stays;
+            bool decided = true;
+            if (teamType == "single" || teamType == "none") {
+                if (qp == leaving) atRisk = p, stays = q;
+                else if (qq == leaving) atRisk = q, stays = p;
+            } else if (teamType == "team") {
+                if (qp % 2 != qq % 2) {
+                    if (qp % 2 == leaving % 2) atRisk = p, stays = q;
+                    else atRisk = q, stays = p;
+                }
+            } else {
+                decided = false;
+            }
+            if (decided) {
+                if (atRisk && !atRisk->isAtSafePoint && stays->team != atRisk->team) {
+                    log().write("PlayerController: " + atRisk->name + " is left alone with " + stays->name);
+                    reAdjustPlayersCommonLogic({stays->name}, *c, d);
+                    startReturnToBase(*c, atRisk);
+                } else {
+                    reAdjustPlayersCommonLogic(names, *c, d);
+                }
+            }
+        }
+    } else if (!names.empty()) {
+        reAdjustPlayersCommonLogic(names, *c, d);
+    }
+
+    if (toUpdatePlayerOrNot) updatePlayerAndChangeTurn(record, isRealTime);
+}
+
+void PlayerController::reAdjustPlayersCommonLogic(const std::vector<std::string>& names, PlaySceneController& c,
+                                                  float stepSize) {
+    const int n = static_cast<int>(names.size());
+    const StackLayout::Sizing sizing = StackLayout::sizing(n, stepSize, store());
+    for (int i = 1; i <= n; ++i) {
+        const int index = tokenIndex(names[i - 1]);
+        if (index == 0) continue;
+        Player& p = *c.allPlayers[index];
+        const StackLayout::Slot slot = StackLayout::slot(n, i);
+        const engine::Vec2 drawn = StackLayout::drawnPosition(slot, p.currentPositionX, p.currentPositionY, sizing.shift);
+        p.isScaledDown = true;
+        p.isRealigned = true;
+        p.shiftDirection = slot.direction;
+        p.shiftDistance = sizing.shift;
+        p.realignedPositionX = drawn.x;
+        p.realignedPositionY = drawn.y;
+        if (engine::Button* button = buttonOf(c, index)) {
+            button->transform().localScale = {sizing.scale, sizing.scale, 0};
+            button->transform().position = {drawn.x, drawn.y, 0};
+        }
+    }
+}
+
+// --- winners ---
+
+void PlayerController::setWinningUser1Crown() {
+    PlaySceneController* c = playSceneController ? playSceneController : findController();
+    if (!c) return;
+    const std::string gameType = store().getString("gameType");
+    const int n = store().getInt("numOfPlayers");
+    if ((gameType != "OMP" && gameType != "PWF") || (n != 3 && n != 4)) return;
+    const std::string w = store().getString("winningUser");
+    engine::GameObject* leftImage[4] = {c->User1LeftImage, c->User2LeftImage, c->User3LeftImage, c->User4LeftImage};
+    engine::GameObject* winnerImage[4] = {c->User1WinnerImage, c->User2WinnerImage, c->User3WinnerImage, c->User4WinnerImage};
+    engine::GameObject* winnerText[4] = {c->User1WinnerText, c->User2WinnerText, c->User3WinnerText, c->User4WinnerText};
+    for (int s = 1; s <= 4; ++s) {
+        if (w != "user" + std::to_string(s)) continue;
+        if (leftImage[s - 1]) leftImage[s - 1]->setActive(false);
+        if (winnerImage[s - 1]) winnerImage[s - 1]->setActive(true);
+        if (winnerText[s - 1])
+            if (auto* t = winnerText[s - 1]->get<engine::Text>()) t->text = "1";
+    }
+}
+
+void PlayerController::creditCoinsMethod(const std::string& winnerType) {
+    // The prize goes through the match's one credit path, shared with the results screen.
+    WinnerCredit* credit = scene().findObjectOfType<WinnerCredit>();
+    if (!credit) {
+        log().write("PlayerController: no credit path in this scene for " + winnerType);
+        return;
+    }
+    const int amount = WinnerPrizes::fromStore(store()).forType(winnerType);
+    log().write("PlayerController: crediting " + winnerType + " of " + std::to_string(amount));
+    credit->credit(winnerType, amount, {}, [this, winnerType](WinnerCredit::Outcome outcome) {
+        log().write("PlayerController: credit of " + winnerType +
+                    (outcome == WinnerCredit::Outcome::Credited ? " done" : " not done"));
+    });
 }
 
 }  // namespace game

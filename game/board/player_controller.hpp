@@ -1,13 +1,25 @@
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/behaviour.hpp"
+#include "engine/math.hpp"
+#include "engine/routine.hpp"
 #include "engine/widgets.hpp"
+#include "game/shared/player.hpp"
 
 namespace game {
 
-// The token mover: leaves the base, walks a token along its path, captures and stacks.
+class PlaySceneController;
+
+// The token mover: leaves the base, walks a token along its path, captures and stacks,
+// finds the winners. Any mover can move any token: a routine carries what it needs.
 class PlayerController : public engine::Behaviour {
 public:
-    // A tap on the token button this mover serves.
+    void start() override;
+
+    // A tap on the token button this mover serves (the one on `rigidbody2D`).
     void MovePlayer();
     // A local move of the token behind `button` (tapped or chosen by the match controller).
     void MovePlayerWithoutClick(engine::Button& button);
@@ -15,6 +27,49 @@ public:
     void startInitialMovement(engine::Button& button, bool isRealTime);
     // Walks `steps` squares.
     void startStepMovement(engine::Button& button, int steps, bool isRealTime);
+    // Ends a move: the record back into the table, then the turn change of a local move.
+    void updatePlayerAndChangeTurn(const std::shared_ptr<Player>& currentPlayer, bool isRealTime);
+    // Sends a captured token back to its base circle `end`.
+    engine::Routine DiedPlayerMovement(engine::Button* button, engine::Vec3 end, PlaySceneController* playSceneController,
+                                       std::shared_ptr<Player> currentPlayer);
+
+    // Settles a square: toDieOrNot true for the square just reached, false for the one being left.
+    void CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& currentPlayer, PlaySceneController* playSceneController,
+                                   engine::GameObject* rigidbody2D, bool toDieOrNot, bool toUpdatePlayerOrNot,
+                                   bool isRealTime);
+    // The tokens on the square of `currentPlayer`, in table order, itself included / left out.
+    std::vector<std::string> getCurrentPositionPlayers(const PlaySceneController& playSceneController,
+                                                       const Player& currentPlayer) const;
+    std::vector<std::string> getCurrentPositionPlayersForAdjustScaling(const PlaySceneController& playSceneController,
+                                                                       const Player& currentPlayer) const;
+    // Draws the named tokens scaled down and fanned out on their squares.
+    void reAdjustPlayersCommonLogic(const std::vector<std::string>& mergedPositionPlayers,
+                                    PlaySceneController& playSceneController, float stepSize);
+
+    // Marks the first winner's seat on the board (online matches of three or four).
+    void setWinningUser1Crown();
+    // Credits the local player's prize of "winner1" or "winner2" through the backend.
+    void creditCoinsMethod(const std::string& winnerType);
+
+    engine::GameObject* rigidbody2D = nullptr;
+    PlaySceneController* playSceneController = nullptr;
+    std::shared_ptr<Player> currentPlayer;
+    engine::RoutineHandle initialMovement, stepMovement, diedPlayerMovementIEnumerator;
+    float speed = 5000;
+
+private:
+    engine::Routine MoveOverSpeedStartingMovement(engine::Button* button, engine::Vec3 target,
+                                                  PlaySceneController* controller, std::shared_ptr<Player> record,
+                                                  bool isRealTime);
+    engine::Routine MoveOverSpeedBySteps(engine::Button* button, float speed, int steps, PlaySceneController* controller,
+                                         std::shared_ptr<Player> record, bool isRealTime);
+    PlaySceneController* findController();
+    void findRecord(const PlaySceneController& controller, const engine::Button& button);
+    void stopMoves();
+    void landOnSquare(engine::Button* button, PlaySceneController* controller, const std::shared_ptr<Player>& record,
+                      bool isRealTime, const std::string& gameType, int numOfPlayers);
+    void startReturnToBase(PlaySceneController& controller, const std::shared_ptr<Player>& record);
+    bool soundOn() const;
 };
 
 }  // namespace game

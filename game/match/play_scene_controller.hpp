@@ -235,6 +235,15 @@ public:
     engine::GameObject *User1WinnerText = nullptr, *User2WinnerText = nullptr, *User3WinnerText = nullptr, *User4WinnerText = nullptr;
     std::string winner1, winner2;
 
+    // --- life of the scene and hand-off to the results (play_scene_lifecycle.cpp) ---
+    void update() override;
+    void BackButtonPressed();
+    void handleQuitGamePanel();
+    void OpenWinnerModal(const std::string& openedFrom);
+    void loadMainScene();
+    engine::Routine delayForClosingLastPanelBeforeQuit(engine::GameObject* panel);
+    bool isWinnerModalOpened = false;  // the match has ended on this device
+
 private:
     void layOutSeats();
     void measureBoard();

@@ -1,0 +1,34 @@
+#include "game/board/winner_rules.hpp"
+
+namespace game {
+
+std::string WinnerRules::displayName(const std::string& seat, int n, const std::string& gameType) {
+    const bool vsUser = gameType == "vsUser";
+    const bool vsComp = gameType == "vsComp";
+    if (!vsUser && !vsComp) return "none";
+    if (seat == "user1") return vsUser ? "Player1" : "You";
+    if (seat == "user2" && (n == 3 || n == 4)) return vsUser ? "Player2" : "Computer1";
+    if (seat == "user3" && (n == 3 || n == 4)) return vsUser ? "Player3" : "Computer2";
+    if (seat == "user3" && n == 2) return vsUser ? "Player2" : "Computer";
+    if (seat == "user4" && n == 4) return vsUser ? "Player4" : "Computer3";
+    return "none";
+}
+
+std::string WinnerRules::teamName(int quadrant) {
+    return quadrant % 2 == 1 ? "Team1 (Player1 & Player3)" : "Team2 (Player2 & Player4)";
+}
+
+bool WinnerRules::matchEnds(const std::string& gameType, int n, int left, const std::string& w1, const std::string& w2) {
+    auto isSet = [](const std::string& seat) { return !seat.empty() && seat != "none"; };
+    const bool first = isSet(w1);
+    const bool both = first && isSet(w2);
+    if (gameType != "OMP" && gameType != "PWF") return first;
+    switch (n) {
+        case 2: return first;
+        case 3: return left == 0 ? both : left == 1 ? first : false;
+        case 4: return left <= 1 ? both : left == 2 ? first : false;
+        default: return false;
+    }
+}
+
+}  // namespace game
