@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "tests/engine/probe.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using engine_test::Probe;
+using engine_test::Trace;
+using testing_support::Harness;
+using testing_support::TempDir;
+
+TEST(Clock, VirtualFramesAdvanceByTheFixedStep) {
+    struct Case {
+        double step;
+        int frames;
+    };
+    for (const auto& c : {Case{0.005, 1}, Case{0.005, 200}, Case{1.0 / 60, 61}, Case{0.02, 7}}) {
+        engine::Clock clock = engine::Clock::virtualClock(c.step);
+        for (int i = 0; i < c.frames; ++i) clock.beginFrame();
+        EXPECT_EQ(clock.frameCount(), static_cast<uint64_t>(c.frames));
+        EXPECT_NEAR(clock.time(), c.step * c.frames, 1e-9);
+        EXPECT_NEAR(clock.deltaTime(), c.step, 1e-6);
+    }
+}
+
+TEST(Clock, RealTimeNeverGoesBack) {
+    engine::Clock clock = engine::Clock::realClock();
+    double last = -1;
+    for (int i = 0; i < 50; ++i) {
+        clock.beginFrame();
+        EXPECT_GE(clock.time(), last);
+        EXPECT_GE(clock.deltaTime(), 0.0f);
+        last = clock.time();
+    }
+    EXPECT_EQ(clock.frameCount(), 50u);
+    EXPECT_FALSE(clock.isVirtual());
+}
+
+TEST(Random, RangesStayInBoundsAndASeedRepeatsItsSequence) {
+    struct Case {
+        int min, maxExclusive;
+    };
+    for (const auto& c : {Case{1, 7}, Case{0, 2}, Case{-5, 5}, Case{3, 4}, Case{7, 7}, Case{9, 2}}) {
+        SCOPED_TRACE(::testing::Message() << c.min << ".." << c.maxExclusive);
+        engine::Random r(11);
+        std::set<int> seen;
+        for (int i = 0; i < 2000; ++i) seen.insert(r.range(c.min, c.maxExclusive));
+        if (c.maxExclusive <= c.min) {
+            EXPECT_EQ(seen, std::set<int>{c.min});
+        } else {
+            EXPECT_EQ(*seen.begin(), c.min);
+            EXPECT_EQ(*seen.rbegin(), c.maxExclusive - 1);
+            EXPECT_EQ(seen.size(), static_cast<size_t>(c.maxExclusive - c.min));
+        }
+    }
+    engine::Random a(5), b(5), other(6);
+    std::vector<int> sa, sb, so;
+    for (int i = 0; i < 20; ++i) {
+        sa.push_back(a.range(0, 1000));
+        sb.push_back(b.range(0, 1000));
+        so.push_back(other.range(0, 1000));
+    }
+    EXPECT_EQ(sa, sb);
+    EXPECT_NE(sa, so);
+    for (int i = 0; i < 200; ++i) {
+        float f = a.range(0.5f, 1.5f);
+        EXPECT_GE(f, 0.5f);
+        EXPECT_LE(f, 1.5f);
+    }
+}
+
+TEST(Random, ScriptedValuesComeFirstThenTheSeededSource) {
+    engine::Random scripted(3), plain(3);
+    scripted.script({5, 0, 2});
+    scripted.scriptFloats({0.25f});
+    EXPECT_EQ(scripted.range(0, 6), 5);
+    EXPECT_EQ(scripted.range(0, 6), 0);
+    EXPECT_FLOAT_EQ(scripted.range(0.0f, 1.0f), 0.25f);
+    EXPECT_EQ(scripted.scriptedLeft(), 1u);
+    EXPECT_EQ(scripted.range(0, 6), 2);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(scripted.range(0, 100), plain.range(0, 100));
+}
+
+TEST(Input, TheBackKeyIsDownAndUpForOneFrameEachAndTouchesLastOneFrame) {
+    Harness game;
+    Trace trace(game.app());
+    std::vector<Probe*> p;
+    game.addScene("S", engine_test::probes(trace, {"a"}, &p));
+    game.load("S");
+    p[0]->onUpdate = [](Probe& q) {
+        const auto& in = q.app().input();
+        std::string s = std::string(in.backKeyDown() ? "D" : "-") + (in.backKey() ? "H" : "-") + (in.backKeyUp() ? "U" : "-") +
+                        std::to_string(in.touches().size());
+        q.note(s);
+    };
+    game.runFrames(1);
+    game.pressBack();
+    game.input().touch({1, {10, 20}, engine::Touch::Phase::Began});
+    game.runFrames(3);
+    game.releaseBack();
+    game.runFrames(2);
+    game.tapBack();
+    game.pressBack();  // both between two frames
+    game.releaseBack();
+    game.runFrames(1);
+    EXPECT_EQ(trace.with("a "), (std::vector<std::string>{"0 a awake", "1 a start", "1 a ---0", "2 a DH-1", "3 a -H-0", "4 a -H-0", "5 a --U0",
+                                                          "6 a ---0", "7 a DH-0", "8 a --U0", "9 a D-U0"}));
+}
+
+TEST(Resources, FoldersListTheirEntriesInNameOrderAndAMissingPathIsNullAndLogged) {
+    Harness game;
+    auto& res = game.app().resources();
+    for (const char* path : {"Avatars/3", "Avatars/1", "Avatars/sub/9", "Audio/buttonclick1", "Avatars/2", "AvatarsX/1"}) res.add(path);
+    std::vector<std::string> names;
+    for (const auto* r : res.loadAll("Avatars")) names.push_back(r->path);
+    EXPECT_EQ(names, (std::vector<std::string>{"Avatars/1", "Avatars/2", "Avatars/3"}));
+    EXPECT_EQ(res.loadAll("Avatars/").size(), 3u);
+    EXPECT_TRUE(res.loadAll("Nothing").empty());
+    ASSERT_NE(res.load("Audio/buttonclick1"), nullptr);
+    EXPECT_EQ(res.load("Audio/buttonclick1")->name, "buttonclick1");
+    EXPECT_EQ(res.load("Audio/missing"), nullptr);
+    EXPECT_TRUE(game.log().contains("Audio/missing"));
+}
+
+TEST(Application, RecordsRequestsAndKeepsAStableDeviceIdPerDataFolder) {
+    Harness game;
+    game.app().application().openURL("https://example.invalid/a");
+    game.app().application().setKeepScreenOn(true);
+    EXPECT_EQ(game.application().openedUrls(), (std::vector<std::string>{"https://example.invalid/a"}));
+    EXPECT_TRUE(game.application().keepScreenOn());
+    EXPECT_FALSE(game.application().quitRequested());
+
+    const std::string id = game.application().deviceId();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(game.application().deviceId(), id);
+    game.restart();
+    EXPECT_EQ(game.application().deviceId(), id) << "kept in the data folder";
+    EXPECT_TRUE(std::filesystem::exists(game.dataFolder() / "device_id"));
+    Harness other;
+    EXPECT_NE(other.application().deviceId(), id);
+    engine::Application memoryOnly(std::nullopt), memoryOnly2(std::nullopt);
+    EXPECT_NE(memoryOnly.deviceId(), memoryOnly2.deviceId());
+}
+
+TEST(Log, EverySecretIsMaskedInEveryLine) {
+    engine::Log log;
+    log.addSecret("hunter2");
+    log.addSecret("hunter2hunter");
+    log.addSecret("12");  // too short to mask without hiding ordinary text
+    struct Case {
+        std::string line, written;
+    };
+    const Case cases[] = {
+        {"password=hunter2&x=1", "password=***&x=1"},
+        {"hunter2 and hunter2", "*** and ***"},
+        {"long hunter2hunter", "long ***"},
+        {"code 12", "code 12"},
+        {"nothing here", "nothing here"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        log.write(c.line);
+        log.error(c.line);
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{c.written, "ERROR: " + c.written}));
+    }
+    EXPECT_FALSE(log.contains("hunter2"));
+}
+
+}  // namespace
