@@ -37,6 +37,8 @@ void BM_EngineLoop(benchmark::State& state) {
     });
     app.scenes().loadNow("Bench");
     for (auto _ : state) app.runFrame();
+    state.counters["routines"] = static_cast<double>(app.scene()->routines().running());
+    state.counters["invokes"] = static_cast<double>(app.scene()->pendingInvokes());
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EngineLoop);

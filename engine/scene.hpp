@@ -42,6 +42,7 @@ public:
     void cancelInvoke(const Behaviour& b, const std::string* method);
     bool isInvoking(const Behaviour& b, const std::string& method) const;
     double nextInvokeTime() const;
+    size_t pendingInvokes() const { return invokes_.size(); }
 
     // Lifecycle, driven by the app's frame loop.
     void awakeAll();

@@ -1,0 +1,26 @@
+// Whole 4-player computer matches through the play scene, per second of CPU.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "app/simulator.hpp"
+
+namespace {
+
+void BM_FourPlayerComputerMatches(benchmark::State& state) {
+    app::SimOptions o;
+    o.matches = static_cast<int>(state.range(0));
+    o.events = true;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        o.seed = seed++;
+        std::ostringstream out, err;
+        benchmark::DoNotOptimize(app::runSimulation(o, out, err));
+    }
+    state.counters["matches_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * o.matches), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FourPlayerComputerMatches)->Arg(50)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
