@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "engine/key_value_store.hpp"
+#include "game/match/match_room_client.hpp"
+#include "game/match/online_seats.hpp"
+#include "tests/game/match/match_fixture.hpp"
+
+namespace {
+
+using match_testing::Match;
+
+// Records what the controller hands to the room client.
+class RecordingRoom : public game::MatchRoomClient {
+public:
+    void startRetryConnect(bool isRoomChecking) override { sent.push_back(std::string("connect:") + (isRoomChecking ? "1" : "0")); }
+    void SendMessageDiecRoll() override { sent.push_back("dice_roll"); }
+    void SendRealTimeChangeTurnUpdates(const std::string& user) override { sent.push_back("turn_change:" + user); }
+    void SendMessagePlayerMovement(const game::Player& p, int steps, const std::string& type) override {
+        sent.push_back(type + ":" + p.name + ":" + std::to_string(steps));
+    }
+    void leaveRoom() override { sent.push_back("leave"); }
+    std::vector<std::string> sent;
+};
+
+const std::vector<std::string> kRoom = {"a", "b", "c", "d"};
+
+TEST(OnlineSeatRule, MembersSitRoundTheLocalPlayer) {
+    const char* four[4][4] = {{"user1", "user2", "user3", "user4"},
+                              {"user4", "user1", "user2", "user3"},
+                              {"user3", "user4", "user1", "user2"},
+                              {"user2", "user3", "user4", "user1"}};
+    for (int p = 0; p < 4; ++p)
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(game::OnlineSeats::seatOf(kRoom, kRoom[p], kRoom[i], 4), four[p][i]);
+    const char* three[3][3] = {{"user1", "user2", "user3"}, {"user4", "user1", "user2"}, {"user3", "user4", "user1"}};
+    for (int p = 0; p < 3; ++p)
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(game::OnlineSeats::seatOf(kRoom, kRoom[p], kRoom[i], 3), three[p][i]);
+    // Only the first three members count with three players.
+    EXPECT_EQ(game::OnlineSeats::seatOf(kRoom, "d", "b", 3), "user2");
+    EXPECT_EQ(game::OnlineSeats::seatOf(kRoom, "a", "d", 3), "user1");
+    EXPECT_EQ(game::OnlineSeats::seatOf(kRoom, "zz", "c", 4), "user3");  // own name missing: p = 0
+    EXPECT_EQ(game::OnlineSeats::seatOf(kRoom, "b", "zz", 4), "user1");  // unknown member
+    EXPECT_EQ(game::OnlineSeats::localIndex(kRoom, "c"), 2);
+    EXPECT_EQ(game::OnlineSeats::localIndex(kRoom, "d"), 0);
+}
+
+TEST(OnlineSeatRule, ControllerAsksTheRoomClientsMemberList) {
+    Match m({.gameType = "OMP", .players = 4});
+    auto& c = m.controller();
+    EXPECT_EQ(c.getOnlineTurnForUser4Players("c"), "user1");  // no room client: nobody is found
+    RecordingRoom room;
+    room.allUsers = kRoom;
+    c.m_orlaxo = &room;
+    c.myId = "b";
+    EXPECT_EQ(c.getOnlineTurnForUser4Players("a"), "user4");
+    EXPECT_EQ(c.getOnlineTurnForUser4Players("d"), "user3");
+    EXPECT_EQ(c.getOnlineTurnForUser3Players("a"), "user4");
+    EXPECT_EQ(c.getOnlineTurnForUser3Players("c"), "user2");
+    m.game.store().setString("gameType", "vsUser");
+    EXPECT_EQ(c.getOnlineTurnForUser4Players("a"), "user1");
+}
+
+struct TurnCase {
+    const char* what;
+    int players;
+    std::string myId;  // the local member: its index in the room decides with three players
+    std::string winner;
+    std::array<bool, 4> left;
+    std::string candidate, stored;
+};
+
+TEST(OnlineTurn, PassesOverLeaversAndTheWinner) {
+    const bool N = false, Y = true;
+    const TurnCase cases[] = {
+        {"winner user2", 4, "a", "user2", {N, N, N, N}, "user2", "user3"},
+        {"winner user2, user3 left", 4, "a", "user2", {N, N, Y, N}, "user2", "user4"},
+        {"winner user3", 4, "a", "user3", {N, N, N, N}, "user3", "user4"},
+        {"winner user3, user4 left", 4, "a", "user3", {N, N, N, Y}, "user3", "user1"},
+        {"winner user4", 4, "a", "user4", {N, N, N, N}, "user4", "user1"},
+        {"winner user4, user1 left", 4, "a", "user4", {Y, N, N, N}, "user4", "user2"},
+        {"user2 left", 4, "a", "none", {N, Y, N, N}, "user2", "user3"},
+        {"user2 and user3 left", 4, "a", "none", {N, Y, Y, N}, "user2", "user4"},
+        {"user2 and user4 left", 4, "a", "none", {N, Y, N, Y}, "user2", "user3"},
+        {"user3 left", 4, "a", "none", {N, N, Y, N}, "user3", "user4"},
+        {"user3 and user4 left", 4, "a", "none", {N, N, Y, Y}, "user3", "user1"},
+        {"user4 left", 4, "a", "none", {N, N, N, Y}, "user4", "user1"},
+        {"everybody else left", 4, "a", "none", {N, Y, Y, Y}, "user3", "user3"},
+        {"user1 and user4 left", 4, "a", "none", {Y, N, N, Y}, "user4", "user2"},
+        {"user3 still playing", 4, "a", "none", {N, N, N, N}, "user3", "user3"},
+        {"the local seat stays", 4, "a", "user1", {N, N, N, N}, "user1", "user1"},
+        {"leaver after a winner is passed over", 4, "a", "user2", {N, N, Y, N}, "user3", "user4"},
+        {"leaver after a winner, winner next", 4, "a", "user4", {N, N, Y, N}, "user3", "user1"},
+        {"three, first: winner user2", 3, "a", "user2", {N, N, N, N}, "user2", "user3"},
+        {"three, first: user2 left", 3, "a", "none", {N, Y, N, N}, "user2", "user3"},
+        {"three, first: both left", 3, "a", "none", {N, Y, Y, N}, "user2", "user2"},
+        {"three, first: user2 left after a winner", 3, "a", "user3", {N, Y, N, N}, "user2", "user2"},
+        {"three, first: winner user3", 3, "a", "user3", {N, N, N, N}, "user3", "user1"},
+        {"three, first: user3 left", 3, "a", "none", {N, N, Y, N}, "user3", "user1"},
+        {"three, second: winner user2", 3, "b", "user2", {N, N, N, N}, "user2", "user4"},
+        {"three, second: user2 left", 3, "b", "none", {N, Y, N, N}, "user2", "user4"},
+        {"three, second: winner user4", 3, "b", "user4", {N, N, N, N}, "user3", "user1"},
+        {"three, second: user4 left", 3, "b", "none", {N, N, N, Y}, "user4", "user1"},
+        {"three, second: still playing", 3, "b", "none", {N, N, N, N}, "user4", "user4"},
+        {"three, third: first member playing", 3, "c", "none", {N, N, N, N}, "user2", "user2"},
+        {"three, third: first member won", 3, "c", "user3", {N, N, N, N}, "user2", "user4"},
+        {"three, third: first member left", 3, "c", "none", {N, N, Y, N}, "user2", "user4"},
+        {"three, third: winner user4", 3, "c", "user4", {N, N, N, N}, "user4", "user1"},
+        {"two players keep the candidate", 2, "a", "user3", {N, N, Y, N}, "user3", "user3"},
+    };
+    for (const auto& k : cases) {
+        Match m({.gameType = "OMP", .players = k.players});
+        auto& c = m.controller();
+        RecordingRoom room;
+        room.allUsers = {"a", "b", "c"};
+        c.m_orlaxo = &room;
+        c.myId = k.myId;
+        m.game.store().setString("winningUser", k.winner);
+        c.isRealUser1Left = k.left[0], c.isRealUser2Left = k.left[1];
+        c.isRealUser3Left = k.left[2], c.isRealUser4Left = k.left[3];
+        c.setTurnFor(k.candidate);
+        EXPECT_EQ(m.game.store().getString("turnFor"), k.stored) << k.what;
+        EXPECT_EQ(room.sent, std::vector<std::string>{"turn_change:" + k.stored}) << k.what;
+    }
+}
+
+TEST(OnlineTurn, OfflineTheCandidateIsStoredAndNothingSent) {
+    Match m({.gameType = "vsComp", .players = 4});
+    auto& c = m.controller();
+    RecordingRoom room;
+    c.m_orlaxo = &room;
+    c.isRealUser2Left = true;
+    c.setTurnFor("user2");
+    EXPECT_EQ(m.game.store().getString("turnFor"), "user2");
+    EXPECT_TRUE(room.sent.empty());
+}
+
+TEST(OnlineTurn, LocalRollsAndTurnsGoToTheRoomClient) {
+    Match m({.gameType = "PWF", .players = 2});
+    auto& c = m.controller();
+    RecordingRoom room;
+    c.m_orlaxo = &room;
+    m.game.runFor(1.0);  // the connection is asked for a second after the start
+    EXPECT_EQ(room.sent, std::vector<std::string>{"connect:0"});
+    room.sent.clear();
+    m.game.store().setInt("diceScorePrev", 4);
+    m.rolled("user1", 3);  // nothing on the board: the turn passes
+    EXPECT_EQ(room.sent, (std::vector<std::string>{"dice_roll", "turn_change:user3"}));
+    c.SendMessagePlayerMovement(m.token(1, 2), 0, "initial_movement");
+    EXPECT_EQ(room.sent.back(), "initial_movement:q1player2:0");
+    // A peer's seat on turn: no move choice on this device.
+    room.sent.clear();
+    m.rolled("user3", 3);
+    EXPECT_EQ(room.sent, std::vector<std::string>{"dice_roll"});
+    EXPECT_EQ(m.game.store().getString("turnFor"), "user3");
+}
+
+}  // namespace
