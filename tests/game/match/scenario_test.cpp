@@ -76,7 +76,7 @@ TEST(MatchScenario, ComputerSeatsRollOncePerTurnAndTheRingGoesRound) {
 TEST(MatchScenario, SixesInARowAndAPassKeepTheHistoryStraight) {
     QuickMoves m(2);
     auto& s = m.game.store();
-    // user1: forced six (token 1 out), six (second in a row), six (third: the turn passes).
+    // user1: forced six (token 1 out), a six (second in a row), then no six after two.
     m.scriptRoll(4);
     m.scriptRoll(6);
     m.scriptRoll(6);  // from the five-face table: a 5
