@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/routine.hpp"
+#include "game/shared/connectivity_check.hpp"
 
 namespace engine {
 class App;
@@ -10,16 +11,11 @@ class App;
 
 namespace game {
 
-// The two outside web-site roots the probe fetches (values from BuildSettings).
-enum class ProbeTarget { probeUrl, probeUrlSite };
-
-// The connectivity probe, run as a routine on the calling script:
+// The connectivity probe as a routine of its own, run on the calling script:
 //   startRoutine(game::checkInternetConnection(app(), game::ProbeTarget::probeUrl,
 //                                              [this](bool connected) { ... }));
-// Logs logLine, GETs the target, and calls action(connected): connected when the request
-// ended with neither a network error nor a status of 400 or more (the body is ignored).
-// It logs "internet connection successfull!" or "Error. Check internet connection!" before
-// calling action. Stopping the routine first means action never runs.
+// Runs a ConnectivityCheck (which writes the log lines) and calls action(connected).
+// Stopping the routine first means action never runs.
 engine::Routine checkInternetConnection(engine::App& app, ProbeTarget target, std::function<void(bool)> action,
                                         std::string logLine = "checkInternetConnection");
 

@@ -3,6 +3,8 @@
 
 #include "game/mainscene/backend/api_services.hpp"
 #include "game/mainscene/backend/app_preferences.hpp"
+#include "game/mainscene/backend/backend_call.hpp"
+#include "game/shared/connectivity_check.hpp"
 #include "platform/http/http_client.hpp"
 #include "tests/game/backend/backend_fixture.hpp"
 
@@ -140,6 +142,64 @@ TEST_F(BackendPost, AStoppedRoutineNeverCallsBack) {
     EXPECT_FALSE(called);
     caller->startRoutine(h);  // resumed: the request it awaited still ends
     EXPECT_TRUE(testing_support::runUntil(game, [&] { return called; }));
+}
+
+}  // namespace
+
+namespace {
+
+// The usual sequence inside one routine of the caller: probe, post, store the account.
+class Debit : public engine::Behaviour {
+public:
+    std::string result;
+    engine::Routine debitCoins() {
+        auto probe = game::ConnectivityCheck::start(app(), game::ProbeTarget::probeUrl);
+        while (!probe->done()) co_await probe->finished();
+        if (!probe->connected()) {
+            result = "no connection";
+            co_return;
+        }
+        auto call = game::BackendCall::start(app(), ApiServices::getUpdateCoinsPath(app()),
+                                             ApiServices::getUpdateCoinsData(app(), "200", "debit", "none", "coin", ""),
+                                             "debitCoins");
+        while (!call->done()) co_await call->finished();
+        if (!call->reply()) {
+            result = call->failure() == RequestFailure::Network ? "request failed" : "bad reply";
+            co_return;
+        }
+        if (call->reply()->succeeded()) game::AppPreferences::setLoginPreferences(app(), call->reply()->user_info);
+        result = call->reply()->res;
+    }
+};
+
+TEST_F(BackendPost, OneRoutineProbesThenPostsThenStoresTheAccount) {
+    struct Case {
+        std::string name;
+        Reply probe, reply;
+        std::string result, coins;
+        size_t posts;
+    };
+    const std::vector<Case> cases = {
+        {"debited", {200, "up"}, {200, R"({"res":"success","user_info":{"coins":"800"}})"}, "success", "800", 1},
+        {"refused by the backend", {200, "up"}, {200, R"({"res":"failed","user_info":{"coins":"0"}})"}, "failed",
+         "1000", 1},
+        {"server error", {200, "up"}, {502, "bad gateway"}, "request failed", "1000", 1},
+        {"not JSON", {200, "up"}, {200, "<html>"}, "bad reply", "1000", 1},
+        {"offline", {503, "down"}, {200, R"({"res":"success"})"}, "no connection", "1000", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().setString("coins", "1000");
+        server.clearRequests();
+        server.reply("probe", c.probe);
+        server.reply("update_coins_new.php", c.reply);
+        auto& debit = caller->gameObject().add<Debit>();
+        debit.startRoutine(debit.debitCoins());
+        ASSERT_TRUE(testing_support::runUntil(game, [&] { return !debit.result.empty(); }));
+        EXPECT_EQ(debit.result, c.result);
+        EXPECT_EQ(store().getString("coins"), c.coins);
+        EXPECT_EQ(server.requestsTo("update_coins_new.php").size(), c.posts);
+    }
 }
 
 }  // namespace

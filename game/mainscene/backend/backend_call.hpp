@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/routine.hpp"
+#include "game/shared/api_respone.hpp"
+#include "platform/http/form.hpp"
+
+namespace engine {
+class App;
+}
+namespace platform {
+class HttpRequest;
+}
+
+namespace game {
+
+// Why a backend request produced no reply record.
+enum class RequestFailure {
+    Network,   // network error, time-out or HTTP status of 400 or more; the body was not read
+    BadReply,  // the body was not a JSON object
+};
+
+// One backend form post, awaited inside the caller's own routine (no nested routine):
+//   auto call = BackendCall::start(app(), ApiServices::getUpdateCoinsPath(app()), form, "debitCoins");
+//   while (!call->done()) co_await call->finished();   // the loop also covers a restarted routine
+//   if (call->reply() && call->reply()->succeeded()) ...
+// Bounded by the stored "API_CHECK_MAXTIME". Logs the endpoint, the field names, "res",
+// "message" and whether "sql" was present; never field values or the "sql" text.
+// Dropping the last reference aborts the request.
+class BackendCall : public std::enable_shared_from_this<BackendCall> {
+public:
+    static std::shared_ptr<BackendCall> start(engine::App& app, const std::string& url, const platform::Form& form,
+                                              std::string logTag);
+    BackendCall(engine::App& app, std::shared_ptr<platform::HttpRequest> request, std::string logTag);
+
+    // True once the request has ended; the first call that sees it maps and logs the reply.
+    bool done();
+    engine::WaitAwaiter finished();
+    // The mapped reply, or nothing with failure() telling why.
+    const std::optional<ApiRespone>& reply() const { return reply_; }
+    std::optional<RequestFailure> failure() const { return failure_; }
+
+private:
+    engine::App& app_;
+    std::shared_ptr<platform::HttpRequest> request_;
+    std::string logTag_;
+    bool ended_ = false;
+    std::optional<ApiRespone> reply_;
+    std::optional<RequestFailure> failure_;
+};
+
+}  // namespace game
