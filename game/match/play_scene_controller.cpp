@@ -13,6 +13,7 @@
 #include "game/match/game_controller.hpp"
 #include "game/match/match_room_client.hpp"
 #include "game/match/online_seats.hpp"
+#include "game/match/panel_opener2.hpp"
 
 namespace game {
 
@@ -87,6 +88,7 @@ void PlaySceneController::start() {
     s.setString("isUpdateTurnCalledFromTurnChange", "false");
 
     m_orlaxo = scene().findObjectOfType<MatchRoomClient>();
+    panelOpener2 = scene().findObjectOfType<PanelOpener2>();
 
     isUser2InitialDataSet = isUser3InitialDataSet = isUser4InitialDataSet = false;
     isOpenGamePlay = false;
@@ -477,24 +479,21 @@ void PlaySceneController::SendMessagePlayerMovement(const Player& currentPlayer,
         m_orlaxo->SendMessagePlayerMovement(currentPlayer, steps, movementType);
 }
 
-// The connecting overlay belongs to the overlays controller; here only the connection
-// request one second later.
+// Both show the connecting overlay and ask the room client to connect a second later.
 void PlaySceneController::CheckingKestovaOMP() {
-    startRoutine(
-        [](PlaySceneController* self) -> engine::Routine {
-            co_await engine::wait(1.0f);
-            if (self->m_orlaxo) self->m_orlaxo->startRetryConnect(false);
-        }(this),
-        "delayForCheckingKestovaOMP");
+    if (panelOpener2) panelOpener2->OpenConnectingToServerPanel();
+    const std::string gameType = store().getString("gameType");
+    if (isOnline(gameType)) startRoutine(delayForInitializingServer(), "delayForInitializingServer");
 }
 
 void PlaySceneController::delayForCheckingKestovaPWF() {
-    startRoutine(
-        [](PlaySceneController* self) -> engine::Routine {
-            co_await engine::wait(1.0f);
-            if (self->m_orlaxo) self->m_orlaxo->startRetryConnect(false);
-        }(this),
-        "delayForCheckingKestovaPWF");
+    if (panelOpener2) panelOpener2->OpenConnectingToServerPanel();
+    startRoutine(delayForInitializingServer(), "delayForInitializingServer");
+}
+
+engine::Routine PlaySceneController::delayForInitializingServer() {
+    co_await engine::wait(1.0f);
+    if (m_orlaxo) m_orlaxo->startRetryConnect(false);
 }
 
 engine::Routine PlaySceneController::delayBeforePlayingGame() { co_await engine::wait(1.0f); }

@@ -52,6 +52,7 @@ public:
     void SendMessagePlayerMovement(const Player& currentPlayer, int steps, const std::string& movementType);
     void CheckingKestovaOMP();
     void delayForCheckingKestovaPWF();
+    engine::Routine delayForInitializingServer();
     engine::Routine delayBeforePlayingGame();
 
     // --- online turn timer ---

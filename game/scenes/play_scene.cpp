@@ -105,6 +105,7 @@ void buildPlayScene(engine::Scene& s) {
             token.add<engine::Animator>();
             token.add<engine::AudioSource>();
             auto& mover = token.add<PlayerController>();
+            mover.rigidbody2D = &token;
             button.addListener([&mover, &button] { mover.MovePlayerWithoutClick(button); });
             c.*kTokenButtons[q - 1][m - 1] = &button;
             c.*kTokenObjects[q - 1][m - 1] = &token;

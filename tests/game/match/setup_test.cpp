@@ -4,6 +4,7 @@
 
 #include "engine/key_value_store.hpp"
 #include "game/match/controller_fields.hpp"
+#include "game/match/panel_opener2.hpp"
 #include "tests/game/match/match_fixture.hpp"
 
 namespace {
@@ -296,6 +297,8 @@ TEST(MatchSetup, BoardMeasuredFromItsMarkers) {
 TEST(MatchSetup, OnlineMatchesWaitForTheRoomWithEveryControlOff) {
     Match m({.gameType = "OMP", .players = 4});
     auto& c = m.controller();
+    ASSERT_NE(c.panelOpener2, nullptr);
+    EXPECT_TRUE(c.panelOpener2->ConnectingToServerPanel->activeSelf());
     m.game.runFor(1.0);
     EXPECT_TRUE(c.autoMoveTimerIE);
     EXPECT_TRUE(c.delayBeforePlayingGameIE);
