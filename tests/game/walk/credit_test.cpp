@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/app.hpp"
+#include "engine/key_value_store.hpp"
+#include "game/mainscene/backend/app_preferences.hpp"
+#include "game/shared/app_state.hpp"
+#include "game/shared/build_settings.hpp"
+#include "tests/game/walk/walk_fixture.hpp"
+#include "tests/support/loopback_backend.hpp"
+
+namespace {
+
+using namespace walk_testing;
+using testing_support::LoopbackBackend;
+using testing_support::Reply;
+
+const char* kSuccess = R"({"res":"success","message":"credited","user_info":{"u_id":"77","coins":"9800"}})";
+
+// An online match of four in which the local player is about to become the first winner,
+// with the backend on the loopback server.
+struct CreditMatch {
+    LoopbackBackend server;
+    Match match{{.gameType = "OMP", .players = 4, .team = "none"}};
+
+    CreditMatch() {
+        auto& app = match.game.app();
+        auto& settings = game::BuildSettings::of(app);
+        settings.set("API_PATH", server.root() + "api/");
+        settings.set("probeUrl", server.root() + "probe");
+        game::AppPreferences::setApiServicesPreferences(app);
+        auto& s = match.game.store();
+        s.setString("u_id", "77");
+        s.setInt("betAmount", 500);
+        s.setInt("betAmountDeduction4P", 10);
+        s.setInt("SecondWinnerAmount4P", 5);
+        for (int m = 1; m <= 3; ++m) match.put(token(1, m), {5, 0, 0});
+        match.put(token(1, 4), {1, 2, 6});
+    }
+
+    // The local player's last token goes home.
+    void win() {
+        match.game.store().setString("turnFor", "user1");
+        match.tap("q1player4", 1);
+        match.game.runFor(0.41);
+    }
+    bool runUntil(const std::function<bool()>& done, double realSeconds = 10) {
+        return testing_support::runUntil(match.game, done, realSeconds);
+    }
+    size_t posts() const { return server.requestsTo("update_coins_new.php").size(); }
+    engine::KeyValueStore& store() { return match.game.store(); }
+    void expectOwed() {
+        EXPECT_EQ(store().getString("isWinnerCreditUpdated"), "no");
+        EXPECT_EQ(store().getString("winner_credit_coins_amount"), "1800");
+        EXPECT_EQ(store().getString("winner_credit_game_type"), "OMP");
+        EXPECT_EQ(store().getString("winner_credit_numofplayers"), "4");
+        EXPECT_EQ(store().getString("winner_credit_winnerType"), "winner1");
+    }
+};
+
+TEST(FirstWinnerCredit, PostsTheLocalFirstWinnersPrizeAtOnce) {
+    CreditMatch m;
+    m.server.reply("probe", {200, "ok"});
+    m.server.reply("update_coins_new.php", {200, kSuccess});
+    m.win();
+    EXPECT_FALSE(m.match.controller().isWinnerModalOpened);  // four players: the match goes on
+    EXPECT_TRUE(m.match.game.app().state<game::AppState>().isFirstWinnerCredited);
+    ASSERT_TRUE(m.runUntil([&] { return m.store().getString("isWinnerCreditUpdated") == "yes"; }));
+    ASSERT_EQ(m.posts(), 1u);
+    const auto post = m.server.requestsTo("update_coins_new.php").front();
+    EXPECT_EQ(post.fieldNames(), (std::vector<std::string>{"device_unique_id", "u_id", "coins_amount", "game_type",
+                                                           "numofplayers", "tx_type", "winnerType", "coinType",
+                                                           "payment_id"}));
+    EXPECT_EQ(post.field("u_id"), "77");
+    EXPECT_EQ(post.field("coins_amount"), "1800");
+    EXPECT_EQ(post.field("game_type"), "OMP");
+    EXPECT_EQ(post.field("numofplayers"), "4");
+    EXPECT_EQ(post.field("tx_type"), "credit");
+    EXPECT_EQ(post.field("winnerType"), "winner1");
+    EXPECT_EQ(post.field("coinType"), "coin");
+    EXPECT_EQ(m.store().getString("coins"), "9800");
+    EXPECT_EQ(m.store().getString("winner_credit_winnerType"), "winner1");
+}
+
+TEST(FirstWinnerCredit, APrizeThatDoesNotGoThroughStaysOwed) {
+    struct Case {
+        std::string what;
+        Reply probe, post;
+        size_t posts;
+    };
+    const Case cases[] = {
+        {"no connection", {503, ""}, {200, kSuccess}, 0},
+        {"the post fails", {200, "ok"}, {500, "oops"}, 1},
+        {"the server refuses", {200, "ok"}, {200, R"({"res":"failed","message":"no"})"}, 1},
+        {"the reply is no record", {200, "ok"}, {200, "<html>"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreditMatch m;
+        m.server.reply("probe", c.probe);
+        m.server.reply("update_coins_new.php", c.post);
+        m.win();
+        // The owed prize is on record before anything is tried, and on disk.
+        m.expectOwed();
+        ASSERT_TRUE(m.store().file());
+        std::ifstream file(*m.store().file());
+        const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(saved.find("winner_credit_winnerType"), std::string::npos);
+        EXPECT_TRUE(m.runUntil([&] { return !m.match.game.app().state<game::AppState>().isWinnerCreditInFlight; }));
+        EXPECT_EQ(m.posts(), c.posts);
+        m.expectOwed();
+        // Still owed after the app is restarted, for the main scene's retry.
+        m.match.game.restart();
+        m.expectOwed();
+    }
+}
+
+TEST(FirstWinnerCredit, OneRequestPerMatchAndTheReplyAppliedOnce) {
+    CreditMatch m;
+    m.server.reply("probe", {200, "ok"});
+    m.server.reply("update_coins_new.php", {200, kSuccess, 0.5});
+    m.win();
+    ASSERT_TRUE(m.runUntil([&] { return m.posts() == 1; }));
+    // A second credit while the first is in flight posts nothing.
+    m.match.mover("q1player1").creditCoinsMethod("winner1");
+    // The match ends (a second winner) before the reply arrives.
+    for (int k = 1; k <= 3; ++k) m.match.put(token(3, k), {5, 0, 0});
+    m.match.put("q3player4", {3, 2, 6});
+    m.match.replay("q3player4", 1);
+    EXPECT_TRUE(m.match.controller().isWinnerModalOpened);
+    EXPECT_EQ(m.store().getString("winningUser2"), "user3");
+    ASSERT_TRUE(m.runUntil([&] { return m.store().getString("isWinnerCreditUpdated") == "yes"; }));
+    m.match.game.runFor(1.0);
+    EXPECT_EQ(m.posts(), 1u);
+    EXPECT_EQ(m.store().getString("coins"), "9800");
+    // Once credited, nothing more is posted in this match.
+    m.match.mover("q1player1").creditCoinsMethod("winner1");
+    m.match.game.runFor(0.5);
+    EXPECT_EQ(m.posts(), 1u);
+}
+
+TEST(FirstWinnerCredit, LeavingTheSceneBeforeTheReplyLeavesThePrizeOwed) {
+    CreditMatch m;
+    m.server.reply("probe", {200, "ok"});
+    m.server.reply("update_coins_new.php", {200, kSuccess, 0.5});
+    m.win();
+    ASSERT_TRUE(m.runUntil([&] { return m.posts() == 1; }));
+    m.match.game.load("PlayScene");  // the next match
+    m.match.game.runFor(1.0);
+    EXPECT_FALSE(m.match.game.app().state<game::AppState>().isWinnerCreditInFlight);
+    EXPECT_FALSE(m.match.game.app().state<game::AppState>().isFirstWinnerCredited);
+    EXPECT_EQ(m.store().getString("isWinnerCreditUpdated"), "no");
+}
+
+TEST(FirstWinnerCredit, APeersWinOrAnOfflineWinCreditsNothing) {
+    {
+        CreditMatch m;
+        m.server.reply("probe", {200, "ok"});
+        for (int k = 1; k <= 3; ++k) m.match.put(token(2, k), {5, 0, 0});
+        m.match.put("q2player4", {2, 2, 6});
+        m.match.replay("q2player4", 1);
+        EXPECT_EQ(m.store().getString("winningUser"), "user2");
+        m.match.game.runFor(0.5);
+        EXPECT_TRUE(m.server.requests().empty());
+        EXPECT_EQ(m.store().getString("winner_credit_winnerType"), "none");
+    }
+    {
+        Match match({.gameType = "vsComp", .players = 4, .team = "none"});
+        for (int k = 1; k <= 3; ++k) match.put(token(1, k), {5, 0, 0});
+        match.put("q1player4", {1, 2, 6});
+        match.tap("q1player4", 1);
+        match.game.runFor(0.5);
+        EXPECT_EQ(match.game.store().getString("winningUser"), "user1");
+        EXPECT_FALSE(match.game.app().state<game::AppState>().isFirstWinnerCredited);
+        EXPECT_EQ(match.game.store().getString("winner_credit_winnerType"), "none");
+    }
+}
+
+}  // namespace
