@@ -1,39 +1,30 @@
-// The game's command line. "demo" runs the engine on a small scene.
+// The game's command line: "ludo sim [options]" plays whole matches headless.
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "engine/app.hpp"
-#include "engine/behaviour.hpp"
-#include "engine/scene.hpp"
+#include "app/simulator.hpp"
 
 namespace {
 
-class Ticker : public engine::Behaviour {
-public:
-    void start() override { startRoutine(tick()); }
-
-private:
-    engine::Routine tick() {
-        for (int i = 1; i <= 3; ++i) {
-            co_await engine::wait(0.5f);
-            std::cout << "t=" << time() << " tick " << i << '\n';
-        }
-    }
-};
-
-int demo() {
-    engine::App app(engine::App::Options{});
-    app.scenes().add("Demo", [](engine::Scene& s) { s.create("ticker").add<Ticker>(); });
-    app.scenes().loadNow("Demo");
-    while (app.clock().time() < 2.0) app.runFrame();
-    return 0;
-}
+const char* kUsage =
+    "usage: ludo sim [--mode vsComp|vsUser] [--players 2|3|4] [--team] [--color red|blue|green|yellow]\n"
+    "                [--seed N] [--matches N] [--events]\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string command = argc > 1 ? argv[1] : "demo";
-    if (command == "demo" || command == "sim") return demo();
-    std::cerr << "usage: ludo demo\n";
-    return 2;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] != "sim") {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::string error;
+    auto options = app::parseSimOptions({args.begin() + 1, args.end()}, error);
+    if (!options) {
+        std::cerr << "ludo sim: " << error << "\n" << kUsage;
+        return 2;
+    }
+    std::ios::sync_with_stdio(false);
+    return app::runSimulation(*options, std::cout, std::cerr);
 }
