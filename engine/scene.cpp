@@ -93,8 +93,22 @@ void Scene::deactivated(GameObject& o) {
 }
 
 void Scene::componentAdded(GameObject& o, Component& c) {
+    byType_.clear();
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
+    // Keep creation order: scripts are nearly always added to the newest object.
+    auto objectIndex = [this](const GameObject* x) {
+        for (size_t i = objects_.size(); i-- > 0;)
+            if (objects_[i].get() == x) return i;
+        return objects_.size();
+    };
+    if (behaviours_.empty() || &behaviours_.back()->gameObject() == &o || objectIndex(&behaviours_.back()->gameObject()) < objectIndex(&o)) {
+        behaviours_.push_back(b);
+    } else {
+        size_t mine = objectIndex(&o);
+        auto at = std::find_if(behaviours_.begin(), behaviours_.end(), [&](Behaviour* x) { return objectIndex(&x->gameObject()) > mine; });
+        behaviours_.insert(at, b);
+    }
     if (awakened_ && o.activeInHierarchy()) awake(*b);
 }
 
@@ -116,13 +130,10 @@ void Scene::runStarts() {
 }
 
 void Scene::runUpdates() {
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        if (!o.activeInHierarchy()) continue;
-        for (size_t k = 0; k < o.components_.size(); ++k) {
-            auto* b = dynamic_cast<Behaviour*>(o.components_[k].get());
-            if (b && b->started_ && b->enabled) b->update();
-        }
+    // Index loop: an update may add scripts.
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && b->enabled && b->gameObject().activeInHierarchy()) b->update();
     }
 }
 
@@ -157,11 +168,8 @@ bool Scene::needsEveryFrame() const {
     if (routines_.hasPerFrameWaits()) return true;
     for (const auto* b : pendingStarts_)
         if (b->enabled) return true;
-    for (const auto& o : objects_) {
-        if (!o->activeInHierarchy()) continue;
-        for (const auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled && b->needsEveryFrame()) return true;
-    }
+    for (const Behaviour* b : behaviours_)
+        if (b->enabled && b->needsEveryFrame() && b->gameObject().activeInHierarchy()) return true;
     return false;
 }
 

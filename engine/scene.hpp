@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/game_object.hpp"
@@ -78,25 +80,42 @@ private:
     std::vector<Behaviour*> pendingStarts_;
     std::vector<PendingInvoke> invokes_;
     bool awakened_ = false;
+
+    // Every script of the scene in object creation order, then component order.
+    std::vector<Behaviour*> behaviours_;
+    // Components by the type looked up, in the same order; rebuilt after components are added.
+    struct Typed {
+        GameObject* object;
+        void* component;  // points at the looked-up type
+    };
+    mutable std::unordered_map<std::type_index, std::vector<Typed>> byType_;
+    template <class T>
+    const std::vector<Typed>& ofType() const;
 };
 
 template <class T>
+const std::vector<Scene::Typed>& Scene::ofType() const {
+    auto it = byType_.find(typeid(T));
+    if (it != byType_.end()) return it->second;
+    std::vector<Typed> list;
+    for (const auto& o : objects_)
+        for (const auto& c : o->components())
+            if (auto* t = dynamic_cast<T*>(c.get())) list.push_back({o.get(), t});
+    return byType_.emplace(typeid(T), std::move(list)).first->second;
+}
+
+template <class T>
 T* Scene::findObjectOfType() const {
-    for (const auto& o : objects_) {
-        if (!o->activeInHierarchy()) continue;
-        if (auto* t = o->get<T>()) return t;
-    }
+    for (const auto& e : ofType<T>())
+        if (e.object->activeInHierarchy()) return static_cast<T*>(e.component);
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Scene::findObjectsOfType() const {
     std::vector<T*> out;
-    for (const auto& o : objects_) {
-        if (!o->activeInHierarchy()) continue;
-        for (const auto& c : o->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    }
+    for (const auto& e : ofType<T>())
+        if (e.object->activeInHierarchy()) out.push_back(static_cast<T*>(e.component));
     return out;
 }
 
