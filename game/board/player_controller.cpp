@@ -118,6 +118,14 @@ void PlayerController::findRecord(const PlaySceneController& c, const engine::Bu
     if (index != 0) currentPlayer = c.allPlayers[index];
 }
 
+engine::Button* PlayerController::tokenButtonFor(const PlaySceneController& c, engine::Button& button) {
+    findRecord(c, button);
+    if (!currentPlayer) return nullptr;
+    // A button that is no token moves the token moved last, drawn on that token's own button.
+    if (tokenIndex(button.gameObject().name()) != 0) return &button;
+    return buttonOf(c, tokenIndex(currentPlayer->name));
+}
+
 void PlayerController::stopMoves() {
     if (initialMovement) stopRoutine(initialMovement);
     if (diedPlayerMovementIEnumerator) stopRoutine(diedPlayerMovementIEnumerator);
@@ -150,16 +158,15 @@ void PlayerController::MovePlayerWithoutClick(engine::Button& button) {
 void PlayerController::startInitialMovement(engine::Button& button, bool isRealTime) {
     PlaySceneController* c = findController();
     if (!c) return;
-    findRecord(*c, button);
-    if (!currentPlayer) return;
+    engine::Button* token = tokenButtonFor(*c, button);
+    if (!token) return;
     const int q = quadrantOf(currentPlayer->name);
-    if (q < 1 || q > 4) return;
     const auto start = marker(*c, fields::StartPoint, q);
     if (initialMovement) stopRoutine(initialMovement);
     if (diedPlayerMovementIEnumerator) stopRoutine(diedPlayerMovementIEnumerator);
     if (stepMovement) stopRoutine(stepMovement);
     initialMovement = engine::makeRoutine(
-        MoveOverSpeedStartingMovement(&button, {start.x, start.y, 0}, c, currentPlayer, isRealTime),
+        MoveOverSpeedStartingMovement(token, {start.x, start.y, 0}, c, currentPlayer, isRealTime),
         "MoveOverSpeedStartingMovement");
     startRoutine(initialMovement);
 }
@@ -167,10 +174,10 @@ void PlayerController::startInitialMovement(engine::Button& button, bool isRealT
 void PlayerController::startStepMovement(engine::Button& button, int steps, bool isRealTime) {
     PlaySceneController* c = findController();
     if (!c) return;
-    findRecord(*c, button);
-    if (!currentPlayer) return;
+    engine::Button* token = tokenButtonFor(*c, button);
+    if (!token) return;
     stopMoves();
-    stepMovement = engine::makeRoutine(MoveOverSpeedBySteps(&button, speed, steps, c, currentPlayer, isRealTime),
+    stepMovement = engine::makeRoutine(MoveOverSpeedBySteps(token, speed, steps, c, currentPlayer, isRealTime),
                                        "MoveOverSpeedBySteps");
     startRoutine(stepMovement);
 }

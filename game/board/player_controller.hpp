@@ -65,6 +65,7 @@ private:
                                          std::shared_ptr<Player> record, bool isRealTime);
     PlaySceneController* findController();
     void findRecord(const PlaySceneController& controller, const engine::Button& button);
+    engine::Button* tokenButtonFor(const PlaySceneController& controller, engine::Button& button);
     void stopMoves();
     void landOnSquare(engine::Button* button, PlaySceneController* controller, const std::shared_ptr<Player>& record,
                       bool isRealTime, const std::string& gameType, int numOfPlayers);

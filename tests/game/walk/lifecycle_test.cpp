@@ -3,6 +3,7 @@
 #include "engine/app.hpp"
 #include "engine/key_value_store.hpp"
 #include "engine/scene.hpp"
+#include "game/match/play_scene_opener.hpp"
 #include "game/shared/app_state.hpp"
 #include "tests/game/walk/walk_fixture.hpp"
 
@@ -84,6 +85,17 @@ TEST(PlaySceneLifecycle, EachMatchStartsWithNothingCredited) {
     match.game.load("PlayScene");
     match.game.runFrames(2);
     EXPECT_FALSE(state.isFirstWinnerCredited);
+}
+
+TEST(PlaySceneLifecycle, ThePlaySceneOpenerLoadsTheBoard) {
+    testing_support::GameHarness game;
+    game.addScene("Menu", [](engine::Scene& s) { s.create("Opener").add<game::PlaySceneOpener>(); });
+    game.load("Menu");
+    auto& opener = game.component<game::PlaySceneOpener>("Opener");
+    opener.OpenPlayScene();
+    EXPECT_EQ(opener.currentScene, "PlayScene");
+    game.runFrames(1);
+    EXPECT_EQ(game.app().scenes().currentName(), "PlayScene");
 }
 
 }  // namespace

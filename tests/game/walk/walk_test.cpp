@@ -186,6 +186,26 @@ TEST(TokenWalk, ACompletedTokenIsNotMoved) {
     EXPECT_EQ(match.addressOf("q1player1"), (BoardAddress{5, 0, 0}));
 }
 
+TEST(TokenWalk, AMoverServesTheTokenOnItsBody) {
+    Match match;
+    match.put("q2player3", {2, 1, 2});
+    auto& mover = match.mover("q1player1");
+    mover.rigidbody2D = &match.game.object("q2player3");
+    match.game.store().setInt("diceScore", 2);
+    mover.MovePlayer();
+    match.game.runFor(0.81);
+    EXPECT_EQ(match.addressOf("q2player3"), (BoardAddress{2, 1, 4}));
+    // A button that is no token moves the token this mover moved last, and only that token.
+    auto& die = match.game.component<engine::Button>("DiceUser1");
+    const auto dieAt = die.transform().position;
+    mover.startStepMovement(die, 1, true);
+    match.game.runFor(0.41);
+    EXPECT_EQ(match.addressOf("q2player3"), (BoardAddress{2, 1, 5}));
+    EXPECT_EQ(match.drawn("q2player3").x, BoardLayout::square(2, 1, 5).x);
+    EXPECT_EQ(match.drawn("q2player3").y, BoardLayout::square(2, 1, 5).y);
+    EXPECT_EQ(die.transform().position, dieAt);
+}
+
 TEST(TokenWalk, ALocalMoveChangesTheTurnAndAReplayDoesNot) {
     {
         Match match;
