@@ -4,9 +4,9 @@
 #include "engine/key_value_store.hpp"
 #include "game/mainscene/backend/api_services.hpp"
 #include "game/mainscene/backend/app_preferences.hpp"
-#include "game/mainscene/backend/post_form.hpp"
+#include "game/mainscene/backend/backend_call.hpp"
 #include "game/shared/app_state.hpp"
-#include "game/shared/check_internet_connection.hpp"
+#include "game/shared/connectivity_check.hpp"
 
 namespace game {
 
@@ -42,15 +42,10 @@ void WinnerCredit::credit(const std::string& winnerType, int amount, std::functi
 }
 
 engine::Routine WinnerCredit::creditCoins(std::string winnerType, int amount, std::function<void()> onPost) {
-    bool connected = false;
-    bool probed = false;
-    startRoutine(checkInternetConnection(app(), ProbeTarget::probeUrl, [&connected, &probed](bool ok) {
-                     connected = ok;
-                     probed = true;
-                 }),
-                 "checkInternetConnection");
-    co_await engine::until([&probed] { return probed; });
-    if (!connected) {
+    // Probe and post are awaited here, in this routine's own frame: nothing outlives it.
+    auto probe = ConnectivityCheck::start(app(), ProbeTarget::probeUrl);
+    while (!probe->done()) co_await probe->finished();
+    if (!probe->connected()) {
         finish(Outcome::Failed);
         co_return;
     }
@@ -61,30 +56,24 @@ engine::Routine WinnerCredit::creditCoins(std::string winnerType, int amount, st
     }
     if (onPost) onPost();
 
-    bool ended = false;
+    auto call = BackendCall::start(app(), ApiServices::getUpdateCoinsPath(app()),
+                                   ApiServices::getUpdateCoinsData(app(), std::to_string(amount), "credit", winnerType, "coin", ""),
+                                   "creditCoins");
+    while (!call->done()) co_await call->finished();
     Outcome outcome = Outcome::Failed;
-    auto onReply = [this, &ended, &outcome](const ApiRespone& r) {
-        ended = true;
-        if (!r.succeeded()) return;
+    if (!call->reply()) {
+        if (call->failure() == RequestFailure::Network) log().write("Server Down,Please Try After Sometime!");
+    } else if (call->reply()->succeeded()) {
         // Applied once: a reply that finds the prize already credited changes nothing.
         if (store().getString("isWinnerCreditUpdated") != "no") {
             outcome = Outcome::AlreadyCredited;
-            return;
+        } else {
+            AppPreferences::setLoginPreferences(app(), call->reply()->user_info);
+            store().setString("isWinnerCreditUpdated", "yes");
+            store().save();
+            outcome = Outcome::Credited;
         }
-        AppPreferences::setLoginPreferences(app(), r.user_info);
-        store().setString("isWinnerCreditUpdated", "yes");
-        store().save();
-        outcome = Outcome::Credited;
-    };
-    auto onFailure = [this, &ended](RequestFailure f) {
-        ended = true;
-        if (f == RequestFailure::Network) log().write("Server Down,Please Try After Sometime!");
-    };
-    startRoutine(postForm(app(), ApiServices::getUpdateCoinsPath(app()),
-                          ApiServices::getUpdateCoinsData(app(), std::to_string(amount), "credit", winnerType, "coin", ""),
-                          "creditCoins", onReply, onFailure),
-                 "postForm");
-    co_await engine::until([&ended] { return ended; });
+    }
     finish(outcome);
 }
 
