@@ -43,12 +43,20 @@ std::string squareText(const Square& s) {
 }
 
 std::string boardJson(const Board& b) {
-    std::string out = "[";
+    std::string out;
+    out.reserve(16 * 8 + 2);
+    out += '[';
     for (size_t i = 0; i < b.size(); ++i) {
-        if (i) out += ",";
-        out += "[" + std::to_string(b[i][0]) + "," + std::to_string(b[i][1]) + "," + std::to_string(b[i][2]) + "]";
+        if (i) out += ',';
+        out += '[';
+        for (int k = 0; k < 3; ++k) {
+            if (k) out += ',';
+            out += std::to_string(b[i][k]);
+        }
+        out += ']';
     }
-    return out + "]";
+    out += ']';
+    return out;
 }
 
 std::string fixed(double v, int decimals) {
@@ -71,6 +79,7 @@ public:
         ao.virtualClock = true;
         ao.seed = o.seed;
         ao.keepLog = false;
+        ao.keepRecords = false;
         app_ = std::make_unique<engine::App>(ao);
         game::registerScenes(*app_);
         app_->state<game::AppState>().onRollEnded = [this](const std::string& seat, int value) {
@@ -97,6 +106,7 @@ public:
                  << ", " << options_.color << ", seed " << options_.seed << "\n";
         app_->scenes().loadNow("PlayScene");
         start_ = app_->clock().time();
+        findButtons();
         // The first frame runs the per-match reset, which clears the last match's winners.
         do {
             if (matchTime() > kMatchTimeLimit) return false;
@@ -136,25 +146,39 @@ private:
         return w;
     }
 
-    bool ended() const { return !winners().empty(); }
+    // Every match kind has a first winner when it ends.
+    bool ended() const {
+        const std::string w = app_->store().getString("winningUser");
+        return !w.empty() && w != "none";
+    }
+
+    void findButtons() {
+        dice_.clear();
+        tokens_.clear();
+        auto* c = controller();
+        if (!c) return;
+        for (int seat = 1; seat <= 4; ++seat)
+            if (engine::Button* die = c->dice(seat)) dice_.push_back(die);
+        for (int q = 1; q <= 4; ++q)
+            for (int m = 1; m <= 4; ++m)
+                if (engine::Button* b = c->tokenButton(q, m)) tokens_.push_back(b);
+    }
+
+    static bool clickable(const engine::Button* b) { return b->interactable && b->gameObject().activeInHierarchy(); }
 
     // A human seat's turn: its die, then one of its tokens, clicked as a user would.
     void actAsUser() {
-        auto* c = controller();
-        if (!c || ended()) return;
-        for (int seat = 1; seat <= 4; ++seat) {
-            engine::Button* die = c->dice(seat);
-            if (die && die->interactable && die->gameObject().activeInHierarchy()) {
+        if (ended()) return;
+        for (engine::Button* die : dice_)
+            if (clickable(die)) {
                 die->userClick();
                 return;
             }
-        }
-        std::vector<engine::Button*> tokens;
-        for (int q = 1; q <= 4; ++q)
-            for (int m = 1; m <= 4; ++m)
-                if (engine::Button* b = c->tokenButton(q, m); b && b->interactable && b->gameObject().activeInHierarchy()) tokens.push_back(b);
-        if (tokens.empty()) return;
-        tokens[userChoices_() % tokens.size()]->userClick();
+        enabled_.clear();
+        for (engine::Button* b : tokens_)
+            if (clickable(b)) enabled_.push_back(b);
+        if (enabled_.empty()) return;
+        enabled_[userChoices_() % enabled_.size()]->userClick();
     }
 
     void onRoll() {
@@ -210,6 +234,7 @@ private:
     std::unique_ptr<engine::App> app_;
     std::mt19937_64 userChoices_;
     std::vector<Roll> rolls_;
+    std::vector<engine::Button*> dice_, tokens_, enabled_;
     size_t printed_ = 0;
     int match_ = 0;
     double start_ = 0;

@@ -17,6 +17,7 @@ App::App(Options options)
       scenes_(*this) {
     log_.setEcho(options_.echoLog);
     log_.setKeepLines(options_.keepLog);
+    audio_.setKeepRecords(options_.keepRecords);
 }
 
 App::~App() {

@@ -31,7 +31,8 @@ public:
         double fixedStep = 0.005;
         uint64_t seed = 1;
         bool echoLog = false;
-        bool keepLog = true;
+        bool keepLog = true;      // keep the log's lines (tests read them)
+        bool keepRecords = true;  // keep what audio was asked to play
     };
     explicit App(Options options);
     ~App();

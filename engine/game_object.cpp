@@ -41,6 +41,12 @@ void GameObject::setActive(bool active) {
     }
 }
 
+void GameObject::setTag(std::string t) {
+    if (t == tag_) return;
+    tag_ = std::move(t);
+    scene_.tagsChanged();
+}
+
 void GameObject::attach(Component& c) {
     c.object_ = this;
     scene_.componentAdded(*this, c);

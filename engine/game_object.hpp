@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/behaviour.hpp"
 #include "engine/component.hpp"
 #include "engine/transform.hpp"
 
@@ -20,7 +21,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
@@ -63,6 +64,10 @@ T& GameObject::add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        ref.hasUpdate_ = !std::is_same_v<decltype(&T::update), void (Behaviour::*)()>;
+        ref.hasFrameNeed_ = !std::is_same_v<decltype(&T::needsEveryFrame), bool (Behaviour::*)() const>;
+    }
     components_.push_back(std::move(c));
     attach(ref);
     return ref;

@@ -69,33 +69,44 @@ void KeyValueStore::load() {
 
 void KeyValueStore::touch() { dirty_ = true; }
 
-void KeyValueStore::setString(const std::string& key, const std::string& value) { values_[key] = value; touch(); }
-void KeyValueStore::setInt(const std::string& key, int value) { values_[key] = value; touch(); }
-void KeyValueStore::setFloat(const std::string& key, float value) { values_[key] = value; touch(); }
+template <class T>
+void KeyValueStore::put(std::string_view key, T value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) values_.emplace(std::string(key), std::move(value));
+    else it->second = std::move(value);
+    touch();
+}
 
-std::string KeyValueStore::getString(const std::string& key, const std::string& fallback) const {
+void KeyValueStore::setString(std::string_view key, const std::string& value) { put(key, value); }
+void KeyValueStore::setInt(std::string_view key, int value) { put(key, value); }
+void KeyValueStore::setFloat(std::string_view key, float value) { put(key, value); }
+
+std::string KeyValueStore::getString(std::string_view key, const std::string& fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<std::string>(&it->second);
     return v ? *v : fallback;
 }
 
-int KeyValueStore::getInt(const std::string& key, int fallback) const {
+int KeyValueStore::getInt(std::string_view key, int fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<int>(&it->second);
     return v ? *v : fallback;
 }
 
-float KeyValueStore::getFloat(const std::string& key, float fallback) const {
+float KeyValueStore::getFloat(std::string_view key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const auto* v = std::get_if<float>(&it->second);
     return v ? *v : fallback;
 }
 
-void KeyValueStore::deleteKey(const std::string& key) {
-    if (values_.erase(key)) touch();
+void KeyValueStore::deleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    touch();
 }
 
 void KeyValueStore::deleteAll() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
-#include <map>
+#include <string_view>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,14 +17,14 @@ class KeyValueStore {
 public:
     KeyValueStore(std::optional<std::filesystem::path> folder, Log& log);
 
-    void setString(const std::string& key, const std::string& value);
-    void setInt(const std::string& key, int value);
-    void setFloat(const std::string& key, float value);
-    std::string getString(const std::string& key, const std::string& fallback = "") const;
-    int getInt(const std::string& key, int fallback = 0) const;
-    float getFloat(const std::string& key, float fallback = 0.0f) const;
-    bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
-    void deleteKey(const std::string& key);
+    void setString(std::string_view key, const std::string& value);
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    std::string getString(std::string_view key, const std::string& fallback = "") const;
+    int getInt(std::string_view key, int fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+    bool hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+    void deleteKey(std::string_view key);
     void deleteAll();
 
     // Writes the file now when there are unsaved changes. Returns false when the write failed.
@@ -40,7 +41,13 @@ private:
     void touch();
     static float nonFinite(const std::string& name);
 
-    std::map<std::string, Value> values_;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view k) const noexcept { return std::hash<std::string_view>{}(k); }
+    };
+    template <class T>
+    void put(std::string_view key, T value);
+    std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
     std::optional<std::filesystem::path> file_;
     Log& log_;
     bool dirty_ = false;

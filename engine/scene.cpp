@@ -26,6 +26,7 @@ GameObject& Scene::create(std::string name, GameObject* parent, std::string tag)
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), parent));
     GameObject& o = *objects_.back();
     o.setTag(std::move(tag));
+    if (!o.tag().empty()) tagsValid_ = false;
     return o;
 }
 
@@ -41,16 +42,28 @@ GameObject* Scene::findAny(const std::string& name) const {
     return nullptr;
 }
 
+const std::vector<GameObject*>& Scene::tagged(const std::string& tag) const {
+    if (!tagsValid_) {
+        byTag_.clear();
+        for (const auto& o : objects_)
+            if (!o->tag().empty()) byTag_[o->tag()].push_back(o.get());
+        tagsValid_ = true;
+    }
+    static const std::vector<GameObject*> none;
+    auto it = byTag_.find(tag);
+    return it == byTag_.end() ? none : it->second;
+}
+
 GameObject* Scene::findWithTag(const std::string& tag) const {
-    for (const auto& o : objects_)
-        if (o->tag() == tag && o->activeInHierarchy()) return o.get();
+    for (GameObject* o : tagged(tag))
+        if (o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    for (const auto& o : objects_)
-        if (o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+    for (GameObject* o : tagged(tag))
+        if (o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
@@ -102,13 +115,17 @@ void Scene::componentAdded(GameObject& o, Component& c) {
             if (objects_[i].get() == x) return i;
         return objects_.size();
     };
-    if (behaviours_.empty() || &behaviours_.back()->gameObject() == &o || objectIndex(&behaviours_.back()->gameObject()) < objectIndex(&o)) {
-        behaviours_.push_back(b);
-    } else {
+    auto insertOrdered = [&](std::vector<Behaviour*>& list) {
+        if (list.empty() || &list.back()->gameObject() == &o || objectIndex(&list.back()->gameObject()) < objectIndex(&o)) {
+            list.push_back(b);
+            return;
+        }
         size_t mine = objectIndex(&o);
-        auto at = std::find_if(behaviours_.begin(), behaviours_.end(), [&](Behaviour* x) { return objectIndex(&x->gameObject()) > mine; });
-        behaviours_.insert(at, b);
-    }
+        auto at = std::find_if(list.begin(), list.end(), [&](Behaviour* x) { return objectIndex(&x->gameObject()) > mine; });
+        list.insert(at, b);
+    };
+    if (b->hasUpdate_) insertOrdered(updaters_);
+    if (b->hasFrameNeed_) insertOrdered(frameNeeders_);
     if (awakened_ && o.activeInHierarchy()) awake(*b);
 }
 
@@ -131,8 +148,8 @@ void Scene::runStarts() {
 
 void Scene::runUpdates() {
     // Index loop: an update may add scripts.
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Behaviour* b = updaters_[i];
         if (b->started_ && b->enabled && b->gameObject().activeInHierarchy()) b->update();
     }
 }
@@ -168,7 +185,7 @@ bool Scene::needsEveryFrame() const {
     if (routines_.hasPerFrameWaits()) return true;
     for (const auto* b : pendingStarts_)
         if (b->enabled) return true;
-    for (const Behaviour* b : behaviours_)
+    for (const Behaviour* b : frameNeeders_)
         if (b->enabled && b->needsEveryFrame() && b->gameObject().activeInHierarchy()) return true;
     return false;
 }

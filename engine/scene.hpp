@@ -62,6 +62,7 @@ public:
     void activated(GameObject& o);
     void deactivated(GameObject& o);
     void componentAdded(GameObject& o, Component& c);
+    void tagsChanged() { tagsValid_ = false; }
 
 private:
     struct PendingInvoke {
@@ -81,14 +82,20 @@ private:
     std::vector<PendingInvoke> invokes_;
     bool awakened_ = false;
 
-    // Every script of the scene in object creation order, then component order.
-    std::vector<Behaviour*> behaviours_;
+    // The scripts whose classes declare update() or needsEveryFrame(), in object creation
+    // order, then component order.
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> frameNeeders_;
     // Components by the type looked up, in the same order; rebuilt after components are added.
     struct Typed {
         GameObject* object;
         void* component;  // points at the looked-up type
     };
     mutable std::unordered_map<std::type_index, std::vector<Typed>> byType_;
+    // Objects by tag, in creation order; rebuilt after tags change or objects are created.
+    mutable std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+    mutable bool tagsValid_ = false;
+    const std::vector<GameObject*>& tagged(const std::string& tag) const;
     template <class T>
     const std::vector<Typed>& ofType() const;
 };
