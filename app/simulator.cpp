@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <random>
@@ -59,10 +60,14 @@ std::string boardJson(const Board& b) {
     return out;
 }
 
+// A non-negative time or count with a fixed number of decimals (integer arithmetic: fast and exact).
 std::string fixed(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    long long units = std::llround(v * static_cast<double>(scale));
+    std::string frac = std::to_string(units % scale);
+    if (decimals == 0) return std::to_string(units);
+    return std::to_string(units / scale) + "." + std::string(decimals - frac.size(), '0') + frac;
 }
 
 struct Roll {

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -57,6 +59,13 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;
     RectTransform rect_;
+    // Recent get<T>() answers (null included), by type; cleared when a component is added.
+    struct TypeSlot {
+        const std::type_info* type = nullptr;
+        void* component = nullptr;
+    };
+    mutable std::array<TypeSlot, 4> typeSlots_{};
+    mutable unsigned nextSlot_ = 0;
 };
 
 template <class T, class... Args>
@@ -75,9 +84,14 @@ T& GameObject::add(Args&&... args) {
 
 template <class T>
 T* GameObject::get() const {
+    const std::type_info* type = &typeid(T);
+    for (const auto& slot : typeSlots_)
+        if (slot.type == type) return static_cast<T*>(slot.component);
+    T* found = nullptr;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(c.get()))) break;
+    typeSlots_[nextSlot_++ % typeSlots_.size()] = {type, found};
+    return found;
 }
 
 template <class T>

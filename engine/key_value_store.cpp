@@ -55,6 +55,7 @@ void KeyValueStore::load() {
         for (auto& [key, v] : doc.at("ints").items()) values_[key] = v.get<int>();
         for (auto& [key, v] : doc.at("floats").items()) values_[key] = v.is_string() ? nonFinite(v.get<std::string>()) : v.get<float>();
     } catch (const std::exception& e) {
+        forgetLookups();
         values_.clear();
         fs::path aside = *file_;
         for (int n = 1;; ++n) {
@@ -69,11 +70,32 @@ void KeyValueStore::load() {
 
 void KeyValueStore::touch() { dirty_ = true; }
 
+namespace {
+// Keys are short: an inline loop beats a call to memcmp.
+bool sameText(const std::string& a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const char* p = a.data();
+    for (size_t i = 0; i < b.size(); ++i)
+        if (p[i] != b[i]) return false;
+    return true;
+}
+}  // namespace
+
+KeyValueStore::Map::value_type* KeyValueStore::lookup(std::string_view key) const {
+    CachedLookup& c = lookups_[(reinterpret_cast<uintptr_t>(key.data()) >> 3) & (lookups_.size() - 1)];
+    if (c.data == key.data() && c.size == key.size() && c.entry && sameText(c.entry->first, key)) return c.entry;
+    auto it = const_cast<Map&>(values_).find(key);
+    if (it == values_.end()) return nullptr;
+    c = {key.data(), key.size(), &*it};  // elements keep their address until erased
+    return &*it;
+}
+
+void KeyValueStore::forgetLookups() const { lookups_.fill({}); }
+
 template <class T>
 void KeyValueStore::put(std::string_view key, T value) {
-    auto it = values_.find(key);
-    if (it == values_.end()) values_.emplace(std::string(key), std::move(value));
-    else it->second = std::move(value);
+    if (auto* e = lookup(key)) e->second = std::move(value);
+    else values_.emplace(std::string(key), std::move(value));
     touch();
 }
 
@@ -82,34 +104,36 @@ void KeyValueStore::setInt(std::string_view key, int value) { put(key, value); }
 void KeyValueStore::setFloat(std::string_view key, float value) { put(key, value); }
 
 std::string KeyValueStore::getString(std::string_view key, const std::string& fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    const auto* v = std::get_if<std::string>(&it->second);
+    const auto* e = lookup(key);
+    if (!e) return fallback;
+    const auto* v = std::get_if<std::string>(&e->second);
     return v ? *v : fallback;
 }
 
 int KeyValueStore::getInt(std::string_view key, int fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    const auto* v = std::get_if<int>(&it->second);
+    const auto* e = lookup(key);
+    if (!e) return fallback;
+    const auto* v = std::get_if<int>(&e->second);
     return v ? *v : fallback;
 }
 
 float KeyValueStore::getFloat(std::string_view key, float fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    const auto* v = std::get_if<float>(&it->second);
+    const auto* e = lookup(key);
+    if (!e) return fallback;
+    const auto* v = std::get_if<float>(&e->second);
     return v ? *v : fallback;
 }
 
 void KeyValueStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
+    forgetLookups();
     values_.erase(it);
     touch();
 }
 
 void KeyValueStore::deleteAll() {
+    forgetLookups();
     values_.clear();
     touch();
 }

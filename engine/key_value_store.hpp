@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
@@ -47,7 +49,18 @@ private:
     };
     template <class T>
     void put(std::string_view key, T value);
-    std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
+    using Map = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
+    // Scripts read the same literal keys over and over: a small cache by the key text's
+    // address skips hashing (the entry is checked against the key's text before use).
+    Map::value_type* lookup(std::string_view key) const;
+    void forgetLookups() const;
+    struct CachedLookup {
+        const char* data = nullptr;
+        size_t size = 0;
+        Map::value_type* entry = nullptr;
+    };
+    Map values_;
+    mutable std::array<CachedLookup, 256> lookups_{};
     std::optional<std::filesystem::path> file_;
     Log& log_;
     bool dirty_ = false;
