@@ -203,3 +203,33 @@ TEST(KeyValueStore, WithoutADataFolderItLivesInMemoryOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys built in one reused buffer: every lookup must answer for the text it is given now.
+TEST(KeyValueStore, KeysAreMatchedByTextWhateverBufferHoldsThem) {
+    engine::Log log;
+    engine::KeyValueStore store(std::nullopt, log);
+    std::string key;
+    key.reserve(64);
+    for (int n = 1; n <= 4; ++n) {
+        key.assign("isFirstTurnUser").append(std::to_string(n));
+        store.setString(key, n % 2 ? "yes" : "no");
+    }
+    for (int n = 1; n <= 4; ++n) {
+        key.assign("isFirstTurnUser").append(std::to_string(n));
+        EXPECT_EQ(store.getString(key), n % 2 ? "yes" : "no") << key;
+    }
+    const char* literal = "turnFor";
+    store.setString(literal, "user2");
+    EXPECT_EQ(store.getString(literal), "user2");
+    store.deleteKey(literal);
+    EXPECT_FALSE(store.hasKey(literal));
+    EXPECT_EQ(store.getString(literal), "");
+    store.setInt(literal, 3);
+    EXPECT_EQ(store.getInt(literal), 3);
+    store.deleteAll();
+    EXPECT_EQ(store.getInt(literal), 0);
+}
+
+}  // namespace

@@ -141,4 +141,23 @@ TEST_F(Lifecycle, QuitAndFocusReachTheActiveScripts) {
     EXPECT_FALSE(game.store().dirty()) << "quitting writes the store";
 }
 
+// A component lookup answers for the components the object has now, including ones added later.
+TEST(ObjectLookup, ComponentLookupSeesComponentsAddedLater) {
+    Harness game;
+    engine::GameObject* o = nullptr;
+    game.addScene("S", [&](engine::Scene& s) { o = &s.create("thing"); });
+    game.load("S");
+    EXPECT_EQ(o->get<engine::Image>(), nullptr);
+    EXPECT_EQ(o->get<engine::Text>(), nullptr);
+    auto& image = o->add<engine::Image>();
+    EXPECT_EQ(o->get<engine::Image>(), &image);
+    EXPECT_EQ(o->get<engine::Text>(), nullptr);
+    auto& text = o->add<engine::Text>();
+    EXPECT_EQ(o->get<engine::Text>(), &text);
+    EXPECT_EQ(o->get<engine::Component>(), &image) << "the first component of a base type, in order";
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(o->get<engine::Button>(), nullptr);
+    EXPECT_EQ(o->get<engine::Image>(), &image);
+}
+
 }  // namespace
+
