@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -24,6 +25,11 @@ public:
     const std::string& error() const { return error_; }
     // The reply's bytes; empty unless the request succeeded.
     const std::string& body() const { return body_; }
+    // The body as UTF-8 text: each ill-formed byte sequence becomes U+FFFD.
+    std::string text() const { return decodeUtf8(body_); }
+
+    // Bytes to well-formed UTF-8, replacing each maximal ill-formed subpart by U+FFFD.
+    static std::string decodeUtf8(std::string_view bytes);
 
 private:
     friend class HttpClient;

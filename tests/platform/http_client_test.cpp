@@ -50,6 +50,28 @@ TEST(FormEncoding, EscapesReservedAndNonAsciiText) {
     }
 }
 
+TEST(BodyText, IllFormedUtf8BecomesReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD";
+    struct Case {
+        std::string bytes, text;
+    };
+    const Case cases[] = {
+        {"plain {\"a\":1}", "plain {\"a\":1}"},
+        {"Gr\xC3\xBC\xC3\x9F""e \xE4\xB8\x96 \xF0\x9F\x8E\xB2", "Gr\xC3\xBC\xC3\x9F""e \xE4\xB8\x96 \xF0\x9F\x8E\xB2"},
+        {"Caf\xE9!", "Caf" + r + "!"},                      // a Latin-1 byte
+        {"\x80\xBF", r + r},                                // lone continuation bytes
+        {"\xC0\x80", r + r},                                // overlong
+        {"\xED\xA0\x80", r + r + r},                         // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r},                  // past U+10FFFF
+        {"\xE4\xB8", r},                                    // cut short at the end
+        {"\xE4\xB8x", r + "x"},                             // cut short by an ASCII byte
+        {"\xF0\x9F\x8E\xE4\xB8\x96", r + "\xE4\xB8\x96"},      // a cut sequence, then a whole one
+        {"\xFF\xFE", r + r},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HttpRequest::decodeUtf8(c.bytes), c.text) << c.bytes;
+}
+
 TEST_F(HttpFixture, PostedFieldsArriveUnchangedAndInOrder) {
     LoopbackBackend server;
     server.reply("form.php", {200, "{}"});

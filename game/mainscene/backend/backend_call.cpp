@@ -31,7 +31,7 @@ bool BackendCall::done() {
         failure_ = RequestFailure::Network;
         return true;
     }
-    reply_ = ApiRespone::CreateFromJSON(request_->body());
+    reply_ = ApiRespone::CreateFromJSON(request_->text());
     if (!reply_) {
         app_.log().error(logTag_ + ": the reply is not a JSON object");
         failure_ = RequestFailure::BadReply;

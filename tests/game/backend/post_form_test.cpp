@@ -25,10 +25,13 @@ TEST_F(BackendPost, TheReplyOrTheKindOfFailureReachesTheCaller) {
         Reply reply;
         Expect expect;
         float timeLimit = 0;  // 0: the configured 120 s
+        std::string message = "Welcome";
     };
     const std::vector<Case> cases = {
         {"200 success", {200, R"({"res":"success","message":"Welcome"})"}, Expect::Success},
         {"200 failed", {200, R"({"res":"failed","message":"Wrong password"})"}, Expect::FailedReply},
+        {"a byte that is not UTF-8", {200, "{\"res\":\"success\",\"message\":\"Caf\xE9\"}"}, Expect::Success, 0,
+         "Caf\xEF\xBF\xBD"},
         {"200 capital Success", {200, R"({"res":"Success"})"}, Expect::FailedReply},
         {"200 without res", {200, R"({"message":"?"})"}, Expect::FailedReply},
         {"500 with a success body", {500, R"({"res":"success"})"}, Expect::Network},
@@ -48,7 +51,7 @@ TEST_F(BackendPost, TheReplyOrTheKindOfFailureReachesTheCaller) {
             case Expect::Success:
                 ASSERT_TRUE(out.reply);
                 EXPECT_TRUE(out.reply->succeeded());
-                EXPECT_EQ(out.reply->message, "Welcome");
+                EXPECT_EQ(out.reply->message, c.message);
                 break;
             case Expect::FailedReply:
                 ASSERT_TRUE(out.reply);
