@@ -4,6 +4,33 @@
 
 namespace platform {
 
+namespace {
+
+// Copying or printing a value recurses once per level, so a reply nested without bound
+// could exhaust the stack; no record of ours comes near this depth.
+constexpr int maxDepth = 256;
+
+bool nestedTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maxDepth) return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 struct JsonObject::Impl {
     nlohmann::json value = nlohmann::json::object();
 };
@@ -22,6 +49,7 @@ JsonObject& JsonObject::operator=(JsonObject&& o) noexcept {
 }
 
 std::optional<JsonObject> JsonObject::parse(std::string_view text) {
+    if (nestedTooDeep(text)) return std::nullopt;
     try {
         nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
         if (value.is_discarded() || !value.is_object()) return std::nullopt;

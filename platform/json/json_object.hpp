@@ -19,7 +19,8 @@ public:
     JsonObject(JsonObject&&) noexcept;
     JsonObject& operator=(JsonObject&&) noexcept;
 
-    // The object a text holds; nothing when the text is not one JSON object.
+    // The object a text holds; nothing when the text is not one JSON object or nests
+    // deeper than 256 levels.
     static std::optional<JsonObject> parse(std::string_view text);
 
     bool has(const std::string& name) const;

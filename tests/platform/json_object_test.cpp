@@ -26,6 +26,9 @@ TEST(JsonObject, OnlyOneJsonObjectParses) {
         {"{\"a\":\"b\"} trailing", false},
         {"{\"a\":\"\xff\"}", false},  // not UTF-8
         {std::string(100000, '[') , false},
+        {"{\"o\":" + std::string(200, '[') + std::string(200, ']') + "}", true},
+        {"{\"o\":" + std::string(100000, '[') + std::string(100000, ']') + "}", false},  // too deep to copy safely
+        {"{\"s\":\"" + std::string(1000, '[') + "\\\"{\"}", true},  // brackets inside a text do not count
     };
     for (const auto& c : cases) EXPECT_EQ(JsonObject::parse(c.text).has_value(), c.parses) << c.text.substr(0, 40);
 }

@@ -113,6 +113,8 @@ TEST(ReplyMapping, PartialOddAndInvalidReplies) {
         {"empty body", "", false, {}},
         {"malformed JSON", R"({"res":"success")", false, {}},
         {"JSON string", R"("success")", false, {}},
+        {"nested without bound",
+         R"({"res":"success","user_info":{"x":)" + std::string(20000, '[') + std::string(20000, ']') + "}}", false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
