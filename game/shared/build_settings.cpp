@@ -23,6 +23,10 @@ void BuildSettings::loadLayers(engine::Log& log) {
     loaded_ = true;
     if (!mergeText(builtInSettingsText())) log.error("built-in settings are not a JSON object of strings");
     if (const char* file = std::getenv("LUDO_SETTINGS_FILE"); file && *file) loadFile(file, log);
+    applyEnvironment();
+}
+
+void BuildSettings::applyEnvironment() {
     for (auto& [key, value] : values_)
         if (const char* env = std::getenv(environmentName(key).c_str())) value = env;
 }
@@ -48,6 +52,7 @@ bool BuildSettings::loadFile(const std::filesystem::path& file, engine::Log& log
         log.error("settings file " + file.string() + " is missing or not a JSON object of strings");
         return false;
     }
+    applyEnvironment();  // the environment stays above any file
     return true;
 }
 

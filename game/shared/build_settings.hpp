@@ -41,6 +41,7 @@ public:
 
 private:
     void loadLayers(engine::Log& log);
+    void applyEnvironment();
     bool loaded_ = false;
     std::map<std::string, std::string> values_;
 };

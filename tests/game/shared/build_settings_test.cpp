@@ -44,6 +44,15 @@ TEST(BuildSettings, AFileAndTheEnvironmentOverrideTheBuiltInValues) {
     EXPECT_EQ(s.probeUrl(), "https://env.example.com");
     EXPECT_EQ(s.appPackage(), "com.tovin.pallamor");
 
+    // A file given later still sits below the environment.
+    const auto later = dir.path() / "later.json";
+    std::ofstream(later) << R"({"probeUrl":"https://later.example.com","app_package":"com.example.later"})";
+    ::setenv("LUDO_PROBEURL", "https://env.example.com", 1);
+    EXPECT_TRUE(game::BuildSettings::of(game.app()).loadFile(later, game.log()));
+    ::unsetenv("LUDO_PROBEURL");
+    EXPECT_EQ(s.probeUrl(), "https://env.example.com");
+    EXPECT_EQ(s.appPackage(), "com.example.later");
+
     Harness other;  // each instance reads them when it first needs them
     EXPECT_NE(BuildSettings::of(other.app()).apiPath(), "http://127.0.0.1:9/x/");
 }
