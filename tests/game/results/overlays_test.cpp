@@ -65,7 +65,9 @@ TEST(PanelOpener2Openers, ShowAnimateSoundAndHeading) {
         c.open(p.opener());
         EXPECT_TRUE(p.shown(c.panel));
         EXPECT_EQ(p.clicks() - before, c.sound ? 1 : 0);
-        if (*c.headingObject) EXPECT_EQ(p.text(c.headingObject), c.heading);
+        if (*c.headingObject) {
+            EXPECT_EQ(p.text(c.headingObject), c.heading);
+        }
         if (c.animated) {
             EXPECT_TRUE(animating(p, c.panel));
             p.game.runFor(0.24);
@@ -215,6 +217,69 @@ TEST(PanelOpener2Closers, SceneButtonsReachTheirHandlers) {
     p.game.runFrames(1);
     EXPECT_EQ(p.scene(), "MainScene");
     EXPECT_EQ(p.room->leaves, 1);
+}
+
+TEST(PanelOpener2Closers, HandlersOfAnUnsetPanelDoNothing) {
+    struct Case {
+        const char* label;
+        std::function<void(PanelOpener2&)> run;
+        engine::GameObject* PanelOpener2::*panel;
+    };
+    const Case cases[] = {
+        {"OpenPanel", [](PanelOpener2& o) { o.OpenPanel(); }, &PanelOpener2::quitGamePanel},
+        {"CancelPanel", [](PanelOpener2& o) { o.CancelPanel(); }, &PanelOpener2::quitGamePanel},
+        {"QuitGame", [](PanelOpener2& o) { o.QuitGame(); }, &PanelOpener2::quitGamePanel},
+        {"ExitApp", [](PanelOpener2& o) { o.ExitApp(); }, &PanelOpener2::quitGamePanel},
+        {"OpenWinnerPanel", [](PanelOpener2& o) { o.OpenWinnerPanel(); }, &PanelOpener2::winnerPanel},
+        {"QuitGameAfterWinner", [](PanelOpener2& o) { o.QuitGameAfterWinner(); }, &PanelOpener2::winnerPanel},
+        {"CancelConnectingToServerPanel", [](PanelOpener2& o) { o.CancelConnectingToServerPanel(); },
+         &PanelOpener2::ConnectingToServerPanel},
+        {"CancelWaitingPanel", [](PanelOpener2& o) { o.CancelWaitingPanel(); }, &PanelOpener2::WaitingModalPanel},
+        {"CancelWaitingPanelAndQuitGame", [](PanelOpener2& o) { o.CancelWaitingPanelAndQuitGame(); },
+         &PanelOpener2::WaitingModalPanel},
+        {"CancelWaitingPanelAndQuitGamePWF", [](PanelOpener2& o) { o.CancelWaitingPanelAndQuitGamePWF(); },
+         &PanelOpener2::WaitingModalPanelPWF},
+        {"OpenApiErrorPanelUsingNoInternet", [](PanelOpener2& o) { o.OpenApiErrorPanelUsingNoInternet("h"); },
+         &PanelOpener2::NoInternetPanel},
+        {"CancelNoIntenetPanel", [](PanelOpener2& o) { o.CancelNoIntenetPanel(); }, &PanelOpener2::NoInternetPanel},
+        {"OpenDisconnectedPanel", [](PanelOpener2& o) { o.OpenDisconnectedPanel("h"); },
+         &PanelOpener2::DisconnectedModalPanel},
+        {"CancelDisconnectedPanelAndOpenMenu", [](PanelOpener2& o) { o.CancelDisconnectedPanelAndOpenMenu(); },
+         &PanelOpener2::DisconnectedModalPanel},
+        {"CancelUnableToProceedPanel", [](PanelOpener2& o) { o.CancelUnableToProceedPanel(); },
+         &PanelOpener2::UnableToProceedPanel},
+        {"OpenLeaveRoomPanel", [](PanelOpener2& o) { o.OpenLeaveRoomPanel(); }, &PanelOpener2::LeaveRoomPanel},
+        {"CancelLeaveRoomPanelAndQuit", [](PanelOpener2& o) { o.CancelLeaveRoomPanelAndQuit(); },
+         &PanelOpener2::LeaveRoomPanel},
+        {"OpenCreditingPanel", [](PanelOpener2& o) { o.OpenCreditingPanel("h"); }, &PanelOpener2::CreditingPanel},
+        {"CancelCreditingPanel", [](PanelOpener2& o) { o.CancelCreditingPanel(); }, &PanelOpener2::CreditingPanel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PlayScene p(withRoom());
+        p.game.store().setString("gameType", "OMP");
+        p.game.store().setString("pwfGameType", "joinRoom");
+        p.opener().*c.panel = nullptr;
+        c.run(p.opener());
+        p.game.runFor(0.3);
+        EXPECT_EQ(p.scene(), "PlayScene");
+        EXPECT_EQ(p.room->leaves, 0);
+        EXPECT_EQ(p.clicks(), 0);
+        EXPECT_FALSE(p.game.app().application().quitRequested());
+        EXPECT_FALSE(p.game.object("MenuButtonFromWinner").activeSelf());
+        EXPECT_FALSE(p.game.log().contains("internet connection"));  // no refresh started
+    }
+}
+
+TEST(PanelOpener2Openers, TheResultsPanelStopsTheTurnTimer) {
+    PlayScene p({});
+    auto& c = p.controller();
+    c.autoMoveTimerIE = engine::makeRoutine([]() -> engine::Routine { co_await engine::wait(14.4f); }(), "autoMoveTimer");
+    c.startRoutine(c.autoMoveTimerIE);
+    ASSERT_TRUE(c.autoMoveTimerIE->isScheduled());
+    p.opener().OpenWinnerPanel();
+    EXPECT_FALSE(c.autoMoveTimerIE->isScheduled());
+    EXPECT_TRUE(p.shown("WinnerPanel"));
 }
 
 // ---- the user-record refresh behind the quit popup ----
