@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/key_value_store.hpp"
 #include "tests/game/match/match_fixture.hpp"
 
@@ -38,6 +40,26 @@ TEST(MoveChoice, ComputerDrawsAmongTheEnabledTokensWithEqualChances) {
         m.rolled("user4", 3);
         EXPECT_EQ(m.moves, Moves{draw == 0 ? "q4player2" : "q4player4"});
     }
+    // Every combination of two to four enabled tokens, after a six (the others home) and
+    // after a 3 (the others in their base): draw r moves the r-th enabled token.
+    const Tokens combinations[] = {{1, 2, 3, 4}, {1, 2, 3}, {2, 3, 4}, {1, 3, 4}, {1, 2, 4}, {1, 2},
+                                   {2, 3},       {1, 3},    {1, 4},    {2, 4},    {3, 4}};
+    for (int roll : {6, 3})
+        for (const auto& on : combinations)
+            for (int draw = 0; draw < static_cast<int>(on.size()); ++draw) {
+                Match m;
+                for (int t = 1; t <= 4; ++t) {
+                    if (std::find(on.begin(), on.end(), t) != on.end()) m.put(2, t, 1, 1, t);
+                    else if (roll == 6) m.putHome(2, t);
+                }
+                m.game.random().script({draw});
+                m.rolled("user2", roll);
+                const std::string where = "roll " + std::to_string(roll) + " draw " + std::to_string(draw) + " of " +
+                                          std::to_string(on.size());
+                EXPECT_EQ(m.enabled(2), on) << where;
+                EXPECT_EQ(m.moves, Moves{"q2player" + std::to_string(on[draw])}) << where;
+                EXPECT_EQ(m.game.random().scriptedLeft(), 0u) << where;
+            }
 }
 
 TEST(MoveChoice, SingleTokenOnTheBoardMovesAtOnceForEverySeat) {
@@ -289,7 +311,9 @@ TEST(MoveChoice, HumanSeatsWaitForATapWheneverThereIsAChoice) {
         EXPECT_EQ(m.enabled(q), k.enabled) << k.gameType << k.seat;
         EXPECT_EQ(m.game.store().getString("turnFor"), k.seat);
         for (int other = 1; other <= 4; ++other)
-            if (other != q) EXPECT_TRUE(m.enabled(other).empty());
+            if (other != q) {
+                EXPECT_TRUE(m.enabled(other).empty());
+            }
     }
 }
 
