@@ -23,9 +23,10 @@ const char* kSuccess = R"({"res":"success","message":"credited","user_info":{"u_
 // with the backend on the loopback server.
 struct CreditMatch {
     LoopbackBackend server;
-    Match match{{.gameType = "OMP", .players = 4, .team = "none"}};
+    Match match;
 
-    CreditMatch() {
+    explicit CreditMatch(int players = 4, const std::string& gameType = "OMP")
+        : match({.gameType = gameType, .players = players, .team = "none"}) {
         auto& app = match.game.app();
         auto& settings = game::BuildSettings::of(app);
         settings.set("API_PATH", server.root() + "api/");
@@ -82,6 +83,47 @@ TEST(FirstWinnerCredit, PostsTheLocalFirstWinnersPrizeAtOnce) {
     EXPECT_EQ(post.field("coinType"), "coin");
     EXPECT_EQ(m.store().getString("coins"), "9800");
     EXPECT_EQ(m.store().getString("winner_credit_winnerType"), "winner1");
+}
+
+TEST(FirstWinnerCredit, ByPlayerCountAndLeavers) {
+    struct Case {
+        std::string gameType;
+        int players, gone;
+        std::string deductionKey;
+        int bet, deduction;
+        std::string amount;  // "" when nothing is credited here
+        bool ends;
+    };
+    const Case cases[] = {
+        {"OMP", 4, 0, "betAmountDeduction4P", 500, 10, "1800", false},
+        {"PWF", 4, 2, "betAmountDeduction4P", 500, 10, "1800", true},  // the results screen then skips it
+        {"OMP", 3, 0, "betAmountDeduction3P", 100, 15, "255", false},
+        {"PWF", 3, 1, "betAmountDeduction3P", 100, 15, "255", true},
+        {"OMP", 2, 0, "betAmountDeduction2P", 100, 10, "", true},  // left to the results screen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gameType + " " + std::to_string(c.players) + " players, " + std::to_string(c.gone) + " gone");
+        CreditMatch m(c.players, c.gameType);
+        m.server.reply("probe", {200, "ok"});
+        m.server.reply("update_coins_new.php", {200, kSuccess});
+        m.store().setInt("betAmount", c.bet);
+        m.store().setInt(c.deductionKey, c.deduction);
+        auto& ctl = m.match.controller();
+        bool* gone[2] = {&ctl.isRealUser2Left, &ctl.isRealUser3Left};
+        for (int i = 0; i < c.gone; ++i) *gone[i] = true;
+        m.win();
+        EXPECT_EQ(ctl.isWinnerModalOpened, c.ends);
+        EXPECT_EQ(m.store().getString("winningUser"), "user1");
+        EXPECT_EQ(m.match.game.app().state<game::AppState>().isFirstWinnerCredited, !c.amount.empty());
+        if (c.amount.empty()) continue;
+        ASSERT_TRUE(m.runUntil([&] { return m.store().getString("isWinnerCreditUpdated") == "yes"; }));
+        ASSERT_EQ(m.posts(), 1u);
+        const auto post = m.server.requestsTo("update_coins_new.php").front();
+        EXPECT_EQ(post.field("coins_amount"), c.amount);
+        EXPECT_EQ(post.field("numofplayers"), std::to_string(c.players));
+        EXPECT_EQ(post.field("game_type"), c.gameType);
+        EXPECT_EQ(post.field("winnerType"), "winner1");
+    }
 }
 
 TEST(FirstWinnerCredit, APrizeThatDoesNotGoThroughStaysOwed) {

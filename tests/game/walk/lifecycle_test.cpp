@@ -4,8 +4,12 @@
 #include "engine/key_value_store.hpp"
 #include "engine/scene.hpp"
 #include "game/match/play_scene_opener.hpp"
+#include "engine/input.hpp"
+#include "engine/log.hpp"
 #include "game/shared/app_state.hpp"
+#include "game/shared/build_settings.hpp"
 #include "tests/game/walk/walk_fixture.hpp"
+#include "tests/support/loopback_backend.hpp"
 
 namespace {
 
@@ -24,6 +28,45 @@ TEST(PlaySceneLifecycle, TheBackKeyTogglesTheQuitPopup) {
     EXPECT_EQ(match.game.audio().count("Audio/buttonclick1"), 2);
     EXPECT_FALSE(match.controller().isBackClicked);
     EXPECT_NE(match.controller().panelOpener2, nullptr);
+}
+
+TEST(PlaySceneLifecycle, EachBackKeyReleaseStartsAUserRecordRefresh) {
+    testing_support::LoopbackBackend server;
+    Match match;
+    auto& s = match.game.store();
+    s.setString("API_PATH", server.root());
+    s.setString("check_guest_login_path", "checkGuestLoginNew.php");
+    s.setString("u_id", "42");
+    game::BuildSettings::of(match.game.app()).set("probeUrl", server.root() + "probe");
+    server.reply("probe", {200, "ok"});
+    server.reply("checkGuestLoginNew.php", {200, R"({"res":"success","user_info":{"u_id":"42","coins":"700"}})", 0.3});
+    // Opened, then hidden at once; neither waits for the refresh.
+    match.game.tapBack();
+    match.game.tapBack();
+    EXPECT_FALSE(match.game.object("QuitGamePanel").activeSelf());
+    ASSERT_TRUE(testing_support::runUntil(match.game, [&] { return server.requestsTo("checkGuestLoginNew.php").size() == 2; }));
+    for (const auto& post : server.requestsTo("checkGuestLoginNew.php")) EXPECT_EQ(post.field("u_id"), "42");
+    ASSERT_TRUE(testing_support::runUntil(match.game, [&] { return s.getString("coins") == "700"; }));
+}
+
+TEST(PlaySceneLifecycle, ATouchIsLoggedInTheFrameItBegins) {
+    Match match;
+    auto countTouchLines = [&] {
+        int n = 0;
+        for (const auto& line : match.game.log().lines()) n += line.find(" touch.position.") != std::string::npos;
+        return n;
+    };
+    const int before = countTouchLines();
+    match.game.input().touch({0, {12, 34}, engine::Touch::Phase::Began});
+    match.game.runFrames(1);
+    EXPECT_TRUE(match.game.log().contains(" touch.position.x=12"));
+    EXPECT_TRUE(match.game.log().contains(" touch.position.y=34"));
+    // Held over the next frames: not logged again.
+    for (int k = 0; k < 3; ++k) {
+        match.game.input().touch({0, {12, 35}, engine::Touch::Phase::Moved});
+        match.game.runFrames(1);
+    }
+    EXPECT_EQ(countTouchLines(), before + 2);
 }
 
 TEST(PlaySceneLifecycle, TheBackKeyStillWorksOnTheResults) {

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/app.hpp"
+#include "engine/key_value_store.hpp"
+#include "game/match/match_room_client.hpp"
 #include "tests/game/walk/walk_fixture.hpp"
 
 namespace {
@@ -224,6 +226,59 @@ TEST(TokenWalk, ALocalMoveChangesTheTurnAndAReplayDoesNot) {
         EXPECT_EQ(match.addressOf("q1player1"), (BoardAddress{1, 1, 5}));
         EXPECT_EQ(match.game.store().getString("turnFor"), "user1");
         EXPECT_EQ(match.game.store().getString("turnForPrev"), "none");
+    }
+}
+
+// Records the moves handed to the room client, with the token's square at that moment.
+class RecordingRoom : public game::MatchRoomClient {
+public:
+    void startRetryConnect(bool) override {}
+    void SendMessageDiecRoll() override { sent.push_back("dice_roll"); }
+    void SendRealTimeChangeTurnUpdates(const std::string& user) override { sent.push_back("turn_change:" + user); }
+    void SendMessagePlayerMovement(const Player& p, int steps, const std::string& type) override {
+        sent.push_back(type + ":" + p.name + ":" + std::to_string(steps) + " at " + std::to_string(p.quadrant) +
+                       std::to_string(p.quadrantLineNumber) + std::to_string(p.quadrantLinePosition));
+    }
+    void leaveRoom() override {}
+    std::vector<std::string> sent;
+};
+
+TEST(TokenWalk, OnlineLocalMovesAreSentBeforeTheyStartAndReplaysSendNothing) {
+    struct Case {
+        std::string what;
+        std::string name;
+        BoardAddress from;  // quadrant 0: in its base
+        bool replay;
+        int roll;
+        std::vector<std::string> sent;
+        BoardAddress to;
+    };
+    const Case cases[] = {
+        {"out of the base, whatever the roll", "q1player2", {0, 0, 0}, false, 4,
+         {"initial_movement:q1player2:0 at 000", "turn_change:user3"}, {1, 1, 2}},
+        {"a step walk", "q1player1", {1, 1, 3}, false, 3, {"step_movement:q1player1:3 at 113", "turn_change:user3"},
+         {1, 1, 6}},
+        {"a peer's walk", "q3player1", {3, 1, 3}, true, 3, {}, {3, 1, 6}},
+        {"a peer's token out of its base", "q3player2", {0, 0, 0}, true, 6, {}, {3, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Match match({.gameType = "PWF", .players = 2, .team = "none"});
+        RecordingRoom room;
+        match.controller().m_orlaxo = &room;
+        auto& s = match.game.store();
+        s.setString("turnFor", "user1");
+        s.setInt("diceScore", c.roll);
+        if (c.from.quadrant != 0) match.put(c.name, c.from);
+        if (!c.replay) match.tap(c.name, c.roll);
+        else if (c.from.quadrant == 0) match.mover(c.name).startInitialMovement(match.button(c.name), true);
+        else match.mover(c.name).startStepMovement(match.button(c.name), c.roll, true);
+        match.game.runFor(0.4 * c.roll + 0.01);
+        EXPECT_EQ(room.sent, c.sent);
+        EXPECT_EQ(match.addressOf(c.name), c.to);
+        EXPECT_EQ(s.getString("lastMovedPlayerName"), c.name);
+        EXPECT_EQ(s.getString("turnFor"), c.replay ? "user1" : room.sent.back().substr(12));
+        match.controller().m_orlaxo = nullptr;
     }
 }
 
