@@ -178,3 +178,32 @@ TEST(EndOfRoll, LocksTheDiceAndStopsEveryPendingDisplay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PressDie, OnlyTheSeatOnTurnAndNeverTheHumanOffline) {
+    struct Case {
+        std::string gameType;
+        int players;
+        std::string turnFor;
+        int pressed;  // seat whose die is pressed, 0 for none
+    };
+    const Case cases[] = {
+        {"vsComp", 4, "user1", 0}, {"vsComp", 4, "user2", 2}, {"vsComp", 4, "user3", 3}, {"vsComp", 4, "user4", 4},
+        {"vsComp", 2, "user3", 3}, {"vsComp", 4, "none", 0},  {"PWF", 4, "user1", 1},    {"OMP", 3, "user1", 1},
+        {"OMP", 4, "user4", 4},    {"PWF", 2, "nobody", 0},   {"vsUser", 4, "user2", 0}, {"vsComp", 0, "user2", 0},
+        {"vsComp", 5, "user2", 0}, {"OMP", 1, "user1", 0},
+    };
+    for (const auto& k : cases) {
+        Match m({.gameType = k.gameType, .players = k.players});
+        auto& c = m.controller();
+        std::vector<int> pressed;
+        for (int seat = 1; seat <= 4; ++seat) c.dice(seat)->addListener([&pressed, seat] { pressed.push_back(seat); });
+        m.game.store().setString("turnFor", k.turnFor);
+        c.checkAutoMovementForComp();
+        EXPECT_EQ(pressed, k.pressed ? std::vector<int>{k.pressed} : std::vector<int>{})
+            << k.gameType << " " << k.players << " " << k.turnFor;
+    }
+}
+
+}  // namespace
