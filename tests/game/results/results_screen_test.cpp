@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/widgets.hpp"
 #include "game/board/winner_credit.hpp"
 #include "game/shared/app_state.hpp"
@@ -44,7 +46,7 @@ struct Results : PlayScene {
         c.myId = "me";
         std::vector<std::string> members{"a", "b", "c"};
         members.insert(members.begin() + o.localPosition, "me");
-        members.resize(o.players);
+        members.resize(std::max(o.players, o.localPosition + 1));  // a position past the count stays listed
         game.component<RecordingRoomClient>("RoomClient").allUsers = members;
         game.app().state<game::AppState>().isFirstWinnerCredited = walkCredited;
     }
@@ -94,6 +96,11 @@ TEST(ResultsScreenOnline, RowsLabelsAndCounters) {
          {"", "Lost", "Lost", ""}, 0, 0},
         {"other reason writes no label", {"OMP", 4, "user1", "none", "whatever"}, {"Me", "Two", "Three", "Four"},
          {me, two, three, four}, {"", "", "", ""}, 1, 0},
+        // Only the first three members are looked at: the local member fourth counts as position 0.
+        {"3 players, own id not among the first three", {"OMP", 3, "user3", "none", "userLost", 3},
+         {"Three", "Me", "Two"}, {three, me, two}, {"", "Lost", "Lost", ""}, 0, 1},
+        {"an unknown player count fills nothing", {"OMP", 5, "user1", "none", "userLost"}, {}, {},
+         {"", "", "", ""}, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -113,8 +120,8 @@ TEST(ResultsScreenOnline, RowsLabelsAndCounters) {
         EXPECT_EQ(r.game.store().getInt("totalWinsVsOMP"), c.wins);
         EXPECT_EQ(r.game.store().getInt("totalLossesVsOMP"), c.losses);
         EXPECT_EQ(r.shown("User2ResultOnlineGameForWinner2"), two);
-        EXPECT_EQ(r.shown("User3ResultOnlineGame"), c.o.players >= 3);
-        EXPECT_EQ(r.shown("User4ResultOnlineGame"), c.o.players == 4);
+        EXPECT_EQ(r.shown("User3ResultOnlineGame"), c.o.players != 2);
+        EXPECT_EQ(r.shown("User4ResultOnlineGame"), c.o.players != 2 && c.o.players != 3);
         EXPECT_EQ(r.shown("RoomCodeText"), c.o.gameType == "PWF");
         if (c.o.gameType == "PWF") EXPECT_EQ(r.text("RoomCodeText"), "Room Code : R77");
     }
