@@ -39,6 +39,7 @@ TEST(Captures, LandingOnASquare) {
         std::vector<std::string> captured;  // sent back to their bases
         std::string byUser, diedUser;       // the seats the landing writes ("none": not written)
         std::string nextTurn;
+        bool replay = false;  // a peer's move: the same capture, no turn change here
     };
     const BoardAddress square{1, 1, 5};
     const Case cases[] = {
@@ -57,6 +58,10 @@ TEST(Captures, LandingOnASquare) {
          "none", "user2"},
         {"an opponent that captures back", "single", {{"q1player2", square}}, "q2player1", {1, 1, 4}, 1,
          {"q1player2"}, "user2", "user1", "user2"},
+        {"a peer's capture", "single", {{"q1player2", square}}, "q4player1", {1, 1, 3}, 2, {"q1player2"}, "user4",
+         "user1", "user4", true},
+        {"a peer's landing beside an opponent on a safe square", "single", {{"q2player1", {2, 3, 3}}}, "q3player1",
+         {2, 3, 5}, 2, {}, "user3", "user2", "user3", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,9 +69,12 @@ TEST(Captures, LandingOnASquare) {
         for (const auto& p : c.placed) match.put(p.name, p.at);
         match.put(c.mover, c.from);
         match.game.store().setString("turnFor", "user" + std::string(1, c.mover[1]));
-        match.tap(c.mover, c.roll);
+        if (c.replay) match.replay(c.mover, c.roll);
+        else match.tap(c.mover, c.roll);
         match.game.runFor(0.4 * c.roll + 0.01);
         auto& s = match.game.store();
+        // A local move decides the turn; a replay leaves it to the peer.
+        EXPECT_EQ(s.getString("turnForPrev"), c.replay ? "none" : "user" + std::string(1, c.mover[1]));
         EXPECT_EQ(s.getString("lastPlayerDiedByUser"), c.byUser);
         EXPECT_EQ(s.getString("lastDiedPlayerUser"), c.diedUser);
         EXPECT_EQ(s.getString("isLastPlayerDied"), c.captured.empty() ? "false" : "true");
