@@ -210,10 +210,52 @@ TEST(PanelOpener2Closers, CreditingCloseShowsTheMenuButtonAndExitQuits) {
 }
 
 TEST(PanelOpener2Closers, SceneButtonsReachTheirHandlers) {
+    struct Case {
+        const char* button;
+        const char* panel;  // shown before the click; "" for none
+        bool toMenus;
+        int leaves;
+        const char* shownAfter;   // "" for none
+        const char* hiddenAfter;  // "" for none
+    };
+    const Case cases[] = {
+        {"CancelQuitButton", "QuitGamePanel", false, 0, "", "QuitGamePanel"},
+        {"QuitGameButton", "QuitGamePanel", true, 1, "", ""},
+        {"CancelConnectingButton", "ConnectingToServerPanel", true, 1, "", ""},
+        {"WaitingBackButton", "WaitingModalPanel", true, 1, "", ""},
+        {"WaitingPWFBackButton", "WaitingModalPanelPWF", true, 0, "", ""},
+        {"CancelNoInternetButton", "NoInternetPanel", true, 0, "", ""},
+        {"DisconnectedMenuButton", "DisconnectedModalPanel", true, 0, "", ""},
+        {"UnableToProceedButton", "UnableToProceedPanel", true, 0, "", ""},
+        {"LeaveRoomButton", "", false, 0, "LeaveRoomPanel", ""},
+        {"CancelLeaveRoomButton", "LeaveRoomPanel", false, 0, "", "LeaveRoomPanel"},
+        {"LeaveRoomAndQuitButton", "LeaveRoomPanel", true, 1, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        PlayScene p(withRoom());
+        p.game.store().setString("gameType", "OMP");
+        p.game.store().setString("pwfGameType", "joinRoom");
+        if (*c.panel) p.game.object(c.panel).setActive(true);
+        EXPECT_TRUE(p.game.click(c.button));
+        p.game.runFor(0.3);
+        EXPECT_EQ(p.scene(), c.toMenus ? "MainScene" : "PlayScene");
+        EXPECT_EQ(p.room->leaves, c.leaves);
+        if (*c.shownAfter) {
+            EXPECT_TRUE(p.shown(c.shownAfter));
+        }
+        if (*c.hiddenAfter) {
+            EXPECT_FALSE(p.shown(c.hiddenAfter));
+        }
+    }
+
+    // The results panel's menu button, once shown, returns to the menus and leaves the room.
     PlayScene p(withRoom());
-    p.game.store().setString("gameType", "OMP");
-    p.opener().OpenPanel();
-    EXPECT_TRUE(p.game.click("QuitGameButton"));
+    p.game.store().setString("gameType", "PWF");
+    p.opener().OpenWinnerPanel();
+    p.game.runFrames(1);
+    ASSERT_TRUE(p.game.object("MenuButtonFromWinner").activeSelf());
+    EXPECT_TRUE(p.game.click("MenuButtonFromWinner"));
     p.game.runFrames(1);
     EXPECT_EQ(p.scene(), "MainScene");
     EXPECT_EQ(p.room->leaves, 1);
