@@ -20,7 +20,8 @@ std::string PlaySceneController::getSpriteRoLoad(const std::string& user_profile
 }
 
 void PlaySceneController::DownloadImageTextureMethod(const std::string& MediaUrl, engine::GameObject* u_profile_pic1) {
-    startRoutine(DownloadImageTexture(MediaUrl, u_profile_pic1), "DownloadImageTexture");
+    // Unnamed: the stop by name at the end of one download must not end the others under way.
+    startRoutine(DownloadImageTexture(MediaUrl, u_profile_pic1));
 }
 
 engine::Routine PlaySceneController::DownloadImageTexture(std::string MediaUrl, engine::GameObject* u_profile_pic1) {

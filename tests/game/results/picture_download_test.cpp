@@ -36,6 +36,20 @@ TEST(PlayerPictures, TextureDownloadAndItsFallback) {
     }
 }
 
+TEST(PlayerPictures, ADownloadThatEndsFirstLeavesTheOthersRunning) {
+    PlayScene p({});
+    auto& slow = p.game.scene().create("SlowPicture").add<engine::RawImage>();
+    auto& fast = p.game.scene().create("FastPicture").add<engine::RawImage>();
+    p.backend.reply("slow.png", {200, kPng, 0.4, "image/png"});
+    p.backend.reply("fast.png", {404, ""});
+    p.controller().DownloadImageTextureMethod(p.backend.root() + "slow.png", &p.game.object("SlowPicture"));
+    p.controller().DownloadImageTextureMethod(p.backend.root() + "fast.png", &p.game.object("FastPicture"));
+    ASSERT_TRUE(p.waitFor([&] { return !fast.texture.empty(); }));
+    EXPECT_EQ(fast.texture, "Avatars/default_user");
+    ASSERT_TRUE(p.waitFor([&] { return !slow.texture.empty(); }));
+    EXPECT_EQ(slow.texture, p.backend.root() + "slow.png");
+}
+
 TEST(PlayerPictures, TextureOfAnAvatarIdOnTheController) {
     PlayScene p({});
     EXPECT_EQ(p.controller().getTextureToLoad("20"), "Avatars/20");
