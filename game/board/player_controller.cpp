@@ -101,11 +101,6 @@ std::string seatOf(const Player& p) { return "user" + std::to_string(quadrantOf(
 
 }  // namespace
 
-void PlayerController::start() {
-    // A new match: nothing of this match has been credited yet.
-    app().state<AppState>().isFirstWinnerCredited = false;
-}
-
 bool PlayerController::soundOn() const { return store().getString("soundMuted") == "false"; }
 
 PlaySceneController* PlayerController::findController() {

@@ -17,7 +17,6 @@ class PlaySceneController;
 // finds the winners. Any mover can move any token: a routine carries what it needs.
 class PlayerController : public engine::Behaviour {
 public:
-    void start() override;
 
     // A tap on the token button this mover serves (the one on `rigidbody2D`).
     void MovePlayer();

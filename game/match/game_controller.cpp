@@ -1,6 +1,8 @@
 #include "game/match/game_controller.hpp"
 
+#include "engine/app.hpp"
 #include "engine/key_value_store.hpp"
+#include "game/shared/app_state.hpp"
 
 namespace game {
 
@@ -34,6 +36,8 @@ void GameController::start() {
     s.setString("winner_credit_winnerType", "none");
     s.setString("winningUser", "none");
     s.setString("winningUser2", "none");
+    // App-wide, so it outlives the scene: nothing of this match has been credited yet.
+    app().state<AppState>().isFirstWinnerCredited = false;
 }
 
 }  // namespace game

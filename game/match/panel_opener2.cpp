@@ -226,7 +226,7 @@ void PanelOpener2::CancelCreditingPanel() {
 
 void PanelOpener2::checkInternetConnection(std::function<void(bool)> action) {
     startRoutine(game::checkInternetConnection(app(), ProbeTarget::probeUrl, std::move(action),
-                                               "PanelOpener2: checkInternetConnection"),
+                                               "checkInternetConnection"),
                  "checkInternetConnection");
 }
 
