@@ -60,7 +60,7 @@ private:
         Map::value_type* entry = nullptr;
     };
     Map values_;
-    mutable std::array<CachedLookup, 256> lookups_{};
+    mutable std::array<CachedLookup, 1024> lookups_{};
     std::optional<std::filesystem::path> file_;
     Log& log_;
     bool dirty_ = false;
