@@ -142,11 +142,21 @@ private:
         return b;
     }
 
+    // The winning seats: the first (and second) winner, and in team play the winner's partner.
     std::vector<std::string> winners() const {
         std::vector<std::string> w;
         for (const char* key : {"winningUser", "winningUser2"}) {
             std::string v = app_->store().getString(key);
             if (!v.empty() && v != "none") w.push_back(v);
+        }
+        auto* c = controller();
+        if (options_.team && c && !w.empty() && w.front().size() == 5) {
+            const int seat = w.front()[4] - '0';
+            const int team = seat >= 1 && seat <= 4 && c->allPlayers[4 * (seat - 1) + 1] ? c->allPlayers[4 * (seat - 1) + 1]->team : 0;
+            for (int other = 1; other <= 4 && team != 0; ++other) {
+                const auto& p = c->allPlayers[4 * (other - 1) + 1];
+                if (other != seat && p && p->team == team) w.push_back("user" + std::to_string(other));
+            }
         }
         return w;
     }
