@@ -84,8 +84,10 @@ void RoutineScheduler::resume(RoutineState& s) {
 void RoutineScheduler::runDue() {
     const size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
-        RoutineHandle r = list_[i];
-        if (r->scheduled && !r->running && !r->done() && r->wait != WaitKind::EndOfFrame && due(*r)) resume(*r);
+        RoutineState* s = list_[i].get();
+        if (!s->scheduled || s->running || s->done() || s->wait == WaitKind::EndOfFrame || !due(*s)) continue;
+        RoutineHandle keep = list_[i];  // the step may drop every other reference
+        resume(*s);
     }
     compact();
 }
@@ -93,8 +95,10 @@ void RoutineScheduler::runDue() {
 void RoutineScheduler::runEndOfFrame() {
     const size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
-        RoutineHandle r = list_[i];
-        if (r->scheduled && !r->running && !r->done() && r->wait == WaitKind::EndOfFrame && frame_ >= r->dueFrame) resume(*r);
+        RoutineState* s = list_[i].get();
+        if (!s->scheduled || s->running || s->done() || s->wait != WaitKind::EndOfFrame || frame_ < s->dueFrame) continue;
+        RoutineHandle keep = list_[i];
+        resume(*s);
     }
     compact();
 }
