@@ -17,6 +17,9 @@ constexpr float kLocalFrame = 0.055f;
 constexpr float kReplayFrame = 0.07f;
 constexpr int kAllFaces[] = {1, 2, 3, 4, 5, 6};
 constexpr int kNoSix[] = {1, 2, 3, 4, 5};
+const char* const kDiceTags[4] = {"diceUser1", "diceUser2", "diceUser3", "diceUser4"};
+const char* const kSeats[4] = {"user1", "user2", "user3", "user4"};
+const char* const kFirstTurnKeys[4] = {"isFirstTurnUser1", "isFirstTurnUser2", "isFirstTurnUser3", "isFirstTurnUser4"};
 
 float localScale(int k) { return k < 4 ? 1.2f : k < 8 ? 1.5f : k < 10 ? 1.2f : 1.0f; }
 float replayScale(int k) { return k < 4 ? 1.2f : k < 8 ? 1.5f : 1.2f; }
@@ -34,7 +37,7 @@ void Dice::start() {
     rend = button1->gameObject().get<engine::Image>();
     diceSides = pathsIn(app().resources(), "DiceSides/");
     diceSides2 = pathsIn(app().resources(), "Numbers/");
-    if (rend) rend->sprite = faceOf(diceSides2, 0);
+    if (rend) showFace(*rend, diceSides2, 0);
 }
 
 void Dice::StartRoll(engine::GameObject& diceUser) { startRoutine(RollTheDiceNew(&diceUser), "RollTheDiceNew"); }
@@ -44,13 +47,14 @@ void Dice::StartRollRealTime(int score, const std::string& user) {
     if (auto* c = scene().findObjectOfType<PlaySceneController>()) c->clearAutoMoveTimerBars();
 }
 
-std::string Dice::faceOf(const std::vector<std::string>& faces, int index) const {
-    return index >= 0 && index < static_cast<int>(faces.size()) ? faces[index] : std::string();
+void Dice::showFace(engine::Image& image, const std::vector<std::string>& faces, int index) {
+    if (index >= 0 && index < static_cast<int>(faces.size())) image.sprite = faces[index];
+    else image.sprite.clear();
 }
 
-std::vector<engine::GameObject*> Dice::findDice() const {
-    std::vector<engine::GameObject*> out;
-    for (int n = 1; n <= 4; ++n) out.push_back(scene().findWithTag("diceUser" + std::to_string(n)));
+std::array<engine::GameObject*, 4> Dice::findDice() const {
+    std::array<engine::GameObject*, 4> out{};
+    for (int n = 0; n < 4; ++n) out[n] = scene().findWithTag(kDiceTags[n]);
     return out;
 }
 
@@ -59,11 +63,12 @@ void Dice::playRollSound() {
     if (auto* a = gameObject().get<engine::AudioSource>()) a->playClip("Audio/dicesound1");
 }
 
-void Dice::stopDiceSounds(const std::vector<engine::GameObject*>& dice) const {
-    for (auto* d : dice) {
-        if (!d) continue;
-        if (auto* a = d->get<engine::AudioSource>(); a && store().getString("soundMuted") == "false") a->stop();
-    }
+void Dice::stopDiceSounds(const std::array<engine::GameObject*, 4>& dice) const {
+    const bool soundOn = store().getString("soundMuted") == "false";
+    if (!soundOn) return;
+    for (auto* d : dice)
+        if (d)
+            if (auto* a = d->get<engine::AudioSource>()) a->stop();
 }
 
 void Dice::setScale(engine::Button* button, float s) {
@@ -86,21 +91,21 @@ engine::Routine Dice::RollTheDiceNew(engine::GameObject* diceUser) {
             result = kNoSix[random().range(0, 5)];
         else
             result = kAllFaces[random().range(0, 6)];
-        if (rend) rend->sprite = faceOf(diceSides, random().range(0, 6));
+        if (rend) showFace(*rend, diceSides, random().range(0, 6));
     }
     setScale(button1, 1.0f);
     std::string seat;
     for (int n = 1; n <= 4; ++n) {
-        if (diceUser->tag() != "diceUser" + std::to_string(n)) continue;
-        seat = "user" + std::to_string(n);
-        const std::string key = "isFirstTurnUser" + std::to_string(n);
+        if (diceUser->tag() != kDiceTags[n - 1]) continue;
+        seat = kSeats[n - 1];
+        const char* key = kFirstTurnKeys[n - 1];
         if (store().getString(key) == "yes") {
             store().setString(key, "no");
             result = 6;
         }
         break;
     }
-    if (rend) rend->sprite = faceOf(diceSides2, result - 1);
+    if (rend) showFace(*rend, diceSides2, result - 1);
     stopDiceSounds(dice);
     store().setInt("diceScore", result);
     store().setString("diceType", "none");
@@ -113,7 +118,7 @@ engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, std::string user
     auto dice = findDice();
     engine::GameObject* seatDie = nullptr;
     for (int n = 1; n <= 4; ++n)
-        if (user == "user" + std::to_string(n)) seatDie = dice[n - 1];
+        if (user == kSeats[n - 1]) seatDie = dice[n - 1];
     engine::Button* seatButton = seatDie ? seatDie->get<engine::Button>() : nullptr;
     engine::Image* rend2 = seatDie ? seatDie->get<engine::Image>() : nullptr;
     playRollSound();
@@ -126,11 +131,11 @@ engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, std::string user
         co_await engine::wait(kReplayFrame);
         setScale(seatButton, replayScale(i));
         const int face = random().range(0, 6);
-        if (rend2) rend2->sprite = faceOf(diceSides, face);
+        if (rend2) showFace(*rend2, diceSides, face);
     }
     for (int n = 1; n <= 4; ++n) {
-        const std::string key = "isFirstTurnUser" + std::to_string(n);
-        if (user == "user" + std::to_string(n) && store().getString(key) == "yes") store().setString(key, "no");
+        const char* key = kFirstTurnKeys[n - 1];
+        if (user == kSeats[n - 1] && store().getString(key) == "yes") store().setString(key, "no");
     }
     stopDiceSounds(dice);
     setScale(seatButton, 1.0f);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,12 @@ public:
 private:
     engine::Routine RollTheDiceNew(engine::GameObject* diceUser);
     engine::Routine RollTheDiceRealTimeNew(int realTimeScore, std::string user);
-    std::vector<engine::GameObject*> findDice() const;
-    void stopDiceSounds(const std::vector<engine::GameObject*>& dice) const;
+    std::array<engine::GameObject*, 4> findDice() const;
+    void stopDiceSounds(const std::array<engine::GameObject*, 4>& dice) const;
     void playRollSound();
     void setScale(engine::Button* button, float s);
-    std::string faceOf(const std::vector<std::string>& faces, int index) const;
+    // Shows face `index` of `faces` on `image` (no face when out of range).
+    static void showFace(engine::Image& image, const std::vector<std::string>& faces, int index);
 };
 
 }  // namespace game
