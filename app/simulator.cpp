@@ -52,7 +52,9 @@ std::string boardJson(const Board& b) {
         out += '[';
         for (int k = 0; k < 3; ++k) {
             if (k) out += ',';
-            out += std::to_string(b[i][k]);
+            const int v = b[i][k];
+            if (v >= 0 && v <= 9) out += static_cast<char>('0' + v);
+            else out += std::to_string(v);
         }
         out += ']';
     }

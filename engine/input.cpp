@@ -7,10 +7,11 @@ void Input::beginFrame() {
     up_ = queuedUp_;
     held_ = queuedHeld_;
     queuedDown_ = queuedUp_ = false;
-    touches_ = std::move(queuedTouches_);
-    queuedTouches_.clear();
-    clicks_ = std::move(queuedClicks_);
-    queuedClicks_.clear();
+    // Swaps keep both buffers' storage: an idle frame allocates nothing.
+    touches_.clear();
+    touches_.swap(queuedTouches_);
+    clicks_.clear();
+    clicks_.swap(queuedClicks_);
 }
 
 }  // namespace engine
