@@ -1,6 +1,7 @@
 #include "game/board/player_controller.hpp"
 
 #include <cmath>
+#include <span>
 
 #include "engine/app.hpp"
 #include "engine/game_object.hpp"
@@ -98,6 +99,25 @@ engine::AudioSource* soundOf(engine::Button* button) {
 }
 
 std::string seatOf(const Player& p) { return "user" + std::to_string(quadrantOf(p.name)); }
+
+// Token indexes 1..16 in table order.
+struct TokenSet {
+    std::array<int, 16> index{};
+    int size = 0;
+    void add(int i) { index[size++] = i; }
+};
+
+// The tokens whose positions lie on the square of `current`, itself included.
+TokenSet tokensOnSquareOf(const PlaySceneController& c, const Player& current) {
+    const SquareSize s = squareSize(c);
+    const HitRect box = HitRect::ofPoint(current.currentPositionX, current.currentPositionY, s.w, s.w, s.halfDiagonal);
+    TokenSet out;
+    for (int i = 1; i <= 16; ++i) {
+        const Player& p = *c.allPlayers[i];
+        if (box.contains(p.currentPositionX, p.currentPositionY)) out.add(i);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -353,13 +373,9 @@ void PlayerController::updatePlayerAndChangeTurn(const std::shared_ptr<Player>& 
 
 std::vector<std::string> PlayerController::getCurrentPositionPlayers(const PlaySceneController& c,
                                                                      const Player& current) const {
-    const SquareSize s = squareSize(c);
-    const HitRect box = HitRect::ofPoint(current.currentPositionX, current.currentPositionY, s.w, s.w, s.halfDiagonal);
+    const TokenSet on = tokensOnSquareOf(c, current);
     std::vector<std::string> names;
-    for (int i = 1; i <= 16; ++i) {
-        const Player& p = *c.allPlayers[i];
-        if (box.contains(p.currentPositionX, p.currentPositionY)) names.push_back(p.name);
-    }
+    for (int k = 0; k < on.size; ++k) names.push_back(c.allPlayers[on.index[k]]->name);
     return names;
 }
 
@@ -384,21 +400,29 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
                                                  bool toUpdatePlayerOrNot, bool isRealTime) {
     if (!c || !record) return;
     const float d = stepLength(*c);
-    std::vector<std::string> names =
-        toDieOrNot ? getCurrentPositionPlayers(*c, *record) : getCurrentPositionPlayersForAdjustScaling(*c, *record);
-    int perQuadrant[5] = {0, 0, 0, 0, 0};
-    for (const auto& n : names) {
-        const int q = quadrantOf(n);
-        if (q >= 1 && q <= 4) ++perQuadrant[q];
+    // The tokens on the square, in table order, by the index their names give.
+    TokenSet on = tokensOnSquareOf(*c, *record);
+    if (!toDieOrNot) {
+        int kept = 0;
+        for (int k = 0; k < on.size; ++k)
+            if (c->allPlayers[on.index[k]]->name != record->name) on.index[kept++] = on.index[k];
+        on.size = kept;
     }
+    int perQuadrant[5] = {0, 0, 0, 0, 0};
+    for (int k = 0; k < on.size; ++k) {
+        const std::string& name = c->allPlayers[on.index[k]]->name;
+        const int q = quadrantOf(name);
+        if (q >= 1 && q <= 4) ++perQuadrant[q];
+        on.index[k] = tokenIndex(name);
+    }
+    const std::span<const int> names(on.index.data(), static_cast<size_t>(on.size));
     int quadrants = 0;
     for (int q = 1; q <= 4; ++q) quadrants += perQuadrant[q] > 0 ? 1 : 0;
-    auto recordOf = [&](const std::string& name) { return c->allPlayers[tokenIndex(name)]; };
 
     if (names.size() == 2 && quadrants == 2) {
         // names is in table order: P has the lower quadrant.
-        std::shared_ptr<Player> p = recordOf(names[0]);
-        std::shared_ptr<Player> q = recordOf(names[1]);
+        std::shared_ptr<Player> p = c->allPlayers[names[0]];
+        std::shared_ptr<Player> q = c->allPlayers[names[1]];
         if (toDieOrNot) {
             const std::shared_ptr<Player>& arriving = p->name == record->name ? p : q;
             const std::shared_ptr<Player>& other = p->name == record->name ? q : p;
@@ -408,7 +432,7 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
                 // No capture by this move: a token it lost when it left its square gives no extra turn.
                 store().setString("isLastPlayerDied", "false");
                 log().write("PlayerController: " + arriving->name + " shares its square with " + other->name);
-                reAdjustPlayersCommonLogic(names, *c, d);
+                reAdjustTokens(names, *c, d);
             } else {
                 log().write("PlayerController: " + arriving->name + " captures " + other->name);
                 startReturnToBase(*c, other);
@@ -433,15 +457,16 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
             if (decided) {
                 if (atRisk && !atRisk->isAtSafePoint && stays->team != atRisk->team) {
                     log().write("PlayerController: " + atRisk->name + " is left alone with " + stays->name);
-                    reAdjustPlayersCommonLogic({stays->name}, *c, d);
+                    const int staying = tokenIndex(stays->name);
+                    reAdjustTokens({&staying, 1}, *c, d);
                     startReturnToBase(*c, atRisk);
                 } else {
-                    reAdjustPlayersCommonLogic(names, *c, d);
+                    reAdjustTokens(names, *c, d);
                 }
             }
         }
     } else if (!names.empty()) {
-        reAdjustPlayersCommonLogic(names, *c, d);
+        reAdjustTokens(names, *c, d);
     }
 
     if (toUpdatePlayerOrNot) updatePlayerAndChangeTurn(record, isRealTime);
@@ -449,10 +474,16 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
 
 void PlayerController::reAdjustPlayersCommonLogic(const std::vector<std::string>& names, PlaySceneController& c,
                                                   float stepSize) {
-    const int n = static_cast<int>(names.size());
+    std::vector<int> indexes;
+    for (const auto& name : names) indexes.push_back(tokenIndex(name));
+    reAdjustTokens(indexes, c, stepSize);
+}
+
+void PlayerController::reAdjustTokens(std::span<const int> indexes, PlaySceneController& c, float stepSize) {
+    const int n = static_cast<int>(indexes.size());
     const StackLayout::Sizing sizing = StackLayout::sizing(n, stepSize, store());
     for (int i = 1; i <= n; ++i) {
-        const int index = tokenIndex(names[i - 1]);
+        const int index = indexes[i - 1];
         if (index == 0) continue;
         Player& p = *c.allPlayers[index];
         const StackLayout::Slot slot = StackLayout::slot(n, i);

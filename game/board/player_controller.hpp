@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ private:
     void landOnSquare(engine::Button* button, PlaySceneController* controller, const std::shared_ptr<Player>& record,
                       bool isRealTime, const std::string& gameType, int numOfPlayers);
     void startReturnToBase(PlaySceneController& controller, const std::shared_ptr<Player>& record);
+    // reAdjustPlayersCommonLogic by token index (1..16; 0 holds a slot but draws nothing).
+    void reAdjustTokens(std::span<const int> indexes, PlaySceneController& controller, float stepSize);
     bool soundOn() const;
 };
 

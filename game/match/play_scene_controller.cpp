@@ -1,6 +1,7 @@
 #include "game/match/play_scene_controller.hpp"
 
 #include <cmath>
+#include <span>
 
 #include "engine/app.hpp"
 #include "engine/game_object.hpp"
@@ -24,7 +25,9 @@ namespace {
 const std::string kColours[4] = {"red", "blue", "green", "yellow"};
 const char* const kArrowDirections[4] = {"up", "right", "down", "left"};
 
-std::string seatName(int n) { return "user" + std::to_string(n); }
+const std::string kSeatNames[4] = {"user1", "user2", "user3", "user4"};
+
+std::string seatName(int n) { return n >= 1 && n <= 4 ? kSeatNames[n - 1] : "user" + std::to_string(n); }
 
 int seatNumber(const std::string& seat) {
     if (seat.size() == 5 && seat.compare(0, 4, "user") == 0 && seat[4] >= '1' && seat[4] <= '4') return seat[4] - '0';
@@ -402,8 +405,10 @@ void PlaySceneController::changeTurnMain() {
 
     const std::string U = s.getString("turnFor");
     const int u = seatNumber(U);
-    std::vector<int> ring = players == 2 ? std::vector<int>{1, 3} : players == 3 ? std::vector<int>{1, 2, 3}
-                                                                                : std::vector<int>{1, 2, 3, 4};
+    static constexpr int kRing2[] = {1, 3}, kRing3[] = {1, 2, 3}, kRing4[] = {1, 2, 3, 4};
+    const std::span<const int> ring = players == 2 ? std::span<const int>(kRing2)
+                                      : players == 3 ? std::span<const int>(kRing3)
+                                                     : std::span<const int>(kRing4);
     int at = -1;
     for (size_t i = 0; i < ring.size(); ++i)
         if (ring[i] == u) at = static_cast<int>(i);
@@ -573,30 +578,34 @@ void PlaySceneController::passTurn() {
 void PlaySceneController::activateSeat(int seat, bool automatic) {
     const int d = store().getInt("diceScore");
     auto point = [&](int m) { return engine::Vec3{record(seat, m).currentPositionX, record(seat, m).currentPositionY, 0}; };
-    std::vector<int> running;
+    std::array<int, 4> running{};
+    size_t runningCount = 0;
     for (int m = 1; m <= 4; ++m)
-        if (record(seat, m).isRunning) running.push_back(m);
+        if (record(seat, m).isRunning) running[runningCount++] = m;
+    std::array<int, 4> enabled{};
+    size_t enabledCount = 0;
 
     if (d == 6) {
-        std::vector<int> enabled;
         for (int m = 1; m <= 4; ++m)
             if (auto* b = tokenButton(seat, m); b && checkAndActivateNonEntryLinePlayers(point(m), d, *b, record(seat, m)))
-                enabled.push_back(m);
-        if (enabled.empty()) return passTurn();
+                enabled[enabledCount++] = m;
+        if (enabledCount == 0) return passTurn();
         auto* pc = scene().findObjectOfType<PlayerController>();
-        if (automatic) chooseAutomatically(seat, enabled, 6, pc);
+        if (automatic) chooseAutomatically(seat, {enabled.data(), enabledCount}, 6, pc);
         return;
     }
     if (d >= 7) return;
 
-    if (running.size() >= 2) {
-        std::vector<int> enabled;
-        for (int m : running)
+    if (runningCount >= 2) {
+        for (size_t i = 0; i < runningCount; ++i) {
+            const int m = running[i];
             if (auto* b = tokenButton(seat, m); b && checkAndActivateEntryLinePlayer(point(m), d, *b, record(seat, m)))
-                enabled.push_back(m);
-        if (enabled.empty()) return passTurn();
-        if (automatic) chooseAutomatically(seat, enabled, d, scene().findObjectOfType<PlayerController>());
-    } else if (running.size() == 1) {
+                enabled[enabledCount++] = m;
+        }
+        if (enabledCount == 0) return passTurn();
+        if (automatic)
+            chooseAutomatically(seat, {enabled.data(), enabledCount}, d, scene().findObjectOfType<PlayerController>());
+    } else if (runningCount == 1) {
         auto* pc = scene().findObjectOfType<PlayerController>();
         if (auto* b = tokenButton(seat, running[0]))
             checkAndActivateAndMoveEntryLinePlayer(point(running[0]), d, *b, pc, record(seat, running[0]));
@@ -605,20 +614,20 @@ void PlaySceneController::activateSeat(int seat, bool automatic) {
     }
 }
 
-void PlaySceneController::chooseAutomatically(int seat, const std::vector<int>& enabled, int score, PlayerController* pc) {
+void PlaySceneController::chooseAutomatically(int seat, std::span<const int> enabled, int score, PlayerController* pc) {
     if (enabled.size() == 4) {
         bool allInBase = true;
         for (int m : enabled) allInBase = allInBase && record(seat, m).quadrant == 0;
         if (allInBase) return moveToken(seat, 1, pc);
     }
-    std::vector<int> canDieOther, canComplete;
+    // The first token that captures, else the first that reaches home (the check only reads).
+    int canComplete = 0;
     for (int m : enabled) {
         const std::string r = getAfterMovePositionAndLogicForComp(record(seat, m), score);
-        if (r == "can_die_other") canDieOther.push_back(m);
-        else if (r == "can_complete") canComplete.push_back(m);
+        if (r == "can_die_other") return moveToken(seat, m, pc);
+        if (r == "can_complete" && canComplete == 0) canComplete = m;
     }
-    if (!canDieOther.empty()) return moveToken(seat, canDieOther.front(), pc);
-    if (!canComplete.empty()) return moveToken(seat, canComplete.front(), pc);
+    if (canComplete != 0) return moveToken(seat, canComplete, pc);
     const int n = static_cast<int>(enabled.size());
     if (n == 1) return moveToken(seat, enabled.front(), pc);
     moveToken(seat, enabled[random().range(0, n)], pc);
@@ -640,8 +649,8 @@ bool PlaySceneController::checkAndActivateNonEntryLinePlayers(engine::Vec3 point
     if (player.isCompeleted) return false;
     const int q = quadrantOfName(player.name);
     if (q == 0) return false;
-    for (const HitRect& r : homeColumnRects(q))
-        if (r.contains(point.x, point.y)) return false;
+    for (const HitRect C::*r : kHomeRects[q - 1])
+        if ((this->*r).contains(point.x, point.y)) return false;
     button.interactable = true;
     return true;
 }
@@ -652,14 +661,13 @@ namespace {
 // in its own home column when the roll does not overshoot home.
 bool mayMoveBelowSix(const PlaySceneController& c, engine::Vec3 point, int d, int q) {
     bool inAny = false;
-    for (int k = 1; k <= 4 && !inAny; ++k)
-        for (const HitRect& r : c.homeColumnRects(k))
-            if (r.contains(point.x, point.y)) inAny = true;
+    for (int k = 0; k < 4 && !inAny; ++k)
+        for (const HitRect C::*r : kHomeRects[k])
+            if ((c.*r).contains(point.x, point.y)) inAny = true;
     if (!inAny) return true;
     if (q == 0) return false;
-    const auto own = c.homeColumnRects(q);
     for (int k = 0; k < 5; ++k)
-        if (own[k].contains(point.x, point.y)) return d <= 5 - k;
+        if ((c.*kHomeRects[q - 1][k]).contains(point.x, point.y)) return d <= 5 - k;
     return false;
 }
 

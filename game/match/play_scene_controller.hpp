@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -251,7 +252,7 @@ private:
     void colourQuadrants();
     void passTurn();
     void activateSeat(int seat, bool chooseAutomatically);
-    void chooseAutomatically(int seat, const std::vector<int>& enabled, int score, PlayerController* pc);
+    void chooseAutomatically(int seat, std::span<const int> enabled, int score, PlayerController* pc);
     void moveToken(int seat, int token, PlayerController* pc);
     void requestMove(PlayerController* pc, engine::Button& button);
     Player& record(int q, int m) const { return *allPlayers[4 * (q - 1) + m]; }
