@@ -9,7 +9,6 @@ namespace engine {
 Transform& Component::transform() const { return object_->transform(); }
 RectTransform& Component::rectTransform() const { return object_->rect(); }
 Scene& Component::scene() const { return object_->scene(); }
-App& Component::app() const { return object_->scene().app(); }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled && gameObject().activeInHierarchy(); }
 
@@ -36,10 +35,5 @@ void Behaviour::cancelInvoke(const std::string& method) { scene().cancelInvoke(*
 void Behaviour::cancelInvoke() { scene().cancelInvoke(*this, nullptr); }
 bool Behaviour::isInvoking(const std::string& method) const { return scene().isInvoking(*this, method); }
 
-KeyValueStore& Behaviour::store() const { return app().store(); }
-Log& Behaviour::log() const { return app().log(); }
-Random& Behaviour::random() const { return app().random(); }
-double Behaviour::time() const { return app().clock().time(); }
-float Behaviour::deltaTime() const { return app().clock().deltaTime(); }
 
 }  // namespace engine

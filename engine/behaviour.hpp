@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/app.hpp"
 #include "engine/component.hpp"
 #include "engine/routine.hpp"
 
@@ -42,11 +43,11 @@ public:
     bool isInvoking(const std::string& method) const;
 
     // Shortcuts to the instance's services.
-    KeyValueStore& store() const;
-    Log& log() const;
-    Random& random() const;
-    double time() const;
-    float deltaTime() const;
+    KeyValueStore& store() const { return app().store(); }
+    Log& log() const { return app().log(); }
+    Random& random() const { return app().random(); }
+    double time() const { return app().clock().time(); }
+    float deltaTime() const { return app().clock().deltaTime(); }
 
 protected:
     void registerMethod(const std::string& name, std::function<void()> method) { methods_[name] = std::move(method); }

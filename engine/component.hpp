@@ -16,11 +16,12 @@ public:
     Transform& transform() const;
     RectTransform& rectTransform() const;
     Scene& scene() const;
-    App& app() const;
+    App& app() const { return *app_; }
 
 private:
     friend class GameObject;
     GameObject* object_ = nullptr;
+    App* app_ = nullptr;  // the instance of the object's scene
 };
 
 }  // namespace engine

@@ -48,6 +48,7 @@ void GameObject::setTag(std::string t) {
 }
 
 void GameObject::attach(Component& c) {
+    c.app_ = &scene_.app();
     typeSlots_.fill({});
     c.object_ = this;
     scene_.componentAdded(*this, c);
