@@ -19,6 +19,7 @@ constexpr int kAllFaces[] = {1, 2, 3, 4, 5, 6};
 constexpr int kNoSix[] = {1, 2, 3, 4, 5};
 const char* const kDiceTags[4] = {"diceUser1", "diceUser2", "diceUser3", "diceUser4"};
 const char* const kSeats[4] = {"user1", "user2", "user3", "user4"};
+const std::string kRollClip = "Audio/dicesound1";
 const char* const kFirstTurnKeys[4] = {"isFirstTurnUser1", "isFirstTurnUser2", "isFirstTurnUser3", "isFirstTurnUser4"};
 
 float localScale(int k) { return k < 4 ? 1.2f : k < 8 ? 1.5f : k < 10 ? 1.2f : 1.0f; }
@@ -60,7 +61,7 @@ std::array<engine::GameObject*, 4> Dice::findDice() const {
 
 void Dice::playRollSound() {
     if (store().getString("soundMuted") != "false") return;
-    if (auto* a = gameObject().get<engine::AudioSource>()) a->playClip("Audio/dicesound1");
+    if (auto* a = gameObject().get<engine::AudioSource>()) a->playClip(kRollClip);
 }
 
 void Dice::stopDiceSounds(const std::array<engine::GameObject*, 4>& dice) const {

@@ -433,14 +433,17 @@ void PlaySceneController::changeTurnMain() {
     else if (d1 == 0 && d2 == 0) next = U;
     else next = nextSeat;
 
-    setPrevTurnAndScores();
+    shiftTurnHistory(U, P, d, d1);
     setTurnFor(next);
 }
 
 void PlaySceneController::setPrevTurnAndScores() {
     auto& s = store();
-    const std::string turnFor = s.getString("turnFor"), prev = s.getString("turnForPrev");
-    const int score = s.getInt("diceScore"), scorePrev = s.getInt("diceScorePrev");
+    shiftTurnHistory(s.getString("turnFor"), s.getString("turnForPrev"), s.getInt("diceScore"), s.getInt("diceScorePrev"));
+}
+
+void PlaySceneController::shiftTurnHistory(const std::string& turnFor, const std::string& prev, int score, int scorePrev) {
+    auto& s = store();
     s.setString("turnForPrev", turnFor);
     s.setString("turnForPrevToPrev", prev);
     s.setInt("diceScorePrev", score);

@@ -251,6 +251,8 @@ private:
     void measureBoard();
     void colourQuadrants();
     void passTurn();
+    // setPrevTurnAndScores with the current turn and scores already read.
+    void shiftTurnHistory(const std::string& turnFor, const std::string& prev, int score, int scorePrev);
     void activateSeat(int seat, bool chooseAutomatically);
     void chooseAutomatically(int seat, std::span<const int> enabled, int score, PlayerController* pc);
     void moveToken(int seat, int token, PlayerController* pc);
