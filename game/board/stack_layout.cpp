@@ -50,10 +50,13 @@ StackLayout::Slot StackLayout::slot(int n, int i) {
 
 StackLayout::Sizing StackLayout::sizing(int n, float stepLength, const engine::KeyValueStore& store) {
     if (n <= 1) return {1, 0};
-    const char* group = n == 2 ? "2players" : n == 3 ? "3players" : "4players";
-    const float divisor = store.getFloat(std::string("shiftSizeDivision") + group);
+    const int group = n == 2 ? 0 : n == 3 ? 1 : 2;
+    static constexpr const char* kShiftKeys[3] = {"shiftSizeDivision2players", "shiftSizeDivision3players",
+                                                  "shiftSizeDivision4players"};
+    static constexpr const char* kScaleKeys[3] = {"scaleSize2players", "scaleSize3players", "scaleSize4players"};
+    const float divisor = store.getFloat(kShiftKeys[group]);
     // A divisor never written would put the tokens at infinity: keep them on the point.
-    return {store.getFloat(std::string("scaleSize") + group), divisor != 0 ? stepLength / divisor : 0};
+    return {store.getFloat(kScaleKeys[group]), divisor != 0 ? stepLength / divisor : 0};
 }
 
 engine::Vec2 StackLayout::drawnPosition(const Slot& slot, float x, float y, float s) {
