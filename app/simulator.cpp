@@ -113,6 +113,7 @@ public:
                  << ", " << options_.color << ", seed " << options_.seed << "\n";
         app_->scenes().loadNow("PlayScene");
         start_ = app_->clock().time();
+        controller_ = app_->scene()->findObjectOfType<game::PlaySceneController>();
         findButtons();
         // The first frame runs the per-match reset, which clears the last match's winners.
         do {
@@ -129,10 +130,7 @@ public:
     double simSeconds() const { return simSeconds_; }
 
 private:
-    game::PlaySceneController* controller() const {
-        engine::Scene* s = app_->scene();
-        return s ? s->findObjectOfType<game::PlaySceneController>() : nullptr;
-    }
+    game::PlaySceneController* controller() const { return controller_; }
 
     double matchTime() const { return app_->clock().time() - start_; }
 
@@ -163,11 +161,8 @@ private:
         return w;
     }
 
-    // Every match kind has a first winner when it ends.
-    bool ended() const {
-        const std::string w = app_->store().getString("winningUser");
-        return !w.empty() && w != "none";
-    }
+    // The match has ended when its results are shown.
+    bool ended() const { return controller_ && controller_->isWinnerModalOpened; }
 
     void findButtons() {
         dice_.clear();
@@ -252,6 +247,7 @@ private:
     std::mt19937_64 userChoices_;
     std::vector<Roll> rolls_;
     std::vector<engine::Button*> dice_, tokens_, enabled_;
+    game::PlaySceneController* controller_ = nullptr;
     size_t printed_ = 0;
     int match_ = 0;
     double start_ = 0;

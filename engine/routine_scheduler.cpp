@@ -34,11 +34,13 @@ void RoutineScheduler::start(const RoutineHandle& r, Behaviour* owner) {
 void RoutineScheduler::stopAll(const Behaviour* owner) {
     for (auto& r : list_)
         if (r->owner == owner) r->scheduled = false;
+    mayCompact_ = true;
 }
 
 void RoutineScheduler::stopByName(const Behaviour* owner, const std::string& name) {
     for (auto& r : list_)
         if (r->owner == owner && r->name == name) r->scheduled = false;
+    mayCompact_ = true;
 }
 
 void RoutineScheduler::arm(RoutineState& s, WaitKind kind, double seconds, std::function<bool()> condition) {
@@ -49,6 +51,7 @@ void RoutineScheduler::arm(RoutineState& s, WaitKind kind, double seconds, std::
     // During a frame (before its end phase) the end of this frame is still to come;
     // between frames and during the end phase it is the end of the next one.
     s.dueFrame = (inFrame_ && !inEndOfFrame_) ? frame_ : frame_ + 1;
+    if (kind == WaitKind::EndOfFrame) endOfFrameArmed_ = true;
 }
 
 bool RoutineScheduler::due(const RoutineState& s) const {
@@ -68,6 +71,7 @@ void RoutineScheduler::resume(RoutineState& s) {
     s.running = false;
     if (s.h.done()) {
         s.scheduled = false;
+        mayCompact_ = true;
         if (auto error = s.h.promise().error) {
             s.h.promise().error = nullptr;
             try {
@@ -93,6 +97,9 @@ void RoutineScheduler::runDue() {
 }
 
 void RoutineScheduler::runEndOfFrame() {
+    // Every end-of-frame wait was armed since the last end phase, or resumed in it.
+    if (!endOfFrameArmed_) return;
+    endOfFrameArmed_ = false;
     const size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState* s = list_[i].get();
@@ -104,6 +111,8 @@ void RoutineScheduler::runEndOfFrame() {
 }
 
 void RoutineScheduler::compact() {
+    if (!mayCompact_) return;
+    mayCompact_ = false;
     auto keep = std::remove_if(list_.begin(), list_.end(), [](const RoutineHandle& r) {
         bool drop = !r->scheduled || r->done();
         if (drop) r->inList = false;

@@ -25,7 +25,11 @@ public:
     double time() const { return time_; }
 
     void start(const RoutineHandle& r, Behaviour* owner);
-    void stop(const RoutineHandle& r) { if (r) r->scheduled = false; }
+    void stop(const RoutineHandle& r) {
+        if (!r) return;
+        r->scheduled = false;
+        mayCompact_ = true;
+    }
     void stopAll(const Behaviour* owner);
     void stopByName(const Behaviour* owner, const std::string& name);
 
@@ -60,6 +64,8 @@ private:
     double time_ = 0;
     bool inEndOfFrame_ = false;
     bool inFrame_ = false;
+    bool mayCompact_ = false;     // a routine was stopped or ended since the list was compacted
+    bool endOfFrameArmed_ = false;  // a routine armed an end-of-frame wait since the last end phase
     friend class Scene;
 };
 
