@@ -164,16 +164,19 @@ private:
     // The match has ended when its results are shown.
     bool ended() const { return controller_ && controller_->isWinnerModalOpened; }
 
+    // The buttons a user may click: the dice and tokens of the human seats (against the
+    // computer only seat 1 is human; the computer presses its own dice and picks its tokens).
     void findButtons() {
         dice_.clear();
         tokens_.clear();
         auto* c = controller();
         if (!c) return;
-        for (int seat = 1; seat <= 4; ++seat)
+        const int humanSeats = options_.mode == "vsComp" ? 1 : 4;
+        for (int seat = 1; seat <= humanSeats; ++seat) {
             if (engine::Button* die = c->dice(seat)) dice_.push_back(die);
-        for (int q = 1; q <= 4; ++q)
             for (int m = 1; m <= 4; ++m)
-                if (engine::Button* b = c->tokenButton(q, m)) tokens_.push_back(b);
+                if (engine::Button* b = c->tokenButton(seat, m)) tokens_.push_back(b);
+        }
     }
 
     static bool clickable(const engine::Button* b) { return b->interactable && b->gameObject().activeInHierarchy(); }
