@@ -43,9 +43,8 @@ std::string squareText(const Square& s) {
     return "(" + std::to_string(s[0]) + "," + std::to_string(s[1]) + "," + std::to_string(s[2]) + ")";
 }
 
-std::string boardJson(const Board& b) {
-    std::string out;
-    out.reserve(16 * 8 + 2);
+// Appends the board as JSON: [[q,l,p],...] in table order.
+void appendBoardJson(std::string& out, const Board& b) {
     out += '[';
     for (size_t i = 0; i < b.size(); ++i) {
         if (i) out += ',';
@@ -59,6 +58,11 @@ std::string boardJson(const Board& b) {
         out += ']';
     }
     out += ']';
+}
+
+std::string boardJson(const Board& b) {
+    std::string out;
+    appendBoardJson(out, b);
     return out;
 }
 
@@ -200,8 +204,12 @@ private:
         ++totalRolls_;
         const Roll& r = rolls_.back();
         if (options_.events) {
-            out_ << "{\"ev\":\"roll\",\"match\":" << match_ << ",\"t\":" << fixed(r.t, 3) << ",\"seat\":\"" << r.seat
-                 << "\",\"value\":" << r.value << ",\"board\":" << boardJson(r.before) << "}\n";
+            // One buffer, one write: this runs at every roll.
+            line_.assign("{\"ev\":\"roll\",\"match\":").append(std::to_string(match_)).append(",\"t\":").append(fixed(r.t, 3));
+            line_.append(",\"seat\":\"").append(r.seat).append("\",\"value\":").append(std::to_string(r.value)).append(",\"board\":");
+            appendBoardJson(line_, r.before);
+            line_.append("}\n");
+            out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
         } else {
             flushReadable(r.before);
         }
@@ -251,6 +259,7 @@ private:
     std::vector<Roll> rolls_;
     std::vector<engine::Button*> dice_, tokens_, enabled_;
     game::PlaySceneController* controller_ = nullptr;
+    std::string line_;
     size_t printed_ = 0;
     int match_ = 0;
     double start_ = 0;
