@@ -12,12 +12,10 @@ public:
         std::string clip;
     };
     void record(std::string source, std::string clip) {
-        ++plays_;
         if (keep_) played_.push_back({std::move(source), std::move(clip)});
     }
-    // A long headless run keeps only the count.
+    // A long headless run keeps nothing.
     void setKeepRecords(bool keep) { keep_ = keep; }
-    long long plays() const { return plays_; }
     const std::vector<Played>& played() const { return played_; }
     int count(const std::string& clip) const;
     void clear() { played_.clear(); }
@@ -25,7 +23,6 @@ public:
 private:
     std::vector<Played> played_;
     bool keep_ = true;
-    long long plays_ = 0;
 };
 
 }  // namespace engine

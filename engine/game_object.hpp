@@ -51,6 +51,7 @@ private:
     void collectActivation(bool wasActive, std::vector<GameObject*>& changed);
 
     Scene& scene_;
+    size_t index_ = 0;  // creation order in the scene
     std::string name_;
     std::string tag_;
     bool active_ = true;

@@ -25,6 +25,7 @@ Scene::~Scene() {
 GameObject& Scene::create(std::string name, GameObject* parent, std::string tag) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), parent));
     GameObject& o = *objects_.back();
+    o.index_ = objects_.size() - 1;
     o.setTag(std::move(tag));
     if (!o.tag().empty()) tagsValid_ = false;
     return o;
@@ -109,19 +110,10 @@ void Scene::componentAdded(GameObject& o, Component& c) {
     byType_.clear();
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
-    // Keep creation order: scripts are nearly always added to the newest object.
-    auto objectIndex = [this](const GameObject* x) {
-        for (size_t i = objects_.size(); i-- > 0;)
-            if (objects_[i].get() == x) return i;
-        return objects_.size();
-    };
+    // Keep creation order (scripts are nearly always added to the newest object).
     auto insertOrdered = [&](std::vector<Behaviour*>& list) {
-        if (list.empty() || &list.back()->gameObject() == &o || objectIndex(&list.back()->gameObject()) < objectIndex(&o)) {
-            list.push_back(b);
-            return;
-        }
-        size_t mine = objectIndex(&o);
-        auto at = std::find_if(list.begin(), list.end(), [&](Behaviour* x) { return objectIndex(&x->gameObject()) > mine; });
+        auto at = std::upper_bound(list.begin(), list.end(), o.index_,
+                                   [](size_t index, Behaviour* x) { return index < x->gameObject().index_; });
         list.insert(at, b);
     };
     if (b->hasUpdate_) insertOrdered(updaters_);
