@@ -114,7 +114,15 @@ void KeyValueStore::put(std::string_view key, T value) {
     touch();
 }
 
-void KeyValueStore::setString(std::string_view key, const std::string& value) { put(key, value); }
+void KeyValueStore::setString(std::string_view key, std::string_view value) {
+    if (auto* e = lookup(key)) {
+        if (auto* text = std::get_if<std::string>(&e->second)) text->assign(value);  // keeps its buffer
+        else e->second = std::string(value);
+    } else {
+        values_.emplace(std::string(key), std::string(value));
+    }
+    touch();
+}
 void KeyValueStore::setInt(std::string_view key, int value) { put(key, value); }
 void KeyValueStore::setFloat(std::string_view key, float value) { put(key, value); }
 
@@ -123,6 +131,13 @@ std::string KeyValueStore::getString(std::string_view key, const std::string& fa
     if (!e) return fallback;
     const auto* v = std::get_if<std::string>(&e->second);
     return v ? *v : fallback;
+}
+
+std::string_view KeyValueStore::view(std::string_view key) const {
+    const auto* e = lookup(key);
+    if (!e) return {};
+    const auto* v = std::get_if<std::string>(&e->second);
+    return v ? std::string_view(*v) : std::string_view();
 }
 
 int KeyValueStore::getInt(std::string_view key, int fallback) const {

@@ -19,10 +19,15 @@ class KeyValueStore {
 public:
     KeyValueStore(std::optional<std::filesystem::path> folder, Log& log);
 
-    void setString(std::string_view key, const std::string& value);
+    void setString(std::string_view key, std::string_view value);
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     std::string getString(std::string_view key, const std::string& fallback = "") const;
+    // The stored text without a copy ("" for a key never written or of another type); valid
+    // until that key is next written or deleted.
+    std::string_view view(std::string_view key) const;
+    // Whether the key holds exactly this text.
+    bool is(std::string_view key, std::string_view text) const { return view(key) == text; }
     int getInt(std::string_view key, int fallback = 0) const;
     float getFloat(std::string_view key, float fallback = 0.0f) const;
     bool hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

@@ -52,11 +52,24 @@ TEST(KeyValueStore, ValuesAndDefaultsByType) {
         EXPECT_EQ(store.getFloat(c.key), c.asFloat);
         const bool missingOrOther = std::string(c.key) != "s";
         EXPECT_EQ(store.getString(c.key, "fb"), missingOrOther ? "fb" : c.asString) << "the caller's default";
+        EXPECT_EQ(store.view(c.key), c.asString) << "a view reads like getString without a default";
+        EXPECT_EQ(store.is(c.key, "text"), !missingOrOther);
     }
+    EXPECT_TRUE(store.is("never", "")) << "a key never written reads as empty text";
     EXPECT_EQ(store.getInt("s", 9), 9);
     store.setString("i", "now a string");  // a write replaces the type
     EXPECT_EQ(store.getInt("i"), 0);
     EXPECT_EQ(store.getString("i"), "now a string");
+    // A string rewritten in place, longer and shorter than before, from any kind of text.
+    const std::string longer(40, 'x');
+    store.setString("s", longer);
+    EXPECT_EQ(store.view("s"), longer);
+    store.setString("s", std::string_view("abc"));
+    EXPECT_EQ(store.getString("s"), "abc");
+    store.setInt("s", 1);
+    store.setString("s", "back");
+    EXPECT_EQ(store.view("s"), "back");
+    EXPECT_EQ(store.getInt("s"), 0);
 }
 
 TEST(KeyValueStore, HasDeleteAndDeleteAll) {
