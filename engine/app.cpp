@@ -31,11 +31,12 @@ void App::runFrame() {
     inFrame_ = true;
     Scene* s = scene();
     if (s) s->routines().beginFrame(clock_.frameCount(), clock_.time());
-    for (const auto& name : input_.takeClicks()) {
-        if (!s) break;
-        if (GameObject* o = s->find(name))
-            if (auto* b = o->get<Button>()) b->userClick();
-    }
+    if (input_.hasClicks())
+        for (const auto& name : input_.takeClicks()) {
+            if (!s) break;
+            if (GameObject* o = s->find(name))
+                if (auto* b = o->get<Button>()) b->userClick();
+        }
     for (auto& pump : pumps_) pump();
     if ((s = scene())) {
         s->runStarts();
@@ -52,9 +53,9 @@ void App::runFrame() {
 
 bool App::skipIdleFrames(double limitTime) {
     Scene* s = scene();
-    if (!clock_.isVirtual() || !s || scenes_.loadPending() || input_.hasQueued() || s->needsEveryFrame()) return false;
-    double next = std::min({s->routines().nextDueTime(), s->nextInvokeTime(), limitTime});
-    if (!std::isfinite(next)) return false;
+    if (!clock_.isVirtual() || !s || scenes_.loadPending() || input_.hasQueued()) return false;
+    const double next = std::min(s->nextWakeTime(), limitTime);
+    if (!std::isfinite(next)) return false;  // every frame must run, or nothing is ever due
     // First frame whose time reaches `next` (with the scheduler's tolerance).
     auto frame = static_cast<uint64_t>(std::ceil((next - 1e-6) / clock_.step()));
     while (frame > 0 && clock_.timeOfFrame(frame - 1) + 1e-6 >= next) --frame;

@@ -6,9 +6,7 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
 RectTransform& Component::rectTransform() const { return object_->rect(); }
-Scene& Component::scene() const { return object_->scene(); }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled && gameObject().activeInHierarchy(); }
 

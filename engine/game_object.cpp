@@ -7,13 +7,10 @@ namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name, GameObject* parent)
     : scene_(scene), name_(std::move(name)), parent_(parent) {
-    if (parent_) parent_->children_.push_back(this);
-}
-
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        inHierarchy_ = parent_->inHierarchy_;
+    }
 }
 
 GameObject* GameObject::child(const std::string& name) const {
@@ -22,23 +19,33 @@ GameObject* GameObject::child(const std::string& name) const {
     return nullptr;
 }
 
-void GameObject::collectActivation(bool, std::vector<GameObject*>& changed) {
+template <class List>
+void GameObject::propagate(bool active, List& changed) {
+    inHierarchy_ = active;
     changed.push_back(this);
     for (auto* c : children_)
-        if (c->active_) c->collectActivation(true, changed);
+        if (c->active_) c->propagate(active, changed);
+}
+
+void GameObject::notify(GameObject& o, bool active) {
+    if (active) scene_.activated(o);
+    else scene_.deactivated(o);
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
-    bool parentActive = !parent_ || parent_->activeInHierarchy();
+    const bool parentActive = !parent_ || parent_->inHierarchy_;
     active_ = active;
     if (!parentActive) return;  // hierarchy activity is unchanged
-    std::vector<GameObject*> changed;
-    collectActivation(true, changed);
-    for (auto* o : changed) {
-        if (active) scene_.activated(*o);
-        else scene_.deactivated(*o);
+    // Every object's new activity is set before the first script hears of it.
+    if (children_.empty()) {
+        inHierarchy_ = active;
+        notify(*this, active);
+        return;
     }
+    std::vector<GameObject*> changed;
+    propagate(active, changed);
+    for (auto* o : changed) notify(*o, active);
 }
 
 void GameObject::setTag(std::string t) {
@@ -49,6 +56,8 @@ void GameObject::setTag(std::string t) {
 
 void GameObject::attach(Component& c) {
     c.app_ = &scene_.app();
+    c.scene_ = &scene_;
+    c.transform_ = &transform_;
     typeSlots_.fill({});
     c.object_ = this;
     scene_.componentAdded(*this, c);

@@ -26,7 +26,7 @@ public:
     void setTag(std::string t);
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return inHierarchy_; }
     void setActive(bool active);
 
     GameObject* parent() const { return parent_; }
@@ -48,13 +48,18 @@ public:
 private:
     friend class Scene;
     void attach(Component& c);
-    void collectActivation(bool wasActive, std::vector<GameObject*>& changed);
+    // Sets the hierarchy activity of this object and its self-active descendants, listing
+    // each one whose activity changed.
+    template <class List>
+    void propagate(bool active, List& changed);
+    void notify(GameObject& o, bool active);
 
     Scene& scene_;
     size_t index_ = 0;  // creation order in the scene
     std::string name_;
     std::string tag_;
     bool active_ = true;
+    bool inHierarchy_ = true;  // active itself and every ancestor active
     GameObject* parent_;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -75,6 +80,7 @@ T& GameObject::add(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
     if constexpr (std::is_base_of_v<Behaviour, T>) {
+        ref.behaviour_ = &ref;
         ref.hasUpdate_ = !std::is_same_v<decltype(&T::update), void (Behaviour::*)()>;
         ref.hasFrameNeed_ = !std::is_same_v<decltype(&T::needsEveryFrame), bool (Behaviour::*)() const>;
     }

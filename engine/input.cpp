@@ -7,6 +7,9 @@ void Input::beginFrame() {
     up_ = queuedUp_;
     held_ = queuedHeld_;
     queuedDown_ = queuedUp_ = false;
+    const bool queued = !queuedTouches_.empty() || !queuedClicks_.empty();
+    if (!queued && !current_) return;  // nothing was or will be there
+    current_ = queued;
     // Swaps keep both buffers' storage: an idle frame allocates nothing.
     touches_.clear();
     touches_.swap(queuedTouches_);

@@ -29,11 +29,13 @@ public:
     bool backKeyUp() const { return up_; }
     bool backKey() const { return held_; }
     const std::vector<Touch>& touches() const { return touches_; }
+    bool hasClicks() const { return !clicks_.empty(); }
     std::vector<std::string> takeClicks() { return std::move(clicks_); }
 
 private:
     bool queuedDown_ = false, queuedUp_ = false, queuedHeld_ = false;
     bool down_ = false, up_ = false, held_ = false;
+    bool current_ = false;  // the frame has touches or clicks
     std::vector<Touch> queuedTouches_, touches_;
     std::vector<std::string> queuedClicks_, clicks_;
 };

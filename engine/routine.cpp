@@ -8,7 +8,10 @@ RoutineState::RoutineState(Routine r, std::string n) : h(r.release()), name(std:
     if (h) h.promise().state = this;
 }
 
-RoutineState::~RoutineState() { destroyFrame(); }
+RoutineState::~RoutineState() {
+    if (scheduler) scheduler->forget(*this);
+    destroyFrame();
+}
 
 void RoutineState::destroyFrame() {
     if (h) {

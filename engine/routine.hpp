@@ -55,7 +55,7 @@ enum class WaitKind { None, Time, NextFrame, EndOfFrame, Until };
 
 // The shared state of a started routine. A handle keeps its place when stopped; starting
 // the same handle again resumes it at once.
-struct RoutineState {
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
     explicit RoutineState(Routine r, std::string n);
     ~RoutineState();
     RoutineState(const RoutineState&) = delete;
@@ -76,6 +76,9 @@ struct RoutineState {
     bool scheduled = false;  // wants resuming (started and not stopped)
     bool inList = false;     // held by the scheduler's list
     bool running = false;    // a step is executing now
+    // Links among the routines ever started on `scheduler` (so unloading can destroy them).
+    RoutineState* knownPrev = nullptr;
+    RoutineState* knownNext = nullptr;
     // Destroys the coroutine frame without resuming it.
     void destroyFrame();
 };

@@ -14,12 +14,12 @@ void RoutineScheduler::start(const RoutineHandle& r, Behaviour* owner) {
     if (!r || r->done()) return;
     r->owner = owner;
     if (r->scheduler != this) {
+        if (r->scheduler) r->scheduler->forget(*r);
         r->scheduler = this;
-        if (known_.size() >= knownLimit_) {
-            std::erase_if(known_, [](const std::weak_ptr<RoutineState>& w) { return w.expired(); });
-            knownLimit_ = std::max<size_t>(64, 2 * known_.size());
-        }
-        known_.push_back(r);
+        r->knownPrev = nullptr;
+        r->knownNext = known_;
+        if (known_) known_->knownPrev = r.get();
+        known_ = r.get();
     }
     r->scheduled = true;
     if (!r->inList) {
@@ -29,6 +29,14 @@ void RoutineScheduler::start(const RoutineHandle& r, Behaviour* owner) {
     // Started again from inside its own step: that step runs on to its next wait as usual.
     if (r->running) return;
     resume(*r);  // a pending wait is dropped: the next step runs now
+}
+
+void RoutineScheduler::forget(RoutineState& r) {
+    if (r.knownPrev) r.knownPrev->knownNext = r.knownNext;
+    else if (known_ == &r) known_ = r.knownNext;
+    if (r.knownNext) r.knownNext->knownPrev = r.knownPrev;
+    r.knownPrev = r.knownNext = nullptr;
+    r.scheduler = nullptr;
 }
 
 void RoutineScheduler::stopAll(const Behaviour* owner) {
@@ -85,14 +93,17 @@ void RoutineScheduler::resume(RoutineState& s) {
     }
 }
 
+// The list holds every routine it names until compact(), which no step can reach while a
+// phase runs: a step may drop every other reference to its routine.
 void RoutineScheduler::runDue() {
+    ++depth_;
     const size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState* s = list_[i].get();
         if (!s->scheduled || s->running || s->done() || s->wait == WaitKind::EndOfFrame || !due(*s)) continue;
-        RoutineHandle keep = list_[i];  // the step may drop every other reference
         resume(*s);
     }
+    --depth_;
     compact();
 }
 
@@ -100,18 +111,19 @@ void RoutineScheduler::runEndOfFrame() {
     // Every end-of-frame wait was armed since the last end phase, or resumed in it.
     if (!endOfFrameArmed_) return;
     endOfFrameArmed_ = false;
+    ++depth_;
     const size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState* s = list_[i].get();
         if (!s->scheduled || s->running || s->done() || s->wait != WaitKind::EndOfFrame || frame_ < s->dueFrame) continue;
-        RoutineHandle keep = list_[i];
         resume(*s);
     }
+    --depth_;
     compact();
 }
 
 void RoutineScheduler::compact() {
-    if (!mayCompact_) return;
+    if (!mayCompact_ || depth_ > 0) return;
     mayCompact_ = false;
     auto keep = std::remove_if(list_.begin(), list_.end(), [](const RoutineHandle& r) {
         bool drop = !r->scheduled || r->done();
@@ -122,30 +134,31 @@ void RoutineScheduler::compact() {
 }
 
 void RoutineScheduler::destroyAll() {
-    list_.clear();
-    auto known = std::move(known_);
-    known_.clear();
-    for (auto& w : known) {
-        RoutineHandle r = w.lock();
-        if (!r || r->scheduler != this) continue;
+    // Unlinked first: destroying a frame may drop the last handle of another routine.
+    std::vector<RoutineHandle> alive;
+    for (RoutineState* r = known_; r; r = r->knownNext)
+        if (auto kept = r->weak_from_this().lock()) alive.push_back(std::move(kept));
+    for (auto& r : alive) {
+        forget(*r);
         r->inList = false;
-        r->destroyFrame();
-        r->scheduler = nullptr;
         r->owner = nullptr;
     }
+    known_ = nullptr;
+    list_.clear();
+    for (auto& r : alive) r->destroyFrame();
 }
 
-double RoutineScheduler::nextDueTime() const {
+double RoutineScheduler::nextWakeTime() const {
     double best = std::numeric_limits<double>::infinity();
-    for (const auto& r : list_)
-        if (r->scheduled && r->wait == WaitKind::Time) best = std::min(best, r->dueTime);
+    for (const auto& r : list_) {
+        if (!r->scheduled) continue;
+        switch (r->wait) {
+            case WaitKind::Time: best = std::min(best, r->dueTime); break;
+            case WaitKind::None: break;
+            default: return -std::numeric_limits<double>::infinity();
+        }
+    }
     return best;
-}
-
-bool RoutineScheduler::hasPerFrameWaits() const {
-    return std::any_of(list_.begin(), list_.end(), [](const RoutineHandle& r) {
-        return r->scheduled && (r->wait == WaitKind::NextFrame || r->wait == WaitKind::EndOfFrame || r->wait == WaitKind::Until);
-    });
 }
 
 size_t RoutineScheduler::running() const {

@@ -42,10 +42,13 @@ public:
     // Destroys every routine frame without resuming it.
     void destroyAll();
 
-    // The earliest time a time wait is due, and whether anything is due every frame.
-    double nextDueTime() const;
-    bool hasPerFrameWaits() const;
+    // The earliest time a time wait is due (infinity when there is none); minus infinity
+    // when a routine waits for the next frame, the end of a frame or a condition.
+    double nextWakeTime() const;
     size_t running() const;
+
+    // A routine state going away unlinks itself.
+    void forget(RoutineState& r);
 
     // Used by the awaiters.
     void arm(RoutineState& s, WaitKind kind, double seconds, std::function<bool()> condition);
@@ -57,9 +60,10 @@ private:
 
     Log& log_;
     std::vector<RoutineHandle> list_;
-    // Every routine ever started here, so that unloading destroys stopped ones too.
-    std::vector<std::weak_ptr<RoutineState>> known_;
-    size_t knownLimit_ = 64;
+    // Every routine ever started here and still alive, so that unloading destroys stopped
+    // ones too (an intrusive list: starting and ending a routine allocates nothing here).
+    RoutineState* known_ = nullptr;
+    int depth_ = 0;  // phases running now (a step may run a nested one)
     uint64_t frame_ = 0;
     double time_ = 0;
     bool inEndOfFrame_ = false;

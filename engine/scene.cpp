@@ -85,14 +85,14 @@ void Scene::awakeAll() {
         GameObject& o = *objects_[i];
         if (!o.activeInHierarchy()) continue;
         for (size_t k = 0; k < o.components_.size(); ++k)
-            if (auto* b = dynamic_cast<Behaviour*>(o.components_[k].get())) awake(*b);
+            if (auto* b = o.components_[k]->behaviour_) awake(*b);
     }
 }
 
 void Scene::activated(GameObject& o) {
     if (!awakened_) return;
     for (size_t k = 0; k < o.components_.size(); ++k)
-        if (auto* b = dynamic_cast<Behaviour*>(o.components_[k].get())) {
+        if (auto* b = o.components_[k]->behaviour_) {
             if (!b->awoken_) awake(*b);
             else if (!b->started_ && !b->startQueued_) {
                 b->startQueued_ = true;
@@ -103,12 +103,12 @@ void Scene::activated(GameObject& o) {
 
 void Scene::deactivated(GameObject& o) {
     for (auto& c : o.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.stopAll(b);
+        if (auto* b = c->behaviour_) routines_.stopAll(b);
 }
 
 void Scene::componentAdded(GameObject& o, Component& c) {
     byType_.clear();
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = c.behaviour_;
     if (!b) return;
     // Keep creation order (scripts are nearly always added to the newest object).
     auto insertOrdered = [&](std::vector<Behaviour*>& list) {
@@ -122,6 +122,7 @@ void Scene::componentAdded(GameObject& o, Component& c) {
 }
 
 void Scene::runStarts() {
+    if (pendingStarts_.empty()) return;
     auto starts = std::move(pendingStarts_);
     pendingStarts_.clear();
     for (auto* b : starts) {
@@ -173,13 +174,16 @@ bool Scene::isInvoking(const Behaviour& b, const std::string& method) const {
     return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) { return p.target == &b && p.method == method; });
 }
 
-bool Scene::needsEveryFrame() const {
-    if (routines_.hasPerFrameWaits()) return true;
+bool Scene::needsEveryFrame() const { return nextWakeTime() == -std::numeric_limits<double>::infinity(); }
+
+double Scene::nextWakeTime() const {
+    constexpr double kEveryFrame = -std::numeric_limits<double>::infinity();
     for (const auto* b : pendingStarts_)
-        if (b->enabled) return true;
+        if (b->enabled) return kEveryFrame;
     for (const Behaviour* b : frameNeeders_)
-        if (b->enabled && b->needsEveryFrame() && b->gameObject().activeInHierarchy()) return true;
-    return false;
+        if (b->enabled && b->needsEveryFrame() && b->gameObject().activeInHierarchy()) return kEveryFrame;
+    const double routines = routines_.nextWakeTime();
+    return routines == kEveryFrame ? kEveryFrame : std::min(routines, nextInvokeTime());
 }
 
 double Scene::nextInvokeTime() const {
@@ -189,6 +193,7 @@ double Scene::nextInvokeTime() const {
 }
 
 void Scene::runInvokes() {
+    if (invokes_.empty()) return;
     const uint64_t frame = routines_.frame();
     const double now = routines_.time();
     // One at a time, earliest first: a called method may cancel or add invokes.
@@ -213,14 +218,14 @@ void Scene::broadcastQuit() {
     for (size_t i = 0; i < objects_.size(); ++i)
         if (objects_[i]->activeInHierarchy())
             for (size_t k = 0; k < objects_[i]->components_.size(); ++k)
-                if (auto* b = dynamic_cast<Behaviour*>(objects_[i]->components_[k].get())) b->onApplicationQuit();
+                if (auto* b = objects_[i]->components_[k]->behaviour_) b->onApplicationQuit();
 }
 
 void Scene::broadcastFocus(bool focused) {
     for (size_t i = 0; i < objects_.size(); ++i)
         if (objects_[i]->activeInHierarchy())
             for (size_t k = 0; k < objects_[i]->components_.size(); ++k)
-                if (auto* b = dynamic_cast<Behaviour*>(objects_[i]->components_[k].get())) b->onApplicationFocus(focused);
+                if (auto* b = objects_[i]->components_[k]->behaviour_) b->onApplicationFocus(focused);
 }
 
 }  // namespace engine

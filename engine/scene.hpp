@@ -57,6 +57,9 @@ public:
     // False when no frame can do anything before the next due wait or invoke, so a
     // virtual clock may jump over the frames in between.
     bool needsEveryFrame() const;
+    // The earliest time a routine or an invoke is due (infinity when nothing is); minus
+    // infinity when every frame must run (see needsEveryFrame).
+    double nextWakeTime() const;
 
     // Called by GameObject when objects change activity or get components.
     void activated(GameObject& o);

@@ -62,6 +62,37 @@ TEST(ObjectLookup, FindsTheFirstActiveObjectInCreationOrder) {
     }
 }
 
+// root > mid > leaf, plus late: created under root while root is inactive.
+TEST(ObjectLookup, ActivityInTheHierarchyFollowsEveryAncestor) {
+    struct Step {
+        const char* object;
+        bool active;
+        const char* expected;  // root mid leaf late, in the hierarchy
+    };
+    const Step steps[] = {
+        {"mid", false, "1000"}, {"leaf", false, "1000"}, {"mid", true, "1100"}, {"leaf", true, "1110"},
+        {"root", false, "0000"}, {"late", true, "0000"}, {"leaf", false, "0000"}, {"root", true, "1101"},
+        {"leaf", true, "1111"},  {"mid", false, "1001"}, {"mid", true, "1111"},
+    };
+    Harness game;
+    game.addScene("S", [](engine::Scene& s) {
+        auto& root = s.create("root");
+        s.create("leaf", &s.create("mid", &root));
+    });
+    game.load("S");
+    auto& scene = game.scene();
+    auto* root = scene.findAny("root");
+    root->setActive(false);
+    scene.create("late", root).setActive(false);
+    root->setActive(true);
+    for (const auto& step : steps) {
+        scene.findAny(step.object)->setActive(step.active);
+        std::string now;
+        for (const char* name : {"root", "mid", "leaf", "late"}) now += scene.findAny(name)->activeInHierarchy() ? '1' : '0';
+        EXPECT_EQ(now, step.expected) << step.object << " set " << step.active;
+    }
+}
+
 struct Lifecycle : ::testing::Test {
     Harness game;
     Trace trace{game.app()};
