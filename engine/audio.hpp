@@ -11,8 +11,8 @@ public:
         std::string source;  // name of the object whose audio source played
         std::string clip;
     };
-    void record(std::string source, std::string clip) {
-        if (keep_) played_.push_back({std::move(source), std::move(clip)});
+    void record(const std::string& source, const std::string& clip) {
+        if (keep_) played_.push_back({source, clip});
     }
     // A long headless run keeps nothing.
     void setKeepRecords(bool keep) { keep_ = keep; }

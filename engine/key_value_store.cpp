@@ -70,38 +70,10 @@ void KeyValueStore::load() {
 
 void KeyValueStore::touch() { dirty_ = true; }
 
-namespace {
-// Keys are short: compare them a word at a time (overlapping loads), without a call.
-uint64_t word(const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-bool sameText(const std::string& a, std::string_view b) {
-    const size_t n = b.size();
-    if (a.size() != n) return false;
-    const char* p = a.data();
-    const char* q = b.data();
-    if (n < 8) {
-        for (size_t i = 0; i < n; ++i)
-            if (p[i] != q[i]) return false;
-        return true;
-    }
-    size_t i = 0;
-    for (; i + 8 < n; i += 8)
-        if (word(p + i) != word(q + i)) return false;
-    return word(p + n - 8) == word(q + n - 8);
-}
-}  // namespace
-
-KeyValueStore::Map::value_type* KeyValueStore::lookup(std::string_view key) const {
-    const auto address = reinterpret_cast<uintptr_t>(key.data()) ^ key.size();
-    CachedLookup& c = lookups_[(address * 0x9E3779B97F4A7C15ull) >> 54];
-    if (c.data == key.data() && c.size == key.size() && c.entry && sameText(c.entry->first, key)) return c.entry;
+KeyValueStore::Map::value_type* KeyValueStore::lookupByHash(std::string_view key, CachedLookup& slot) const {
     auto it = const_cast<Map&>(values_).find(key);
     if (it == values_.end()) return nullptr;
-    c = {key.data(), key.size(), &*it};  // elements keep their address until erased
+    slot = {key.data(), key.size(), &*it};  // elements keep their address until erased
     return &*it;
 }
 

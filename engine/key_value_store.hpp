@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
@@ -57,13 +58,40 @@ private:
     using Map = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
     // Scripts read the same literal keys over and over: a small cache by the key text's
     // address skips hashing (the entry is checked against the key's text before use).
-    Map::value_type* lookup(std::string_view key) const;
-    void forgetLookups() const;
     struct CachedLookup {
         const char* data = nullptr;
         size_t size = 0;
         Map::value_type* entry = nullptr;
     };
+    Map::value_type* lookup(std::string_view key) const {
+        const auto address = reinterpret_cast<uintptr_t>(key.data()) ^ key.size();
+        CachedLookup& c = lookups_[(address * 0x9E3779B97F4A7C15ull) >> 54];
+        if (c.data == key.data() && c.size == key.size() && c.entry && sameText(c.entry->first, key)) return c.entry;
+        return lookupByHash(key, c);
+    }
+    Map::value_type* lookupByHash(std::string_view key, CachedLookup& slot) const;
+    void forgetLookups() const;
+    // Keys are short: compared a word at a time (overlapping loads), without a call.
+    static uint64_t word(const char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    static bool sameText(const std::string& a, std::string_view b) {
+        const size_t n = b.size();
+        if (a.size() != n) return false;
+        const char* p = a.data();
+        const char* q = b.data();
+        if (n < 8) {
+            for (size_t i = 0; i < n; ++i)
+                if (p[i] != q[i]) return false;
+            return true;
+        }
+        size_t i = 0;
+        for (; i + 8 < n; i += 8)
+            if (word(p + i) != word(q + i)) return false;
+        return word(p + n - 8) == word(q + n - 8);
+    }
     Map values_;
     mutable std::array<CachedLookup, 1024> lookups_{};
     std::optional<std::filesystem::path> file_;

@@ -5,10 +5,16 @@
 
 namespace engine {
 
+void Button::addListener(std::function<void()> listener) {
+    auto next = listeners_ ? std::make_shared<Listeners>(*listeners_) : std::make_shared<Listeners>();
+    next->push_back(std::move(listener));
+    listeners_ = std::move(next);
+}
+
 void Button::click() {
-    // Copy: a listener may add or remove listeners.
-    auto listeners = listeners_;
-    for (auto& l : listeners) l();
+    if (!listeners_) return;
+    const auto listeners = listeners_;  // kept alive while a listener replaces the list
+    for (const auto& l : *listeners) l();
 }
 
 bool Button::userClick() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,20 +27,23 @@ public:
     bool interactable = true;
     ColorBlock colors;
 
-    void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    void addListener(std::function<void()> listener);
     // A listener bound with an argument, passed on every click.
     template <class F, class Arg>
     void addListener(F listener, Arg argument) {
-        listeners_.push_back([listener = std::move(listener), argument = std::move(argument)] { listener(argument); });
+        addListener(std::function<void()>([listener = std::move(listener), argument = std::move(argument)] { listener(argument); }));
     }
-    void removeAllListeners() { listeners_.clear(); }
-    size_t listenerCount() const { return listeners_.size(); }
+    void removeAllListeners() { listeners_.reset(); }
+    size_t listenerCount() const { return listeners_ ? listeners_->size() : 0; }
     void click();
     // A user's tap: false when refused.
     bool userClick();
 
 private:
-    std::vector<std::function<void()>> listeners_;
+    using Listeners = std::vector<std::function<void()>>;
+    // Replaced, never changed in place: a click runs the listeners it started with even when
+    // one of them adds or removes listeners.
+    std::shared_ptr<const Listeners> listeners_;
 };
 
 class Image : public Component {
