@@ -25,7 +25,7 @@ RoutineHandle makeRoutine(Routine r, std::string name) { return std::make_shared
 
 void WaitAwaiter::await_suspend(Routine::Handle h) {
     RoutineState* s = h.promise().state;
-    if (s && s->scheduler) s->scheduler->arm(*s, kind, seconds, std::move(condition));
+    if (s && s->scheduler) s->scheduler->arm(*s, kind, seconds, condition);
 }
 
 }  // namespace engine

@@ -51,11 +51,11 @@ void RoutineScheduler::stopByName(const Behaviour* owner, const std::string& nam
     mayCompact_ = true;
 }
 
-void RoutineScheduler::arm(RoutineState& s, WaitKind kind, double seconds, std::function<bool()> condition) {
+void RoutineScheduler::arm(RoutineState& s, WaitKind kind, double seconds, std::function<bool()>& condition) {
     s.wait = kind;
     s.startFrame = frame_;
     s.dueTime = time_ + seconds;
-    s.condition = std::move(condition);
+    if (kind == WaitKind::Until) s.condition = std::move(condition);
     // During a frame (before its end phase) the end of this frame is still to come;
     // between frames and during the end phase it is the end of the next one.
     s.dueFrame = (inFrame_ && !inEndOfFrame_) ? frame_ : frame_ + 1;
@@ -73,7 +73,7 @@ bool RoutineScheduler::due(const RoutineState& s) const {
 
 void RoutineScheduler::resume(RoutineState& s) {
     s.wait = WaitKind::None;
-    s.condition = nullptr;
+    if (s.condition) s.condition = nullptr;
     s.running = true;
     s.h.resume();
     s.running = false;

@@ -51,7 +51,7 @@ public:
     void forget(RoutineState& r);
 
     // Used by the awaiters.
-    void arm(RoutineState& s, WaitKind kind, double seconds, std::function<bool()> condition);
+    void arm(RoutineState& s, WaitKind kind, double seconds, std::function<bool()>& condition);
 
 private:
     void resume(RoutineState& s);
