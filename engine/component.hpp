@@ -1,4 +1,6 @@
 #pragma once
+#include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -12,6 +14,12 @@ struct RectTransform;
 // Something attached to a game object.
 class Component {
 public:
+    // The component as a T, or null. A final T is matched by its exact type, without a cast search.
+    template <class T>
+    T* as() {
+        if constexpr (std::is_final_v<T>) return typeid(*this) == typeid(T) ? static_cast<T*>(this) : nullptr;
+        else return dynamic_cast<T*>(this);
+    }
     virtual ~Component() = default;
     GameObject& gameObject() const { return *object_; }
     Transform& transform() const { return *transform_; }

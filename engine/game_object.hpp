@@ -96,7 +96,7 @@ T* GameObject::get() const {
         if (slot.type == type) return static_cast<T*>(slot.component);
     T* found = nullptr;
     for (const auto& c : components_)
-        if ((found = dynamic_cast<T*>(c.get()))) break;
+        if ((found = c->template as<T>())) break;
     typeSlots_[nextSlot_++ % typeSlots_.size()] = {type, found};
     return found;
 }

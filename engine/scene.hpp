@@ -110,7 +110,7 @@ const std::vector<Scene::Typed>& Scene::ofType() const {
     std::vector<Typed> list;
     for (const auto& o : objects_)
         for (const auto& c : o->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) list.push_back({o.get(), t});
+            if (auto* t = c->template as<T>()) list.push_back({o.get(), t});
     return byType_.emplace(typeid(T), std::move(list)).first->second;
 }
 

@@ -22,7 +22,7 @@ struct ColorBlock {
 
 // A clickable widget. A user's click reaches only an active, interactable button;
 // click() from code always runs the listeners, synchronously.
-class Button : public Component {
+class Button final : public Component {
 public:
     bool interactable = true;
     ColorBlock colors;
@@ -46,7 +46,7 @@ private:
     std::shared_ptr<const Listeners> listeners_;
 };
 
-class Image : public Component {
+class Image final : public Component {
 public:
     std::string sprite;
     Color color = Color::white();
@@ -54,14 +54,14 @@ public:
     bool enabled = true;
 };
 
-class RawImage : public Component {
+class RawImage final : public Component {
 public:
     std::string texture;  // name of the texture shown
     Color color = Color::white();
     bool enabled = true;
 };
 
-class Text : public Component {
+class Text final : public Component {
 public:
     std::string text;
     Color color = Color::white();
@@ -71,7 +71,7 @@ public:
 // Number of UTF-16 code units of a UTF-8 text (the platform's length of a string).
 size_t utf16Length(const std::string& utf8);
 
-class InputField : public Component {
+class InputField final : public Component {
 public:
     const std::string& text() const { return text_; }
     // Sets the text and runs the change listeners when it changed.
@@ -86,7 +86,7 @@ private:
     std::vector<std::function<void(const std::string&)>> listeners_;
 };
 
-class Animator : public Component {
+class Animator final : public Component {
 public:
     bool enabled = false;
     std::string controller;
@@ -94,7 +94,7 @@ public:
 
 // Plays clips by path; headless, it records each play with the instance's audio. A source
 // with no clip, or on an inactive object, plays nothing.
-class AudioSource : public Component {
+class AudioSource final : public Component {
 public:
     std::string clip;
     void play();
