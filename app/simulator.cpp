@@ -1,12 +1,15 @@
 #include "app/simulator.hpp"
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include "engine/app.hpp"
 #include "engine/scene.hpp"
@@ -43,29 +46,6 @@ std::string squareText(const Square& s) {
     return "(" + std::to_string(s[0]) + "," + std::to_string(s[1]) + "," + std::to_string(s[2]) + ")";
 }
 
-// Appends the board as JSON: [[q,l,p],...] in table order.
-void appendBoardJson(std::string& out, const Board& b) {
-    out += '[';
-    for (size_t i = 0; i < b.size(); ++i) {
-        if (i) out += ',';
-        out += '[';
-        for (int k = 0; k < 3; ++k) {
-            if (k) out += ',';
-            const int v = b[i][k];
-            if (v >= 0 && v <= 9) out += static_cast<char>('0' + v);
-            else out += std::to_string(v);
-        }
-        out += ']';
-    }
-    out += ']';
-}
-
-std::string boardJson(const Board& b) {
-    std::string out;
-    appendBoardJson(out, b);
-    return out;
-}
-
 // A non-negative time or count with a fixed number of decimals (integer arithmetic: fast and exact).
 std::string fixed(double v, int decimals) {
     long long scale = 1;
@@ -75,6 +55,105 @@ std::string fixed(double v, int decimals) {
     if (decimals == 0) return std::to_string(units);
     return std::to_string(units / scale) + "." + std::string(decimals - frac.size(), '0') + frac;
 }
+
+// Builds JSON event lines in one reused buffer and writes each to the stream at once,
+// without stream formatting. Any length is safe: the buffer is flushed early when full.
+class EventWriter {
+public:
+    explicit EventWriter(std::ostream& out) : out_(out) {
+        // The text of every square whose three numbers are 0..7, with its trailing comma.
+        for (int q = 0; q < 8; ++q)
+            for (int l = 0; l < 8; ++l)
+                for (int p = 0; p < 8; ++p)
+                    squares_[squareIndex(q, l, p)] = {'[', digit(q), ',', digit(l), ',', digit(p), ']', ','};
+    }
+
+    EventWriter& text(std::string_view s) {
+        if (s.size() > kSize - used_) {
+            flush();
+            if (s.size() > kSize) {
+                out_.write(s.data(), static_cast<std::streamsize>(s.size()));
+                return *this;
+            }
+        }
+        std::memcpy(buf_.data() + used_, s.data(), s.size());
+        used_ += s.size();
+        return *this;
+    }
+
+    template <class Int>
+    EventWriter& integer(Int v) {
+        char* p = room(kMaxInt);
+        used_ = static_cast<size_t>(std::to_chars(p, buf_.data() + kSize, v).ptr - buf_.data());
+        return *this;
+    }
+
+    // A non-negative value with three decimals, as fixed(v, 3) writes it.
+    EventWriter& millis(double v) {
+        const long long units = std::llround(v * 1000.0);
+        integer(units / 1000);
+        char* p = room(kMaxInt + 1);
+        *p++ = '.';
+        char frac[kMaxInt];
+        const char* end = std::to_chars(frac, frac + kMaxInt, units % 1000).ptr;
+        for (auto n = end - frac; n < 3; ++n) *p++ = '0';
+        p = std::copy(static_cast<const char*>(frac), end, p);
+        used_ = static_cast<size_t>(p - buf_.data());
+        return *this;
+    }
+
+    // The board as JSON: [[q,l,p],...] in table order.
+    EventWriter& board(const Board& b) {
+        char* p = room(2 + b.size() * (kMaxSquare + 1));
+        *p++ = '[';
+        for (const Square& s : b) {
+            if (((s[0] | s[1] | s[2]) & ~7) == 0) {
+                std::memcpy(p, squares_[squareIndex(s[0], s[1], s[2])].data(), 8);
+                p += 8;
+                continue;
+            }
+            *p++ = '[';
+            for (int k = 0; k < 3; ++k) {
+                p = std::to_chars(p, buf_.data() + kSize, s[k]).ptr;
+                *p++ = k < 2 ? ',' : ']';
+            }
+            *p++ = ',';
+        }
+        p[-1] = ']';  // over the last comma
+        used_ = static_cast<size_t>(p - buf_.data());
+        return *this;
+    }
+
+    // Ends the line and writes it.
+    void endLine() {
+        text("}\n");
+        flush();
+    }
+
+private:
+    static constexpr size_t kSize = 4096;
+    static constexpr size_t kMaxInt = 24;                   // any 64-bit integer
+    static constexpr size_t kMaxSquare = 3 * (kMaxInt + 1) + 1;  // "[q,l,p]" with full-width ints
+
+    static int squareIndex(int q, int l, int p) { return q << 6 | l << 3 | p; }
+    static char digit(int v) { return static_cast<char>('0' + v); }
+
+    // Room for n more characters (n <= kSize).
+    char* room(size_t n) {
+        if (n > kSize - used_) flush();
+        return buf_.data() + used_;
+    }
+
+    void flush() {
+        out_.write(buf_.data(), static_cast<std::streamsize>(used_));
+        used_ = 0;
+    }
+
+    std::ostream& out_;
+    std::array<char, kSize> buf_{};
+    size_t used_ = 0;
+    std::array<std::array<char, 8>, 512> squares_{};
+};
 
 struct Roll {
     double t;
@@ -93,15 +172,13 @@ public:
         ao.keepRecords = false;
         app_ = std::make_unique<engine::App>(ao);
         game::registerScenes(*app_);
-        app_->state<game::AppState>().onRollEnded = [this](const std::string& seat, int value) {
-            rolls_.push_back({matchTime(), seat, value, board()});
-            onRoll();
-        };
+        app_->state<game::AppState>().onRollEnded = [this](const std::string& seat, int value) { onRoll(seat, value); };
     }
 
     bool playMatch(int number) {
         match_ = number;
         rolls_.clear();
+        rollCount_ = 0;
         printed_ = 0;
         auto& store = app_->store();
         store.setString("gameType", options_.mode);
@@ -109,10 +186,11 @@ public:
         store.setString("singleOrTeamGameType", options_.mode == "vsUser" ? (options_.team ? "team" : "single") : "none");
         store.setString("playingUserColor", options_.color);
         store.setString("soundMuted", "false");
-        if (options_.events)
-            out_ << "{\"ev\":\"start\",\"match\":" << number << ",\"mode\":\"" << options_.mode << "\",\"players\":" << options_.players
-                 << ",\"team\":" << (options_.team ? "true" : "false") << ",\"seed\":" << options_.seed << "}\n";
-        else
+        if (options_.events) {
+            events_.text("{\"ev\":\"start\",\"match\":").integer(number).text(",\"mode\":\"").text(options_.mode);
+            events_.text("\",\"players\":").integer(options_.players).text(",\"team\":").text(options_.team ? "true" : "false");
+            events_.text(",\"seed\":").integer(options_.seed).endLine();
+        } else
             out_ << "Match " << number << ": " << options_.mode << ", " << options_.players << " players" << (options_.team ? ", teams" : "")
                  << ", " << options_.color << ", seed " << options_.seed << "\n";
         app_->scenes().loadNow("PlayScene");
@@ -193,25 +271,29 @@ private:
                 die->userClick();
                 return;
             }
-        enabled_.clear();
+        size_t enabled = 0;
+        for (const engine::Button* b : tokens_) enabled += clickable(b);
+        if (enabled == 0) return;
+        size_t pick = userChoices_() % enabled;
         for (engine::Button* b : tokens_)
-            if (clickable(b)) enabled_.push_back(b);
-        if (enabled_.empty()) return;
-        enabled_[userChoices_() % enabled_.size()]->userClick();
+            if (clickable(b) && pick-- == 0) {
+                b->userClick();
+                return;
+            }
     }
 
-    void onRoll() {
+    // Runs at every roll, before its move. Events are written at once; a readable line
+    // waits for the board after the move.
+    void onRoll(const std::string& seat, int value) {
         ++totalRolls_;
-        const Roll& r = rolls_.back();
+        ++rollCount_;
         if (options_.events) {
-            // One buffer, one write: this runs at every roll.
-            line_.assign("{\"ev\":\"roll\",\"match\":").append(std::to_string(match_)).append(",\"t\":").append(fixed(r.t, 3));
-            line_.append(",\"seat\":\"").append(r.seat).append("\",\"value\":").append(std::to_string(r.value)).append(",\"board\":");
-            appendBoardJson(line_, r.before);
-            line_.append("}\n");
-            out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+            events_.text("{\"ev\":\"roll\",\"match\":").integer(match_).text(",\"t\":").millis(matchTime());
+            events_.text(",\"seat\":\"").text(seat).text("\",\"value\":").integer(value);
+            events_.text(",\"board\":").board(board()).endLine();
         } else {
-            flushReadable(r.before);
+            rolls_.push_back({matchTime(), seat, value, board()});
+            flushReadable(rolls_.back().before);
         }
     }
 
@@ -240,9 +322,9 @@ private:
         auto w = winners();
         simSeconds_ += matchTime();
         if (options_.events) {
-            out_ << "{\"ev\":\"end\",\"match\":" << match_ << ",\"t\":" << fixed(matchTime(), 3) << ",\"winners\":[";
-            for (size_t i = 0; i < w.size(); ++i) out_ << (i ? "," : "") << "\"" << w[i] << "\"";
-            out_ << "],\"board\":" << boardJson(b) << ",\"rolls\":" << rolls_.size() << "}\n";
+            events_.text("{\"ev\":\"end\",\"match\":").integer(match_).text(",\"t\":").millis(matchTime()).text(",\"winners\":[");
+            for (size_t i = 0; i < w.size(); ++i) events_.text(i ? ",\"" : "\"").text(w[i]).text("\"");
+            events_.text("],\"board\":").board(b).text(",\"rolls\":").integer(rollCount_).endLine();
         } else {
             for (; printed_ < rolls_.size(); ++printed_)
                 describe(rolls_[printed_], printed_ + 1 < rolls_.size() ? rolls_[printed_ + 1].before : b);
@@ -257,9 +339,10 @@ private:
     std::unique_ptr<engine::App> app_;
     std::mt19937_64 userChoices_;
     std::vector<Roll> rolls_;
-    std::vector<engine::Button*> dice_, tokens_, enabled_;
+    std::vector<engine::Button*> dice_, tokens_;
     game::PlaySceneController* controller_ = nullptr;
-    std::string line_;
+    EventWriter events_{out_};
+    size_t rollCount_ = 0;  // this match's rolls
     size_t printed_ = 0;
     int match_ = 0;
     double start_ = 0;
