@@ -10,7 +10,12 @@ public:
     static Clock virtualClock(double step) { return Clock(true, step); }
     static Clock realClock() { return Clock(false, 0); }
 
-    void beginFrame();
+    void beginFrame() {
+        ++frame_;
+        const double previous = time_;
+        time_ = virtual_ ? timeOfFrame(frame_) : realTime();
+        delta_ = static_cast<float>(time_ - previous);
+    }
     // Virtual clock only: jump forward so that the next frame is frame `frame`.
     void skipToBefore(uint64_t frame);
 
@@ -24,6 +29,7 @@ public:
 
 private:
     Clock(bool isVirtual, double step);
+    double realTime() const;
     bool virtual_;
     double step_;
     double time_ = 0;

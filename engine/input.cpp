@@ -2,14 +2,13 @@
 
 namespace engine {
 
-void Input::beginFrame() {
+void Input::takeQueued() {
     down_ = queuedDown_;
     up_ = queuedUp_;
     held_ = queuedHeld_;
     queuedDown_ = queuedUp_ = false;
-    const bool queued = !queuedTouches_.empty() || !queuedClicks_.empty();
-    if (!queued && !current_) return;  // nothing was or will be there
-    current_ = queued;
+    current_ = queued_;
+    queued_ = false;
     // Swaps keep both buffers' storage: an idle frame allocates nothing.
     touches_.clear();
     touches_.swap(queuedTouches_);

@@ -16,14 +16,16 @@ struct Touch {
 // state of the next frame.
 class Input {
 public:
-    void pressBack() { queuedDown_ = true; queuedHeld_ = true; }
-    void releaseBack() { queuedUp_ = true; queuedHeld_ = false; }
-    void touch(Touch t) { queuedTouches_.push_back(t); }
-    void queueClick(std::string objectName) { queuedClicks_.push_back(std::move(objectName)); }
+    void pressBack() { queuedDown_ = true; queuedHeld_ = true; queued_ = true; }
+    void releaseBack() { queuedUp_ = true; queuedHeld_ = false; queued_ = true; }
+    void touch(Touch t) { queuedTouches_.push_back(t); queued_ = true; }
+    void queueClick(std::string objectName) { queuedClicks_.push_back(std::move(objectName)); queued_ = true; }
 
-    void beginFrame();
+    void beginFrame() {
+        if (queued_ || current_) takeQueued();  // else nothing was there and nothing comes
+    }
     // Something the user did is waiting for the next frame.
-    bool hasQueued() const { return queuedDown_ || queuedUp_ || !queuedTouches_.empty() || !queuedClicks_.empty(); }
+    bool hasQueued() const { return queued_; }
 
     bool backKeyDown() const { return down_; }
     bool backKeyUp() const { return up_; }
@@ -35,7 +37,9 @@ public:
 private:
     bool queuedDown_ = false, queuedUp_ = false, queuedHeld_ = false;
     bool down_ = false, up_ = false, held_ = false;
-    bool current_ = false;  // the frame has touches or clicks
+    bool queued_ = false;   // something is queued for the next frame
+    bool current_ = false;  // this frame has a key change, touches or clicks
+    void takeQueued();
     std::vector<Touch> queuedTouches_, touches_;
     std::vector<std::string> queuedClicks_, clicks_;
 };

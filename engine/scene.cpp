@@ -121,8 +121,7 @@ void Scene::componentAdded(GameObject& o, Component& c) {
     if (awakened_ && o.activeInHierarchy()) awake(*b);
 }
 
-void Scene::runStarts() {
-    if (pendingStarts_.empty()) return;
+void Scene::startPending() {
     auto starts = std::move(pendingStarts_);
     pendingStarts_.clear();
     for (auto* b : starts) {
@@ -154,7 +153,7 @@ void Scene::runDue() {
 
 void Scene::runEndOfFrame() {
     routines_.beginEndOfFrame();
-    routines_.runEndOfFrame();
+    if (routines_.endOfFrameArmed_) routines_.runEndOfFrame();
     routines_.endFrame();
 }
 

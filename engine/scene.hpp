@@ -48,10 +48,12 @@ public:
 
     // Lifecycle, driven by the app's frame loop.
     void awakeAll();
-    void runStarts();
+    void runStarts() {
+        if (!pendingStarts_.empty()) startPending();
+    }
     void runUpdates();
     void runDue();
-    void runEndOfFrame();
+    void runEndOfFrame();  // the end phase, then the frame is over
     void broadcastQuit();
     void broadcastFocus(bool focused);
     // False when no frame can do anything before the next due wait or invoke, so a
@@ -75,6 +77,7 @@ private:
         uint64_t startFrame;
     };
     void awake(Behaviour& b);
+    void startPending();
     void runInvokes();
 
     App& app_;
