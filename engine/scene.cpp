@@ -43,7 +43,7 @@ GameObject* Scene::findAny(const std::string& name) const {
     return nullptr;
 }
 
-const std::vector<GameObject*>& Scene::tagged(const std::string& tag) const {
+const std::vector<GameObject*>& Scene::tagged(std::string_view tag) const {
     if (!tagsValid_) {
         byTag_.clear();
         for (const auto& o : objects_)
@@ -55,13 +55,13 @@ const std::vector<GameObject*>& Scene::tagged(const std::string& tag) const {
     return it == byTag_.end() ? none : it->second;
 }
 
-GameObject* Scene::findWithTag(const std::string& tag) const {
+GameObject* Scene::findWithTag(std::string_view tag) const {
     for (GameObject* o : tagged(tag))
         if (o->activeInHierarchy()) return o;
     return nullptr;
 }
 
-std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) const {
+std::vector<GameObject*> Scene::findGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (GameObject* o : tagged(tag))
         if (o->activeInHierarchy()) out.push_back(o);

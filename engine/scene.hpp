@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -29,8 +30,8 @@ public:
 
     // Lookups among active objects only.
     GameObject* find(const std::string& name) const;
-    GameObject* findWithTag(const std::string& tag) const;
-    std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
     template <class T>
     T* findObjectOfType() const;
     template <class T>
@@ -99,9 +100,13 @@ private:
     };
     mutable std::unordered_map<std::type_index, std::vector<Typed>> byType_;
     // Objects by tag, in creation order; rebuilt after tags change or objects are created.
-    mutable std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view k) const noexcept { return std::hash<std::string_view>{}(k); }
+    };
+    mutable std::unordered_map<std::string, std::vector<GameObject*>, TextHash, std::equal_to<>> byTag_;
     mutable bool tagsValid_ = false;
-    const std::vector<GameObject*>& tagged(const std::string& tag) const;
+    const std::vector<GameObject*>& tagged(std::string_view tag) const;
     template <class T>
     const std::vector<Typed>& ofType() const;
 };
