@@ -1,6 +1,7 @@
 #include "game/scenes/play_overlays.hpp"
 
 #include <string>
+#include <utility>
 
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
@@ -15,27 +16,27 @@ namespace {
 
 using engine::GameObject;
 
-GameObject& popup(engine::Scene& s, GameObject* parent, const std::string& name) {
-    GameObject& p = s.create(name, parent);
+GameObject& popup(engine::Scene& s, GameObject* parent, std::string name) {
+    GameObject& p = s.create(std::move(name), parent);
     p.add<engine::Animator>();
     p.setActive(false);
     return p;
 }
 
-GameObject& text(engine::Scene& s, GameObject* parent, const std::string& name, const std::string& tag = {}) {
-    GameObject& o = s.create(name, parent, tag);
+GameObject& text(engine::Scene& s, GameObject* parent, std::string name, std::string tag = {}) {
+    GameObject& o = s.create(std::move(name), parent, std::move(tag));
     o.add<engine::Text>();
     return o;
 }
 
-GameObject& rawImage(engine::Scene& s, GameObject* parent, const std::string& name) {
-    GameObject& o = s.create(name, parent);
+GameObject& rawImage(engine::Scene& s, GameObject* parent, std::string name) {
+    GameObject& o = s.create(std::move(name), parent);
     o.add<engine::RawImage>();
     return o;
 }
 
-GameObject& image(engine::Scene& s, GameObject* parent, const std::string& name) {
-    GameObject& o = s.create(name, parent);
+GameObject& image(engine::Scene& s, GameObject* parent, std::string name) {
+    GameObject& o = s.create(std::move(name), parent);
     o.add<engine::Image>();
     return o;
 }
@@ -49,8 +50,8 @@ GameObject& existingOr(engine::Scene& s, GameObject* parent, const std::string& 
 }
 
 template <class F>
-GameObject& button(engine::Scene& s, GameObject* parent, const std::string& name, F handler) {
-    GameObject& o = s.create(name, parent);
+GameObject& button(engine::Scene& s, GameObject* parent, std::string name, F handler) {
+    GameObject& o = s.create(std::move(name), parent);
     o.add<engine::Button>().addListener(handler);
     return o;
 }

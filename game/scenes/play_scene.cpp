@@ -1,6 +1,9 @@
 #include "game/scenes/play_scene.hpp"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
@@ -43,16 +46,39 @@ constexpr const char* kMarkerNames[kMarkerKinds] = {
     "Line1TopPoint", "Line1BottomPoint", "Line2TopPoint",    "Line2BottomPoint", "Line3TopPoint",
     "Line3BottomPoint", "EntrySecondPoint", "EntryThirdPoint", "EntryFourthPoint", "EntryFifthPoint"};
 
-std::string n(int i) { return std::to_string(i); }
+// A name from its parts, built in one allocation.
+std::string join(std::initializer_list<std::string_view> parts) {
+    size_t size = 0;
+    for (std::string_view p : parts) size += p.size();
+    std::string out;
+    out.reserve(size);
+    for (std::string_view p : parts) out += p;
+    return out;
+}
+
+// Seat, arm and token numbers are single digits.
+std::string_view n(int i) { return std::string_view("0123456789").substr(static_cast<size_t>(i), 1); }
 
 engine::GameObject& place(engine::GameObject& o, engine::Vec2 p) {
     o.transform().position = {p.x, p.y, 0};
     return o;
 }
 
-engine::GameObject& widget(engine::Scene& s, const std::string& name, engine::GameObject* parent) {
-    return s.create(name, parent);
+engine::GameObject& widget(engine::Scene& s, std::string name, engine::GameObject* parent) {
+    return s.create(std::move(name), parent);
 }
+
+// The seat badges, each hidden until needed.
+struct Badge {
+    const char* name;
+    bool isText;
+    engine::GameObject* PlaySceneController::*fields[4];
+};
+constexpr Badge kBadges[] = {
+    {"LeftImage", false, {&C::User1LeftImage, &C::User2LeftImage, &C::User3LeftImage, &C::User4LeftImage}},
+    {"WinnerImage", false, {&C::User1WinnerImage, &C::User2WinnerImage, &C::User3WinnerImage, &C::User4WinnerImage}},
+    {"WinnerText", true, {&C::User1WinnerText, &C::User2WinnerText, &C::User3WinnerText, &C::User4WinnerText}},
+};
 
 }  // namespace
 
@@ -71,7 +97,7 @@ void buildPlayScene(engine::Scene& s) {
     const float square = BoardLayout::kSquare;
     for (int k = 0; k < kMarkerKinds; ++k)
         for (int q = 1; q <= 4; ++q) {
-            auto& marker = widget(s, "q" + n(q) + kMarkerNames[k] + "Panel", c.CardBoardDesignPanel);
+            auto& marker = widget(s, join({"q", n(q), kMarkerNames[k], "Panel"}), c.CardBoardDesignPanel);
             place(marker, BoardLayout::square(q, kMarkerSquares[k][0], kMarkerSquares[k][1]));
             marker.rect().sizeDelta = {square, square};
             marker.add<engine::Image>();
@@ -80,14 +106,14 @@ void buildPlayScene(engine::Scene& s) {
 
     // Arm arrows, centre triangles and base circles.
     for (int q = 1; q <= 4; ++q) {
-        auto& arrow = place(widget(s, "user" + n(q) + "EntryArrowImage", c.CardBoardDesignPanel), BoardLayout::square(q, 2, 1));
+        auto& arrow = place(widget(s, join({"user", n(q), "EntryArrowImage"}), c.CardBoardDesignPanel), BoardLayout::square(q, 2, 1));
         arrow.add<engine::Image>();
         c.*kEntryArrowImages[q - 1] = &arrow;
-        auto& centre = widget(s, "panelCenterUser" + n(q), c.CardBoardDesignPanel);
+        auto& centre = widget(s, join({"panelCenterUser", n(q)}), c.CardBoardDesignPanel);
         centre.add<engine::Image>();
         c.*kCentres[q - 1] = &centre;
         for (int m = 1; m <= 4; ++m) {
-            auto& circle = place(widget(s, "q" + n(q) + "Player" + n(m) + "CircleImage", c.CardBoardDesignPanel),
+            auto& circle = place(widget(s, join({"q", n(q), "Player", n(m), "CircleImage"}), c.CardBoardDesignPanel),
                                  BoardLayout::baseCircle(q, m));
             circle.add<engine::Image>();
             c.*kCircles[q - 1][m - 1] = &circle;
@@ -97,8 +123,7 @@ void buildPlayScene(engine::Scene& s) {
     // Token buttons, each with its image, animator, sound source and token mover.
     for (int q = 1; q <= 4; ++q)
         for (int m = 1; m <= 4; ++m) {
-            const std::string name = "q" + n(q) + "player" + n(m);
-            auto& token = place(widget(s, name, c.CardBoardPlayersPanel), BoardLayout::baseCircle(q, m));
+            auto& token = place(widget(s, join({"q", n(q), "player", n(m)}), c.CardBoardPlayersPanel), BoardLayout::baseCircle(q, m));
             token.rect().sizeDelta = {square, square};
             auto& button = token.add<engine::Button>();
             token.add<engine::Image>();
@@ -113,18 +138,18 @@ void buildPlayScene(engine::Scene& s) {
 
     // Seats: panel, turn arrow, die area with its die, picture, label, timer bar and badges.
     for (int seat = 1; seat <= 4; ++seat) {
-        auto& seatPanel = widget(s, "Panel" + n(seat), c.canvas);
+        auto& seatPanel = widget(s, join({"Panel", n(seat)}), c.canvas);
         seatPanel.add<engine::Image>();
         seatPanel.add<engine::Animator>();
         c.*kPanels[seat - 1] = &seatPanel;
 
-        auto& arrowMain = widget(s, "User" + n(seat) + "TurnArrowMain", &seatPanel);
+        auto& arrowMain = widget(s, join({"User", n(seat), "TurnArrowMain"}), &seatPanel);
         arrowMain.setActive(false);
         c.*kTurnArrows[seat - 1] = &arrowMain;
 
-        auto& container = widget(s, "User" + n(seat) + "DiceContainer", &seatPanel);
+        auto& container = widget(s, join({"User", n(seat), "DiceContainer"}), &seatPanel);
         c.*kDiceContainers[seat - 1] = &container;
-        auto& die = s.create("DiceUser" + n(seat), &container, "diceUser" + n(seat));
+        auto& die = s.create(join({"DiceUser", n(seat)}), &container, join({"diceUser", n(seat)}));
         auto& dieButton = die.add<engine::Button>();
         die.add<engine::Image>();
         die.add<engine::AudioSource>();
@@ -134,38 +159,27 @@ void buildPlayScene(engine::Scene& s) {
         dieButton.interactable = false;
         c.*kDice[seat - 1] = &dieButton;
 
-        auto& picture = widget(s, "diceProfleImageUser" + n(seat), &container);
+        auto& picture = widget(s, join({"diceProfleImageUser", n(seat)}), &container);
         picture.add<engine::RawImage>();
         c.*kProfileImages[seat - 1] = &picture;
 
-        auto& label = widget(s, "headingPlayer" + n(seat), &seatPanel);
+        auto& label = widget(s, join({"headingPlayer", n(seat)}), &seatPanel);
         label.add<engine::Text>();
         c.*kHeadings[seat - 1] = &label;
 
-        auto& bar = widget(s, "autoMoveBarUser" + n(seat), &seatPanel);
+        auto& bar = widget(s, join({"autoMoveBarUser", n(seat)}), &seatPanel);
         bar.add<engine::Image>();
         bar.setActive(false);
         c.*kAutoMoveBars[seat - 1] = &bar;
 
-        for (const char* badge : {"LeftImage", "WinnerImage", "WinnerText"}) {
-            auto& o = widget(s, "User" + n(seat) + badge, &seatPanel);
-            if (std::string(badge) == "WinnerText") o.add<engine::Text>();
+        for (const Badge& badge : kBadges) {
+            auto& o = widget(s, join({"User", n(seat), badge.name}), &seatPanel);
+            if (badge.isText) o.add<engine::Text>();
             else o.add<engine::Image>();
             o.setActive(false);
+            c.*badge.fields[seat - 1] = &o;
         }
     }
-    c.User1LeftImage = s.findAny("User1LeftImage");
-    c.User2LeftImage = s.findAny("User2LeftImage");
-    c.User3LeftImage = s.findAny("User3LeftImage");
-    c.User4LeftImage = s.findAny("User4LeftImage");
-    c.User1WinnerImage = s.findAny("User1WinnerImage");
-    c.User2WinnerImage = s.findAny("User2WinnerImage");
-    c.User3WinnerImage = s.findAny("User3WinnerImage");
-    c.User4WinnerImage = s.findAny("User4WinnerImage");
-    c.User1WinnerText = s.findAny("User1WinnerText");
-    c.User2WinnerText = s.findAny("User2WinnerText");
-    c.User3WinnerText = s.findAny("User3WinnerText");
-    c.User4WinnerText = s.findAny("User4WinnerText");
 
     auto& alert = widget(s, "OutofTimeAlert", c.canvas);
     alert.add<engine::Animator>();
@@ -186,12 +200,12 @@ void buildPlayScene(engine::Scene& s) {
     c.blue1 = "Sprites/blue1";
     c.green1 = "Sprites/green1";
     c.yellow1 = "Sprites/yellow1";
-    const std::string colours[4] = {"red", "blue", "green", "yellow"};
+    constexpr std::string_view colours[4] = {"red", "blue", "green", "yellow"};
     std::string* panelControllers[4] = {&c.redAnimatorController, &c.blueAnimatorController, &c.greenAnimatorController,
                                         &c.yellowAnimatorController};
     for (int i = 0; i < 4; ++i) {
-        *panelControllers[i] = "Animations/" + colours[i] + "Panel";
-        for (int m = 1; m <= 4; ++m) c.*kTokenAnimators[i][m - 1] = "Animations/" + colours[i] + "Player" + n(m);
+        *panelControllers[i] = join({"Animations/", colours[i], "Panel"});
+        for (int m = 1; m <= 4; ++m) c.*kTokenAnimators[i][m - 1] = join({"Animations/", colours[i], "Player", n(m)});
     }
 }
 
