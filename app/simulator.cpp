@@ -56,8 +56,9 @@ std::string fixed(double v, int decimals) {
     return std::to_string(units / scale) + "." + std::string(decimals - frac.size(), '0') + frac;
 }
 
-// Builds JSON event lines in one reused buffer and writes each to the stream at once,
-// without stream formatting. Any length is safe: the buffer is flushed early when full.
+// Builds JSON event lines in one reused buffer, without stream formatting, and writes
+// them to the stream in large pieces: when the buffer is full and at flush(). Any length
+// is safe.
 class EventWriter {
 public:
     explicit EventWriter(std::ostream& out) : out_(out) {
@@ -124,14 +125,15 @@ public:
         return *this;
     }
 
-    // Ends the line and writes it.
-    void endLine() {
-        text("}\n");
-        flush();
+    void endLine() { text("}\n"); }
+
+    void flush() {
+        out_.write(buf_.data(), static_cast<std::streamsize>(used_));
+        used_ = 0;
     }
 
 private:
-    static constexpr size_t kSize = 4096;
+    static constexpr size_t kSize = 16384;
     static constexpr size_t kMaxInt = 24;                   // any 64-bit integer
     static constexpr size_t kMaxSquare = 3 * (kMaxInt + 1) + 1;  // "[q,l,p]" with full-width ints
 
@@ -142,11 +144,6 @@ private:
     char* room(size_t n) {
         if (n > kSize - used_) flush();
         return buf_.data() + used_;
-    }
-
-    void flush() {
-        out_.write(buf_.data(), static_cast<std::streamsize>(used_));
-        used_ = 0;
     }
 
     std::ostream& out_;
@@ -199,7 +196,10 @@ public:
         findButtons();
         // The first frame runs the per-match reset, which clears the last match's winners.
         do {
-            if (matchTime() > kMatchTimeLimit) return false;
+            if (matchTime() > kMatchTimeLimit) {
+                events_.flush();
+                return false;
+            }
             if (!options_.everyFrame) app_->skipIdleFrames(app_->clock().time() + 3600.0);
             app_->runFrame();
             actAsUser();
@@ -325,6 +325,7 @@ private:
             events_.text("{\"ev\":\"end\",\"match\":").integer(match_).text(",\"t\":").millis(matchTime()).text(",\"winners\":[");
             for (size_t i = 0; i < w.size(); ++i) events_.text(i ? ",\"" : "\"").text(w[i]).text("\"");
             events_.text("],\"board\":").board(b).text(",\"rolls\":").integer(rollCount_).endLine();
+            events_.flush();
         } else {
             for (; printed_ < rolls_.size(); ++printed_)
                 describe(rolls_[printed_], printed_ + 1 < rolls_.size() ? rolls_[printed_ + 1].before : b);
