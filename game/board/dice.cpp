@@ -53,19 +53,32 @@ void Dice::showFace(engine::Image& image, const std::vector<std::string>& faces,
     else image.sprite.clear();
 }
 
-std::array<engine::GameObject*, 4> Dice::findDice() const {
+std::array<engine::GameObject*, 4> Dice::findDice() {
+    // The scene's objects and their tags are fixed once it runs: the tagged objects are
+    // listed once, and each lookup takes the first active one, as a tag search would.
+    if (!diceTagged_) {
+        for (const auto& o : scene().objects())
+            for (int n = 0; n < 4; ++n)
+                if (o->tag() == kDiceTags[n]) taggedDice_[n].push_back(o.get());
+        diceTagged_ = true;
+    }
     std::array<engine::GameObject*, 4> out{};
-    for (int n = 0; n < 4; ++n) out[n] = scene().findWithTag(kDiceTags[n]);
+    for (int n = 0; n < 4; ++n)
+        for (engine::GameObject* o : taggedDice_[n])
+            if (o->activeInHierarchy()) {
+                out[n] = o;
+                break;
+            }
     return out;
 }
 
 void Dice::playRollSound() {
-    if (store().getString("soundMuted") != "false") return;
+    if (!store().is("soundMuted", "false")) return;
     if (auto* a = gameObject().get<engine::AudioSource>()) a->playClip(kRollClip);
 }
 
 void Dice::stopDiceSounds(const std::array<engine::GameObject*, 4>& dice) const {
-    const bool soundOn = store().getString("soundMuted") == "false";
+    const bool soundOn = store().is("soundMuted", "false");
     if (!soundOn) return;
     for (auto* d : dice)
         if (d)
@@ -100,7 +113,7 @@ engine::Routine Dice::RollTheDiceNew(engine::GameObject* diceUser) {
         if (diceUser->tag() != kDiceTags[n - 1]) continue;
         seat = kSeats[n - 1];
         const char* key = kFirstTurnKeys[n - 1];
-        if (store().getString(key) == "yes") {
+        if (store().is(key, "yes")) {
             store().setString(key, "no");
             result = 6;
         }
@@ -136,7 +149,7 @@ engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, std::string user
     }
     for (int n = 1; n <= 4; ++n) {
         const char* key = kFirstTurnKeys[n - 1];
-        if (user == kSeats[n - 1] && store().getString(key) == "yes") store().setString(key, "no");
+        if (user == kSeats[n - 1] && store().is(key, "yes")) store().setString(key, "no");
     }
     stopDiceSounds(dice);
     setScale(seatButton, 1.0f);

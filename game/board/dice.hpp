@@ -29,12 +29,16 @@ public:
 private:
     engine::Routine RollTheDiceNew(engine::GameObject* diceUser);
     engine::Routine RollTheDiceRealTimeNew(int realTimeScore, std::string user);
-    std::array<engine::GameObject*, 4> findDice() const;
+    // The active die of each seat ("diceUser1".."diceUser4"), null where none is active.
+    std::array<engine::GameObject*, 4> findDice();
     void stopDiceSounds(const std::array<engine::GameObject*, 4>& dice) const;
     void playRollSound();
     void setScale(engine::Button* button, float s);
     // Shows face `index` of `faces` on `image` (no face when out of range).
     static void showFace(engine::Image& image, const std::vector<std::string>& faces, int index);
+
+    std::array<std::vector<engine::GameObject*>, 4> taggedDice_;
+    bool diceTagged_ = false;
 };
 
 }  // namespace game

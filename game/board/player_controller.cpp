@@ -121,7 +121,7 @@ TokenSet tokensOnSquareOf(const PlaySceneController& c, const Player& current) {
 
 }  // namespace
 
-bool PlayerController::soundOn() const { return store().getString("soundMuted") == "false"; }
+bool PlayerController::soundOn() const { return store().is("soundMuted", "false"); }
 
 PlaySceneController* PlayerController::findController() {
     playSceneController = scene().findObjectOfType<PlaySceneController>();
@@ -280,7 +280,7 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
     // Winner rule: only for a token that has just come home.
     std::string seat = "none", displayName = "none";
     if (record->isCompeleted) {
-        const std::string teamType = store().getString("singleOrTeamGameType");
+        const std::string_view teamType = store().view("singleOrTeamGameType");
         const int q = quadrantOf(record->name);
         auto allHome = [&](int quadrant) {
             for (int m = 1; m <= 4; ++m)
@@ -306,7 +306,7 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
     store().setString("lastMovedPlayerName", record->name);
 
     // Winner keys, and the local first winner's prize online at once.
-    if (store().getString("winningUser") == "none") {
+    if (store().is("winningUser", "none")) {
         store().setString("winningUser", seat);
         store().setString("winningUserPlayer", displayName);
         if (seat != "none") log().write("PlayerController: first winner " + seat + " (" + displayName + ")");
@@ -315,7 +315,7 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
             app().state<AppState>().isFirstWinnerCredited = true;
             creditCoinsMethod("winner1");
         }
-    } else if (store().getString("winningUser2") == "none") {
+    } else if (store().is("winningUser2", "none")) {
         store().setString("winningUser2", seat);
         store().setString("winningUserPlayer2", displayName);
         if (seat != "none") log().write("PlayerController: second winner " + seat + " (" + displayName + ")");
@@ -323,8 +323,7 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
 
     int left = 0;
     for (int s = 1; s <= 4; ++s) left += c->*fields::kRealUserLeft[s - 1] ? 1 : 0;
-    if (WinnerRules::matchEnds(gameType, numOfPlayers, left, store().getString("winningUser"),
-                               store().getString("winningUser2"))) {
+    if (WinnerRules::matchEnds(gameType, numOfPlayers, left, store().view("winningUser"), store().view("winningUser2"))) {
         log().write("PlayerController: the match is over");
         c->OpenWinnerModal("userLost");
         return;
@@ -438,7 +437,7 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
                 startReturnToBase(*c, other);
             }
         } else {
-            const std::string teamType = store().getString("singleOrTeamGameType");
+            const std::string_view teamType = store().view("singleOrTeamGameType");
             const int leaving = quadrantOf(record->name);
             const int qp = quadrantOf(p->name), qq = quadrantOf(q->name);
             std::shared_ptr<Player> atRisk, stays;
@@ -506,9 +505,10 @@ void PlayerController::reAdjustTokens(std::span<const int> indexes, PlaySceneCon
 void PlayerController::setWinningUser1Crown() {
     PlaySceneController* c = playSceneController ? playSceneController : findController();
     if (!c) return;
-    const std::string gameType = store().getString("gameType");
+    const std::string_view gameType = store().view("gameType");
+    if (gameType != "OMP" && gameType != "PWF") return;
     const int n = store().getInt("numOfPlayers");
-    if ((gameType != "OMP" && gameType != "PWF") || (n != 3 && n != 4)) return;
+    if (n != 3 && n != 4) return;
     const std::string w = store().getString("winningUser");
     engine::GameObject* leftImage[4] = {c->User1LeftImage, c->User2LeftImage, c->User3LeftImage, c->User4LeftImage};
     engine::GameObject* winnerImage[4] = {c->User1WinnerImage, c->User2WinnerImage, c->User3WinnerImage, c->User4WinnerImage};

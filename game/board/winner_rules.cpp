@@ -18,8 +18,8 @@ std::string WinnerRules::teamName(int quadrant) {
     return quadrant % 2 == 1 ? "Team1 (Player1 & Player3)" : "Team2 (Player2 & Player4)";
 }
 
-bool WinnerRules::matchEnds(const std::string& gameType, int n, int left, const std::string& w1, const std::string& w2) {
-    auto isSet = [](const std::string& seat) { return !seat.empty() && seat != "none"; };
+bool WinnerRules::matchEnds(std::string_view gameType, int n, int left, std::string_view w1, std::string_view w2) {
+    auto isSet = [](std::string_view seat) { return !seat.empty() && seat != "none"; };
     const bool first = isSet(w1);
     const bool both = first && isSet(w2);
     if (gameType != "OMP" && gameType != "PWF") return first;

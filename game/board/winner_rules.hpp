@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -12,8 +13,8 @@ public:
     // Display name of a team: seats 1 and 3, or 2 and 4.
     static std::string teamName(int quadrant);
     // Whether the match ends with these winners; `left` counts the players gone from an online match.
-    static bool matchEnds(const std::string& gameType, int numOfPlayers, int left, const std::string& winningUser,
-                          const std::string& winningUser2);
+    static bool matchEnds(std::string_view gameType, int numOfPlayers, int left, std::string_view winningUser,
+                          std::string_view winningUser2);
 };
 
 }  // namespace game

@@ -27,16 +27,23 @@ const char* const kArrowDirections[4] = {"up", "right", "down", "left"};
 
 const std::string kSeatNames[4] = {"user1", "user2", "user3", "user4"};
 
-std::string seatName(int n) { return n >= 1 && n <= 4 ? kSeatNames[n - 1] : "user" + std::to_string(n); }
+// The seat name "user1".."user4" of a seat number 1..4.
+std::string_view seatName(int n) { return kSeatNames[n - 1]; }
 
-int seatNumber(const std::string& seat) {
-    if (seat.size() == 5 && seat.compare(0, 4, "user") == 0 && seat[4] >= '1' && seat[4] <= '4') return seat[4] - '0';
+int seatNumber(std::string_view seat) {
+    if (seat.size() == 5 && seat.substr(0, 4) == "user" && seat[4] >= '1' && seat[4] <= '4') return seat[4] - '0';
     return 0;
 }
 
+// Whether `seat` is "user" followed by the decimal number n.
+bool isSeatNamed(std::string_view seat, int n) {
+    if (n >= 0 && n <= 9) return seat.size() == 5 && seat.substr(0, 4) == "user" && seat[4] == '0' + n;
+    return seat == "user" + std::to_string(n);
+}
+
 // Index 1..16 in the token table of "qNplayerM", 0 for any other name.
-int tokenIndex(const std::string& name) {
-    if (name.size() != 9 || name[0] != 'q' || name.compare(2, 6, "player") != 0) return 0;
+int tokenIndex(std::string_view name) {
+    if (name.size() != 9 || name[0] != 'q' || name.substr(2, 6) != "player") return 0;
     const int q = name[1] - '0', m = name[8] - '0';
     if (q < 1 || q > 4 || m < 1 || m > 4) return 0;
     return 4 * (q - 1) + m;
@@ -48,7 +55,7 @@ int quadrantOfName(const std::string& name) {
     return i == 0 ? 0 : (i - 1) / 4 + 1;
 }
 
-bool isOnline(const std::string& gameType) { return gameType == "OMP" || gameType == "PWF"; }
+bool isOnline(std::string_view gameType) { return gameType == "OMP" || gameType == "PWF"; }
 
 void setText(engine::GameObject* o, const std::string& text) {
     if (!o) return;
@@ -313,14 +320,15 @@ void PlaySceneController::disableAllAnimations() { disableDicesWithoutActivation
 void PlaySceneController::updateTurn() { startRoutine(delayForUpdatingTurn(), "delayForUpdatingTurn"); }
 
 engine::Routine PlaySceneController::delayForUpdatingTurn() {
-    co_await engine::wait(store().getString("gameType") == "vsComp" ? 0.4f : 0.0f);
+    co_await engine::wait(store().is("gameType", "vsComp") ? 0.4f : 0.0f);
     delayUpdateTurn();
 }
 
 void PlaySceneController::delayUpdateTurn() {
-    const std::string turnFor = store().getString("turnFor");
-    const std::string gameType = store().getString("gameType");
-    const int s = seatNumber(turnFor);
+    const int s = seatNumber(store().view("turnFor"));
+    const std::string_view gameType = store().view("gameType");
+    const bool vsComp = gameType == "vsComp";
+    const bool online = isOnline(gameType);
 
     auto showTurn = [&] {
         for (int n = 1; n <= 4; ++n) {
@@ -334,15 +342,15 @@ void PlaySceneController::delayUpdateTurn() {
                 if (auto* img = p->get<engine::Image>()) img->color = engine::Color::white();
     };
 
-    if (!isOnline(gameType)) {
+    if (!online) {
         if (s == 0) {
-            if (gameType == "vsComp") checkAutoMovementForComp();
+            if (vsComp) checkAutoMovementForComp();
             return;
         }
         for (int n = 1; n <= 4; ++n)
             if (auto* d = dice(n)) d->interactable = n == s;
         showTurn();
-        if (gameType == "vsComp") checkAutoMovementForComp();
+        if (vsComp) checkAutoMovementForComp();
         return;
     }
 
@@ -352,7 +360,7 @@ void PlaySceneController::delayUpdateTurn() {
             if (auto* d = dice(n)) d->interactable = false;
         showTurn();
     }
-    if (store().getString("isUpdateTurnCalledFromTurnChange") == "true") {
+    if (store().is("isUpdateTurnCalledFromTurnChange", "true")) {
         if (autoMoveTimerIE) stopRoutine(autoMoveTimerIE);
         autoMoveTimerIE = engine::makeRoutine(autoMoveTimer([this] { onAutoMoveTimeOut(); }), "autoMoveTimer");
         startRoutine(autoMoveTimerIE);
@@ -360,13 +368,13 @@ void PlaySceneController::delayUpdateTurn() {
 }
 
 void PlaySceneController::checkAutoMovementForComp() {
-    const std::string turnFor = store().getString("turnFor");
-    const std::string gameType = store().getString("gameType");
+    const std::string_view gameType = store().view("gameType");
+    const bool vsComp = gameType == "vsComp";
+    if (!vsComp && !isOnline(gameType)) return;
     const int players = store().getInt("numOfPlayers");
-    if (gameType != "vsComp" && !isOnline(gameType)) return;
     if (players < 2 || players > 4) return;
-    const int s = seatNumber(turnFor);
-    if (s == 0 || (s == 1 && gameType == "vsComp")) return;
+    const int s = seatNumber(store().view("turnFor"));
+    if (s == 0 || (s == 1 && vsComp)) return;
     if (auto* d = dice(s)) d->click();
 }
 
@@ -398,12 +406,13 @@ void PlaySceneController::changeTurn() { changeTurnMain(); }
 
 void PlaySceneController::changeTurnMain() {
     auto& s = store();
-    const std::string gameType = s.getString("gameType");
-    const int players = s.getInt("numOfPlayers");
+    const std::string_view gameType = s.view("gameType");
     if (gameType != "vsUser" && gameType != "vsComp" && !isOnline(gameType)) return;
+    const int players = s.getInt("numOfPlayers");
     if (players < 2 || players > 4) return;
 
-    const std::string U = s.getString("turnFor");
+    // Copies: the turn keys are rewritten below.
+    const std::string U(s.view("turnFor"));
     const int u = seatNumber(U);
     static constexpr int kRing2[] = {1, 3}, kRing3[] = {1, 2, 3}, kRing4[] = {1, 2, 3, 4};
     const std::span<const int> ring = players == 2 ? std::span<const int>(kRing2)
@@ -413,21 +422,22 @@ void PlaySceneController::changeTurnMain() {
     for (size_t i = 0; i < ring.size(); ++i)
         if (ring[i] == u) at = static_cast<int>(i);
     if (at < 0) return;
-    const std::string nextSeat = seatName(ring[(at + 1) % ring.size()]);
+    const std::string_view nextSeat = seatName(ring[(at + 1) % ring.size()]);
 
     const int d = s.getInt("diceScore"), d1 = s.getInt("diceScorePrev"), d2 = s.getInt("diceScorePrevToPrev");
-    const std::string P = s.getString("turnForPrev"), PP = s.getString("turnForPrevToPrev");
-    const std::string lastMoved = s.getString("lastMovedPlayerName");
+    const std::string P(s.view("turnForPrev"));
+    const bool PPisU = s.view("turnForPrevToPrev") == U;
+    const std::string_view lastMoved = s.view("lastMovedPlayerName");
     const bool moved = lastMoved != "none";
     const auto& rec = allPlayers[tokenIndex(lastMoved)];
     const bool home = rec && rec->isCompeleted;
-    const bool captured = s.getString("isLastPlayerDied") == "true" && s.getString("lastPlayerDiedByUser") == U;
+    const bool captured = s.is("isLastPlayerDied", "true") && s.view("lastPlayerDiedByUser") == U;
 
-    std::string next;
+    std::string_view next;
     if (home) next = U;
     else if (captured) next = U;
     else if (d != 6) next = nextSeat;
-    else if (d1 == 6 && P == U && d2 == 6 && PP == U) next = nextSeat;
+    else if (d1 == 6 && P == U && d2 == 6 && PPisU) next = nextSeat;
     else if (d1 == 6 && P == U) next = U;
     else if (moved) next = U;
     else if (d1 == 0 && d2 == 0) next = U;
@@ -439,7 +449,8 @@ void PlaySceneController::changeTurnMain() {
 
 void PlaySceneController::setPrevTurnAndScores() {
     auto& s = store();
-    shiftTurnHistory(s.getString("turnFor"), s.getString("turnForPrev"), s.getInt("diceScore"), s.getInt("diceScorePrev"));
+    shiftTurnHistory(std::string(s.view("turnFor")), std::string(s.view("turnForPrev")), s.getInt("diceScore"),
+                     s.getInt("diceScorePrev"));
 }
 
 void PlaySceneController::shiftTurnHistory(const std::string& turnFor, const std::string& prev, int score, int scorePrev) {
@@ -450,16 +461,18 @@ void PlaySceneController::shiftTurnHistory(const std::string& turnFor, const std
     s.setInt("diceScorePrevToPrev", scorePrev);
 }
 
-void PlaySceneController::setTurnFor(const std::string& user) {
-    std::string seat = user;
+void PlaySceneController::setTurnFor(std::string_view user) {
     const int players = store().getInt("numOfPlayers");
-    if (isOnline(store().getString("gameType")) && (players == 3 || players == 4)) {
+    if (isOnline(store().view("gameType")) && (players == 3 || players == 4)) {
         const int b = OnlineSeats::localIndex(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId);
         const std::array<bool, 4> left = {isRealUser1Left, isRealUser2Left, isRealUser3Left, isRealUser4Left};
-        seat = OnlineSeats::nextTurn(user, players, b, store().getString("winningUser"), left);
+        const std::string seat = OnlineSeats::nextTurn(std::string(user), players, b, store().getString("winningUser"), left);
+        store().setString("turnFor", seat);
+        SendRealTimeChangeTurnUpdates(seat);
+        return;
     }
-    store().setString("turnFor", seat);
-    SendRealTimeChangeTurnUpdates(seat);
+    store().setString("turnFor", user);
+    SendRealTimeChangeTurnUpdates(user);
 }
 
 // ---------------------------------------------------------------- online seats and messages
@@ -475,16 +488,16 @@ std::string PlaySceneController::getOnlineTurnForUser4Players(const std::string&
 }
 
 void PlaySceneController::SendMessageDiecRoll() {
-    if (m_orlaxo && isOnline(store().getString("gameType"))) m_orlaxo->SendMessageDiecRoll();
+    if (m_orlaxo && isOnline(store().view("gameType"))) m_orlaxo->SendMessageDiecRoll();
 }
 
-void PlaySceneController::SendRealTimeChangeTurnUpdates(const std::string& user) {
-    if (m_orlaxo && isOnline(store().getString("gameType"))) m_orlaxo->SendRealTimeChangeTurnUpdates(user);
+void PlaySceneController::SendRealTimeChangeTurnUpdates(std::string_view user) {
+    if (m_orlaxo && isOnline(store().view("gameType"))) m_orlaxo->SendRealTimeChangeTurnUpdates(std::string(user));
 }
 
-void PlaySceneController::SendMessagePlayerMovement(const Player& currentPlayer, int steps, const std::string& movementType) {
-    if (m_orlaxo && isOnline(store().getString("gameType")))
-        m_orlaxo->SendMessagePlayerMovement(currentPlayer, steps, movementType);
+void PlaySceneController::SendMessagePlayerMovement(const Player& currentPlayer, int steps, std::string_view movementType) {
+    if (m_orlaxo && isOnline(store().view("gameType")))
+        m_orlaxo->SendMessagePlayerMovement(currentPlayer, steps, std::string(movementType));
 }
 
 // Both show the connecting overlay and ask the room client to connect a second later.
@@ -516,7 +529,7 @@ engine::Routine PlaySceneController::autoMoveTimer(std::function<void()> onTimeO
     autoMoveTimeLimit = 14.4f;
     const float totalProgressValue = 1;
     autoMoveCurrentValue = 1;
-    const int s = seatNumber(store().getString("turnFor"));
+    const int s = seatNumber(store().view("turnFor"));
     engine::GameObject* bar = autoMoveBar(s == 0 ? 1 : s);
     if (s != 0)
         for (int n = 1; n <= 4; ++n) setActive(autoMoveBar(n), n == s);
@@ -563,10 +576,9 @@ void PlaySceneController::hideTimeOutStripe() {
 // ---------------------------------------------------------------- move choice
 
 void PlaySceneController::ActivatePlayers() {
-    const std::string turnFor = store().getString("turnFor");
-    const std::string gameType = store().getString("gameType");
-    if (turnFor == "user1") return activateSeat(1, isTimerExpired);
-    const int s = seatNumber(turnFor);
+    const int s = seatNumber(store().view("turnFor"));
+    if (s == 1) return activateSeat(1, isTimerExpired);
+    const std::string_view gameType = store().view("gameType");
     if (s >= 2 && gameType == "vsUser") return activateSeat(s, isTimerExpired);
     if (s >= 2 && gameType == "vsComp") return activateSeat(s, true);
 }
@@ -625,10 +637,11 @@ void PlaySceneController::chooseAutomatically(int seat, std::span<const int> ena
     }
     // The first token that captures, else the first that reaches home (the check only reads).
     int canComplete = 0;
+    const std::string_view turnFor = store().view("turnFor");
     for (int m : enabled) {
-        const std::string r = getAfterMovePositionAndLogicForComp(record(seat, m), score);
-        if (r == "can_die_other") return moveToken(seat, m, pc);
-        if (r == "can_complete" && canComplete == 0) canComplete = m;
+        const AfterMove r = afterMoveOf(record(seat, m), score, turnFor);
+        if (r == AfterMove::CanDieOther) return moveToken(seat, m, pc);
+        if (r == AfterMove::CanComplete && canComplete == 0) canComplete = m;
     }
     if (canComplete != 0) return moveToken(seat, canComplete, pc);
     const int n = static_cast<int>(enabled.size());
@@ -703,9 +716,16 @@ void PlaySceneController::checkActivateMoveNonEntryLineComp(engine::Vec3, int, e
 }
 
 std::string PlaySceneController::getAfterMovePositionAndLogicForComp(const Player& p, int s) {
-    const std::string turnFor = store().getString("turnFor");
+    switch (afterMoveOf(p, s, store().view("turnFor"))) {
+        case AfterMove::CanDieOther: return "can_die_other";
+        case AfterMove::CanComplete: return "can_complete";
+        default: return "random";
+    }
+}
+
+PlaySceneController::AfterMove PlaySceneController::afterMoveOf(const Player& p, int s, std::string_view turnFor) const {
     const int q = p.quadrant, l = p.quadrantLineNumber, pos = p.quadrantLinePosition;
-    const bool ownArm = turnFor == seatName(q);
+    const bool ownArm = isSeatNamed(turnFor, q);
     int tq = 0, tl = 0, tp = 0;
     bool reachesHome = false;
     if (l == 3 && ownArm) {
@@ -733,9 +753,9 @@ std::string PlaySceneController::getAfterMovePositionAndLogicForComp(const Playe
             const auto& r = allPlayers[i];
             if (r && r->quadrant == tq && r->quadrantLineNumber == tl && r->quadrantLinePosition == tp) ++similar;
         }
-    if (similar == 1) return "can_die_other";
-    if (reachesHome) return "can_complete";
-    return "random";
+    if (similar == 1) return AfterMove::CanDieOther;
+    if (reachesHome) return AfterMove::CanComplete;
+    return AfterMove::Random;
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/behaviour.hpp"
@@ -43,14 +44,14 @@ public:
     void changeTurn();
     void changeTurnMain();
     void setPrevTurnAndScores();
-    void setTurnFor(const std::string& user);
+    void setTurnFor(std::string_view user);
 
     // --- online seats and outgoing messages (no-ops without a room client) ---
     std::string getOnlineTurnForUser3Players(const std::string& turnForParticipantId);
     std::string getOnlineTurnForUser4Players(const std::string& turnForParticipantId);
     void SendMessageDiecRoll();
-    void SendRealTimeChangeTurnUpdates(const std::string& user);
-    void SendMessagePlayerMovement(const Player& currentPlayer, int steps, const std::string& movementType);
+    void SendRealTimeChangeTurnUpdates(std::string_view user);
+    void SendMessagePlayerMovement(const Player& currentPlayer, int steps, std::string_view movementType);
     void CheckingKestovaOMP();
     void delayForCheckingKestovaPWF();
     engine::Routine delayForInitializingServer();
@@ -256,6 +257,9 @@ private:
     void activateSeat(int seat, bool chooseAutomatically);
     void chooseAutomatically(int seat, std::span<const int> enabled, int score, PlayerController* pc);
     void moveToken(int seat, int token, PlayerController* pc);
+    // What moving a token `score` squares would do for the seat whose turn it is.
+    enum class AfterMove { Random, CanDieOther, CanComplete };
+    AfterMove afterMoveOf(const Player& currentPlayerToCheck, int score, std::string_view turnFor) const;
     void requestMove(PlayerController* pc, engine::Button& button);
     Player& record(int q, int m) const { return *allPlayers[4 * (q - 1) + m]; }
     std::string spritePath(const std::string& path) const;
