@@ -38,12 +38,18 @@ bool parseInt(const std::string& text, long long min, long long max, long long& 
     return true;
 }
 
-std::string tokenName(int index) { return "q" + std::to_string(index / 4 + 1) + "player" + std::to_string(index % 4 + 1); }
+std::string tokenName(int index) {
+    std::string name = "q";
+    name.append(std::to_string(index / 4 + 1)).append("player").append(std::to_string(index % 4 + 1));
+    return name;
+}
 
 std::string squareText(const Square& s) {
     if (s[0] == 0) return "base";
     if (s[0] == 5) return "home";
-    return "(" + std::to_string(s[0]) + "," + std::to_string(s[1]) + "," + std::to_string(s[2]) + ")";
+    std::string text = "(";
+    text.append(std::to_string(s[0])).append(",").append(std::to_string(s[1])).append(",").append(std::to_string(s[2])).append(")");
+    return text;
 }
 
 // A non-negative time or count with a fixed number of decimals (integer arithmetic: fast and exact).
