@@ -226,7 +226,7 @@ engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, f
     store().setString("lastDiedPlayerUser", "none");
     store().setString("isLastPlayerDied", "false");
     const int numOfPlayers = store().getInt("numOfPlayers");
-    const std::string gameType = store().getString("gameType");
+    const std::string gameType(store().view("gameType"));
 
     auto& tr = button->transform();
     tr.localScale = {1, 1, 0};

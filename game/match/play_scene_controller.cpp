@@ -79,6 +79,19 @@ engine::GameObject* PlaySceneController::heading(int seat) const { return this->
 engine::GameObject* PlaySceneController::autoMoveBar(int seat) const { return this->*kAutoMoveBars[seat - 1]; }
 bool PlaySceneController::realUserLeft(int seat) const { return this->*kRealUserLeft[seat - 1]; }
 
+const PlaySceneController::PanelParts& PlaySceneController::panelParts(int seat) {
+    // A panel's components are fixed once it is built: they are looked up again only
+    // when the seat's panel field points at another object.
+    PanelParts& parts = panelParts_[seat - 1];
+    if (engine::GameObject* p = panel(seat); p != parts.panel || !parts.known) {
+        parts.panel = p;
+        parts.animator = p ? p->get<engine::Animator>() : nullptr;
+        parts.image = p ? p->get<engine::Image>() : nullptr;
+        parts.known = true;
+    }
+    return parts;
+}
+
 std::array<HitRect, 5> PlaySceneController::homeColumnRects(int q) const {
     std::array<HitRect, 5> out;
     for (int k = 0; k < 5; ++k) out[k] = this->*kHomeRects[q - 1][k];
@@ -333,13 +346,10 @@ void PlaySceneController::delayUpdateTurn() {
     auto showTurn = [&] {
         for (int n = 1; n <= 4; ++n) {
             setActive(turnArrow(n), n == s);
-            if (auto* p = panel(n)) {
-                if (auto* a = p->get<engine::Animator>()) a->enabled = n == s;
-            }
+            if (auto* a = panelParts(n).animator) a->enabled = n == s;
         }
         for (int n = 1; n <= 4; ++n)
-            if (auto* p = panel(n))
-                if (auto* img = p->get<engine::Image>()) img->color = engine::Color::white();
+            if (auto* img = panelParts(n).image) img->color = engine::Color::white();
     };
 
     if (!online) {
@@ -387,10 +397,9 @@ void PlaySceneController::disableDicesWithoutActivation() {
     disableOnlyAllDices();
     for (int n = 1; n <= 4; ++n) {
         setActive(turnArrow(n), false);
-        if (auto* p = panel(n)) {
-            if (auto* a = p->get<engine::Animator>()) a->enabled = false;
-            if (auto* img = p->get<engine::Image>()) img->color = engine::Color::white();
-        }
+        const PanelParts& parts = panelParts(n);
+        if (auto* a = parts.animator) a->enabled = false;
+        if (auto* img = parts.image) img->color = engine::Color::white();
     }
 }
 
@@ -424,23 +433,25 @@ void PlaySceneController::changeTurnMain() {
     if (at < 0) return;
     const std::string_view nextSeat = seatName(ring[(at + 1) % ring.size()]);
 
-    const int d = s.getInt("diceScore"), d1 = s.getInt("diceScorePrev"), d2 = s.getInt("diceScorePrevToPrev");
+    const int d = s.getInt("diceScore"), d1 = s.getInt("diceScorePrev");
     const std::string P(s.view("turnForPrev"));
-    const bool PPisU = s.view("turnForPrevToPrev") == U;
     const std::string_view lastMoved = s.view("lastMovedPlayerName");
-    const bool moved = lastMoved != "none";
     const auto& rec = allPlayers[tokenIndex(lastMoved)];
-    const bool home = rec && rec->isCompeleted;
-    const bool captured = s.is("isLastPlayerDied", "true") && s.view("lastPlayerDiedByUser") == U;
+    // The rest is read only where the rule needs it.
+    auto moved = [&] { return lastMoved != "none"; };
+    auto home = [&] { return rec && rec->isCompeleted; };
+    auto captured = [&] { return s.is("isLastPlayerDied", "true") && s.view("lastPlayerDiedByUser") == U; };
+    auto d2 = [&] { return s.getInt("diceScorePrevToPrev"); };
+    auto PPisU = [&] { return s.view("turnForPrevToPrev") == U; };
 
     std::string_view next;
-    if (home) next = U;
-    else if (captured) next = U;
+    if (home()) next = U;
+    else if (captured()) next = U;
     else if (d != 6) next = nextSeat;
-    else if (d1 == 6 && P == U && d2 == 6 && PPisU) next = nextSeat;
+    else if (d1 == 6 && P == U && d2() == 6 && PPisU()) next = nextSeat;
     else if (d1 == 6 && P == U) next = U;
-    else if (moved) next = U;
-    else if (d1 == 0 && d2 == 0) next = U;
+    else if (moved()) next = U;
+    else if (d1 == 0 && d2() == 0) next = U;
     else next = nextSeat;
 
     shiftTurnHistory(U, P, d, d1);
@@ -462,14 +473,17 @@ void PlaySceneController::shiftTurnHistory(const std::string& turnFor, const std
 }
 
 void PlaySceneController::setTurnFor(std::string_view user) {
-    const int players = store().getInt("numOfPlayers");
-    if (isOnline(store().view("gameType")) && (players == 3 || players == 4)) {
-        const int b = OnlineSeats::localIndex(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId);
-        const std::array<bool, 4> left = {isRealUser1Left, isRealUser2Left, isRealUser3Left, isRealUser4Left};
-        const std::string seat = OnlineSeats::nextTurn(std::string(user), players, b, store().getString("winningUser"), left);
-        store().setString("turnFor", seat);
-        SendRealTimeChangeTurnUpdates(seat);
-        return;
+    if (isOnline(store().view("gameType"))) {
+        const int players = store().getInt("numOfPlayers");
+        if (players == 3 || players == 4) {
+            const int b = OnlineSeats::localIndex(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId);
+            const std::array<bool, 4> left = {isRealUser1Left, isRealUser2Left, isRealUser3Left, isRealUser4Left};
+            const std::string seat =
+                OnlineSeats::nextTurn(std::string(user), players, b, store().getString("winningUser"), left);
+            store().setString("turnFor", seat);
+            SendRealTimeChangeTurnUpdates(seat);
+            return;
+        }
     }
     store().setString("turnFor", user);
     SendRealTimeChangeTurnUpdates(user);
