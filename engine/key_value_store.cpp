@@ -105,20 +105,6 @@ std::string KeyValueStore::getString(std::string_view key, const std::string& fa
     return v ? *v : fallback;
 }
 
-std::string_view KeyValueStore::view(std::string_view key) const {
-    const auto* e = lookup(key);
-    if (!e) return {};
-    const auto* v = std::get_if<std::string>(&e->second);
-    return v ? std::string_view(*v) : std::string_view();
-}
-
-int KeyValueStore::getInt(std::string_view key, int fallback) const {
-    const auto* e = lookup(key);
-    if (!e) return fallback;
-    const auto* v = std::get_if<int>(&e->second);
-    return v ? *v : fallback;
-}
-
 float KeyValueStore::getFloat(std::string_view key, float fallback) const {
     const auto* e = lookup(key);
     if (!e) return fallback;

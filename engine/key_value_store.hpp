@@ -26,10 +26,18 @@ public:
     std::string getString(std::string_view key, const std::string& fallback = "") const;
     // The stored text without a copy ("" for a key never written or of another type); valid
     // until that key is next written or deleted.
-    std::string_view view(std::string_view key) const;
+    std::string_view view(std::string_view key) const {
+        const auto* e = lookup(key);
+        const auto* v = e ? std::get_if<std::string>(&e->second) : nullptr;
+        return v ? std::string_view(*v) : std::string_view();
+    }
     // Whether the key holds exactly this text.
     bool is(std::string_view key, std::string_view text) const { return view(key) == text; }
-    int getInt(std::string_view key, int fallback = 0) const;
+    int getInt(std::string_view key, int fallback = 0) const {
+        const auto* e = lookup(key);
+        const auto* v = e ? std::get_if<int>(&e->second) : nullptr;
+        return v ? *v : fallback;
+    }
     float getFloat(std::string_view key, float fallback = 0.0f) const;
     bool hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
     void deleteKey(std::string_view key);
