@@ -9,6 +9,7 @@
 namespace game {
 
 class PlaySceneController;
+struct AppState;
 
 // A seat's die: the local roll (twelve animated frames, then the result is stored and the
 // turn cycle takes over) and the replay of a peer's roll.
@@ -38,6 +39,7 @@ private:
     static void showFace(engine::Image& image, const std::vector<std::string>& faces, int index);
 
     std::array<std::vector<engine::GameObject*>, 4> taggedDice_;
+    AppState* appState_ = nullptr;
     bool diceTagged_ = false;
 };
 

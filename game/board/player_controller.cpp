@@ -167,7 +167,7 @@ void PlayerController::MovePlayerWithoutClick(engine::Button& button) {
     button.interactable = false;
     const int steps = store().getInt("diceScore");
     c->SendMessagePlayerMovement(*currentPlayer, steps, "step_movement");
-    startStepMovement(button, steps, false);
+    beginStepMovement(*c, button, steps, false);
 }
 
 void PlayerController::startInitialMovement(engine::Button& button, bool isRealTime) {
@@ -187,12 +187,14 @@ void PlayerController::startInitialMovement(engine::Button& button, bool isRealT
 }
 
 void PlayerController::startStepMovement(engine::Button& button, int steps, bool isRealTime) {
-    PlaySceneController* c = findController();
-    if (!c) return;
-    engine::Button* token = tokenButtonFor(*c, button);
+    if (PlaySceneController* c = findController()) beginStepMovement(*c, button, steps, isRealTime);
+}
+
+void PlayerController::beginStepMovement(PlaySceneController& c, engine::Button& button, int steps, bool isRealTime) {
+    engine::Button* token = tokenButtonFor(c, button);
     if (!token) return;
     stopMoves();
-    stepMovement = engine::makeRoutine(MoveOverSpeedBySteps(token, speed, steps, c, currentPlayer, isRealTime),
+    stepMovement = engine::makeRoutine(MoveOverSpeedBySteps(token, speed, steps, &c, currentPlayer, isRealTime),
                                        "MoveOverSpeedBySteps");
     startRoutine(stepMovement);
 }

@@ -64,6 +64,8 @@ private:
     engine::Routine MoveOverSpeedBySteps(engine::Button* button, float speed, int steps, PlaySceneController* controller,
                                          std::shared_ptr<Player> record, bool isRealTime);
     PlaySceneController* findController();
+    // startStepMovement with the match controller already found.
+    void beginStepMovement(PlaySceneController& controller, engine::Button& button, int steps, bool isRealTime);
     void findRecord(const PlaySceneController& controller, const engine::Button& button);
     engine::Button* tokenButtonFor(const PlaySceneController& controller, engine::Button& button);
     void stopMoves();

@@ -762,10 +762,12 @@ PlaySceneController::AfterMove PlaySceneController::afterMoveOf(const Player& p,
     const int own = seatNumber(turnFor);
     int similar = 0;
     if (own != 0)
-        for (int i = 1; i <= 16; ++i) {
-            if ((i - 1) / 4 + 1 == own) continue;
-            const auto& r = allPlayers[i];
-            if (r && r->quadrant == tq && r->quadrantLineNumber == tl && r->quadrantLinePosition == tp) ++similar;
+        for (int oq = 1; oq <= 4; ++oq) {
+            if (oq == own) continue;
+            for (int m = 1; m <= 4; ++m) {
+                const Player* r = allPlayers[4 * (oq - 1) + m].get();
+                if (r && r->quadrant == tq && r->quadrantLineNumber == tl && r->quadrantLinePosition == tp) ++similar;
+            }
         }
     if (similar == 1) return AfterMove::CanDieOther;
     if (reachesHome) return AfterMove::CanComplete;
