@@ -45,7 +45,7 @@ void Dice::StartRoll(engine::GameObject& diceUser) { startRoutine(RollTheDiceNew
 
 void Dice::StartRollRealTime(int score, const std::string& user) {
     startRoutine(RollTheDiceRealTimeNew(score, user), "RollTheDiceRealTimeNew");
-    if (auto* c = scene().findObjectOfType<PlaySceneController>()) c->clearAutoMoveTimerBars();
+    if (auto* c = controller_.find(scene())) c->clearAutoMoveTimerBars();
 }
 
 void Dice::showFace(engine::Image& image, const std::vector<std::string>& faces, int index) {
@@ -90,7 +90,7 @@ void Dice::setScale(engine::Button* button, float s) {
 }
 
 engine::Routine Dice::RollTheDiceNew(engine::GameObject* diceUser) {
-    auto* controller = scene().findObjectOfType<PlaySceneController>();
+    auto* controller = controller_.find(scene());
     auto dice = findDice();
     playRollSound();
     if (controller) {
@@ -129,7 +129,7 @@ engine::Routine Dice::RollTheDiceNew(engine::GameObject* diceUser) {
 }
 
 engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, std::string user) {
-    auto* controller = scene().findObjectOfType<PlaySceneController>();
+    auto* controller = controller_.find(scene());
     auto dice = findDice();
     engine::GameObject* seatDie = nullptr;
     for (int n = 1; n <= 4; ++n)

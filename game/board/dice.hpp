@@ -5,6 +5,7 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/widgets.hpp"
+#include "game/shared/one_of_type.hpp"
 
 namespace game {
 
@@ -40,6 +41,7 @@ private:
 
     std::array<std::vector<engine::GameObject*>, 4> taggedDice_;
     AppState* appState_ = nullptr;
+    OneOfType<PlaySceneController> controller_;
     bool diceTagged_ = false;
 };
 

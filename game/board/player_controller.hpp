@@ -8,6 +8,7 @@
 #include "engine/math.hpp"
 #include "engine/routine.hpp"
 #include "engine/widgets.hpp"
+#include "game/shared/one_of_type.hpp"
 #include "game/shared/player.hpp"
 
 namespace game {
@@ -75,6 +76,8 @@ private:
     // reAdjustPlayersCommonLogic by token index (1..16; 0 holds a slot but draws nothing).
     void reAdjustTokens(std::span<const int> indexes, PlaySceneController& controller, float stepSize);
     bool soundOn() const;
+
+    OneOfType<PlaySceneController> controller_;
 };
 
 }  // namespace game
