@@ -89,6 +89,17 @@ void Dice::setScale(engine::Button* button, float s) {
     if (button) button->transform().localScale = {s, s, button->transform().localScale.z};
 }
 
+int Dice::rollFrame(int k) {
+    setScale(button1, localScale(k));
+    int result;
+    if (store().getInt("diceScorePrev") == 6 && store().getInt("diceScorePrevToPrev") == 6)
+        result = kNoSix[random().range(0, 5)];
+    else
+        result = kAllFaces[random().range(0, 6)];
+    if (rend) showFace(*rend, diceSides, random().range(0, 6));
+    return result;
+}
+
 engine::Routine Dice::RollTheDiceNew(engine::GameObject* diceUser) {
     auto* controller = controller_.find(scene());
     auto dice = findDice();
@@ -100,12 +111,7 @@ engine::Routine Dice::RollTheDiceNew(engine::GameObject* diceUser) {
     int result = 1;
     for (int i = 0; i < kFrames; ++i) {
         co_await engine::wait(kLocalFrame);
-        setScale(button1, localScale(i));
-        if (store().getInt("diceScorePrev") == 6 && store().getInt("diceScorePrevToPrev") == 6)
-            result = kNoSix[random().range(0, 5)];
-        else
-            result = kAllFaces[random().range(0, 6)];
-        if (rend) showFace(*rend, diceSides, random().range(0, 6));
+        result = rollFrame(i);
     }
     setScale(button1, 1.0f);
     std::string seat;

@@ -30,6 +30,8 @@ public:
 
 private:
     engine::Routine RollTheDiceNew(engine::GameObject* diceUser);
+    // Frame k of a local roll: the die's scale, a drawn result and a shown rolling face.
+    int rollFrame(int k);
     engine::Routine RollTheDiceRealTimeNew(int realTimeScore, std::string user);
     // The active die of each seat ("diceUser1".."diceUser4"), null where none is active.
     std::array<engine::GameObject*, 4> findDice();
