@@ -21,7 +21,7 @@ void RoutineState::destroyFrame() {
     scheduled = false;
 }
 
-RoutineHandle makeRoutine(Routine r, std::string name) { return std::make_shared<RoutineState>(std::move(r), std::move(name)); }
+RoutineHandle makeRoutine(Routine r, std::string name) { return RoutineHandle(new RoutineState(std::move(r), std::move(name))); }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) {
     RoutineState* s = h.promise().state;

@@ -55,7 +55,7 @@ enum class WaitKind { None, Time, NextFrame, EndOfFrame, Until };
 
 // The shared state of a started routine. A handle keeps its place when stopped; starting
 // the same handle again resumes it at once.
-struct RoutineState : std::enable_shared_from_this<RoutineState> {
+struct RoutineState {
     explicit RoutineState(Routine r, std::string n);
     ~RoutineState();
     RoutineState(const RoutineState&) = delete;
@@ -81,9 +81,46 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     RoutineState* knownNext = nullptr;
     // Destroys the coroutine frame without resuming it.
     void destroyFrame();
+
+private:
+    friend class RoutineHandle;
+    unsigned handles_ = 0;  // a routine lives while a handle holds it; one game loop, no threads
 };
 
-using RoutineHandle = std::shared_ptr<RoutineState>;
+// A counted reference to a routine's state (scripts, the scheduler's list and routines
+// themselves hold them; the state goes with the last one).
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    RoutineHandle(std::nullptr_t) {}
+    explicit RoutineHandle(RoutineState* s) : s_(s) { hold(); }
+    RoutineHandle(const RoutineHandle& o) : s_(o.s_) { hold(); }
+    RoutineHandle(RoutineHandle&& o) noexcept : s_(std::exchange(o.s_, nullptr)) {}
+    RoutineHandle& operator=(RoutineHandle o) noexcept {
+        std::swap(s_, o.s_);
+        return *this;
+    }
+    ~RoutineHandle() { release(); }
+
+    RoutineState* get() const { return s_; }
+    RoutineState* operator->() const { return s_; }
+    RoutineState& operator*() const { return *s_; }
+    explicit operator bool() const { return s_ != nullptr; }
+    void reset() { RoutineHandle().swap(*this); }
+    void swap(RoutineHandle& o) noexcept { std::swap(s_, o.s_); }
+    friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) { return a.s_ == b.s_; }
+    friend bool operator==(const RoutineHandle& a, std::nullptr_t) { return a.s_ == nullptr; }
+
+private:
+    void hold() {
+        if (s_) ++s_->handles_;
+    }
+    void release() {
+        if (s_ && --s_->handles_ == 0) delete s_;
+        s_ = nullptr;
+    }
+    RoutineState* s_ = nullptr;
+};
 
 // Wraps a not-yet-started routine in a handle that can be started, stopped and resumed.
 RoutineHandle makeRoutine(Routine r, std::string name = {});

@@ -137,7 +137,7 @@ void RoutineScheduler::destroyAll() {
     // Unlinked first: destroying a frame may drop the last handle of another routine.
     std::vector<RoutineHandle> alive;
     for (RoutineState* r = known_; r; r = r->knownNext)
-        if (auto kept = r->weak_from_this().lock()) alive.push_back(std::move(kept));
+        alive.emplace_back(r);
     for (auto& r : alive) {
         forget(*r);
         r->inList = false;
