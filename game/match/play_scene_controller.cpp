@@ -352,15 +352,16 @@ void PlaySceneController::delayUpdateTurn() {
             if (auto* img = panelParts(n).image) img->color = engine::Color::white();
     };
 
+    // The turn's seat and the game type stay as read above: nothing in between writes them.
     if (!online) {
         if (s == 0) {
-            if (vsComp) checkAutoMovementForComp();
+            if (vsComp) rollForComputer(s, true, store().getInt("numOfPlayers"));
             return;
         }
         for (int n = 1; n <= 4; ++n)
             if (auto* d = dice(n)) d->interactable = n == s;
         showTurn();
-        if (vsComp) checkAutoMovementForComp();
+        if (vsComp) rollForComputer(s, true, store().getInt("numOfPlayers"));
         return;
     }
 
@@ -382,8 +383,11 @@ void PlaySceneController::checkAutoMovementForComp() {
     const bool vsComp = gameType == "vsComp";
     if (!vsComp && !isOnline(gameType)) return;
     const int players = store().getInt("numOfPlayers");
+    rollForComputer(seatNumber(store().view("turnFor")), vsComp, players);
+}
+
+void PlaySceneController::rollForComputer(int s, bool vsComp, int players) {
     if (players < 2 || players > 4) return;
-    const int s = seatNumber(store().view("turnFor"));
     if (s == 0 || (s == 1 && vsComp)) return;
     if (auto* d = dice(s)) d->click();
 }
@@ -416,7 +420,8 @@ void PlaySceneController::changeTurn() { changeTurnMain(); }
 void PlaySceneController::changeTurnMain() {
     auto& s = store();
     const std::string_view gameType = s.view("gameType");
-    if (gameType != "vsUser" && gameType != "vsComp" && !isOnline(gameType)) return;
+    const bool online = isOnline(gameType);
+    if (gameType != "vsUser" && gameType != "vsComp" && !online) return;
     const int players = s.getInt("numOfPlayers");
     if (players < 2 || players > 4) return;
 
@@ -455,7 +460,7 @@ void PlaySceneController::changeTurnMain() {
     else next = nextSeat;
 
     shiftTurnHistory(U, P, d, d1);
-    setTurnFor(next);
+    passTurnTo(next, online, players);  // the game type and player count are as read above
 }
 
 void PlaySceneController::setPrevTurnAndScores() {
@@ -473,8 +478,12 @@ void PlaySceneController::shiftTurnHistory(const std::string& turnFor, const std
 }
 
 void PlaySceneController::setTurnFor(std::string_view user) {
-    if (isOnline(store().view("gameType"))) {
-        const int players = store().getInt("numOfPlayers");
+    const bool online = isOnline(store().view("gameType"));
+    passTurnTo(user, online, online ? store().getInt("numOfPlayers") : 0);
+}
+
+void PlaySceneController::passTurnTo(std::string_view user, bool online, int players) {
+    if (online) {
         if (players == 3 || players == 4) {
             const int b = OnlineSeats::localIndex(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId);
             const std::array<bool, 4> left = {isRealUser1Left, isRealUser2Left, isRealUser3Left, isRealUser4Left};

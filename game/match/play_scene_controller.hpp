@@ -252,6 +252,10 @@ private:
     void measureBoard();
     void colourQuadrants();
     void passTurn();
+    // setTurnFor with the game type's online flag and the player count already read.
+    void passTurnTo(std::string_view user, bool online, int players);
+    // checkAutoMovementForComp for seat s (0: none) of a vsComp or online game.
+    void rollForComputer(int s, bool vsComp, int players);
     // setPrevTurnAndScores with the current turn and scores already read.
     void shiftTurnHistory(const std::string& turnFor, const std::string& prev, int score, int scorePrev);
     void activateSeat(int seat, bool chooseAutomatically);
