@@ -6,10 +6,5 @@ Clock::Clock(bool isVirtual, double step) : virtual_(isVirtual), step_(step), or
 
 double Clock::realTime() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count(); }
 
-void Clock::skipToBefore(uint64_t frame) {
-    if (!virtual_ || frame <= frame_ + 1) return;
-    frame_ = frame - 1;
-    time_ = timeOfFrame(frame_);
-}
 
 }  // namespace engine

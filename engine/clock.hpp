@@ -17,7 +17,11 @@ public:
         delta_ = static_cast<float>(time_ - previous);
     }
     // Virtual clock only: jump forward so that the next frame is frame `frame`.
-    void skipToBefore(uint64_t frame);
+    void skipToBefore(uint64_t frame) {
+        if (!virtual_ || frame <= frame_ + 1) return;
+        frame_ = frame - 1;
+        time_ = timeOfFrame(frame_);
+    }
 
     double time() const { return time_; }
     float deltaTime() const { return delta_; }

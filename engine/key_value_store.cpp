@@ -165,8 +165,7 @@ bool KeyValueStore::save() {
     return true;
 }
 
-void KeyValueStore::tick(double now) {
-    if (!dirty_ || !file_) return;
+void KeyValueStore::flushIfDue(double now) {
     if (flushed_ && now - lastFlush_ < 1.0) return;
     flushed_ = true;
     lastFlush_ = now;  // a failed write is tried again a second later

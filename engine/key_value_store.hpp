@@ -46,7 +46,9 @@ public:
     // Writes the file now when there are unsaved changes. Returns false when the write failed.
     bool save();
     // Called once a frame: writes at most once a second while there are unsaved changes.
-    void tick(double now);
+    void tick(double now) {
+        if (dirty_ && file_) flushIfDue(now);
+    }
     bool dirty() const { return dirty_; }
     int writes() const { return writes_; }
     std::optional<std::filesystem::path> file() const { return file_; }
@@ -54,6 +56,7 @@ public:
 private:
     using Value = std::variant<std::string, int, float>;
     void load();
+    void flushIfDue(double now);
     void touch();
     static float nonFinite(const std::string& name);
 

@@ -146,11 +146,6 @@ void Scene::runUpdates() {
     }
 }
 
-void Scene::runDue() {
-    routines_.runDue();
-    runInvokes();
-}
-
 void Scene::runEndOfFrame() {
     routines_.beginEndOfFrame();
     if (routines_.endOfFrameArmed_) routines_.runEndOfFrame();
@@ -192,7 +187,6 @@ double Scene::nextInvokeTime() const {
 }
 
 void Scene::runInvokes() {
-    if (invokes_.empty()) return;
     const uint64_t frame = routines_.frame();
     const double now = routines_.time();
     // One at a time, earliest first: a called method may cancel or add invokes.

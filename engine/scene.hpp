@@ -53,7 +53,10 @@ public:
         if (!pendingStarts_.empty()) startPending();
     }
     void runUpdates();
-    void runDue();
+    void runDue() {
+        routines_.runDue();
+        if (!invokes_.empty()) runInvokes();
+    }
     void runEndOfFrame();  // the end phase, then the frame is over
     void broadcastQuit();
     void broadcastFocus(bool focused);
