@@ -1,5 +1,7 @@
 #include "game/board/dice.hpp"
 
+#include <string_view>
+
 #include "engine/app.hpp"
 #include "engine/game_object.hpp"
 #include "engine/key_value_store.hpp"
@@ -17,7 +19,7 @@ constexpr float kLocalFrame = 0.055f;
 constexpr float kReplayFrame = 0.07f;
 constexpr int kAllFaces[] = {1, 2, 3, 4, 5, 6};
 constexpr int kNoSix[] = {1, 2, 3, 4, 5};
-const char* const kDiceTags[4] = {"diceUser1", "diceUser2", "diceUser3", "diceUser4"};
+constexpr std::string_view kDiceTags[4] = {"diceUser1", "diceUser2", "diceUser3", "diceUser4"};
 const char* const kSeats[4] = {"user1", "user2", "user3", "user4"};
 const std::string kRollClip = "Audio/dicesound1";
 const char* const kFirstTurnKeys[4] = {"isFirstTurnUser1", "isFirstTurnUser2", "isFirstTurnUser3", "isFirstTurnUser4"};
@@ -54,13 +56,18 @@ void Dice::showFace(engine::Image& image, const std::vector<std::string>& faces,
 }
 
 std::array<engine::GameObject*, 4> Dice::findDice() {
-    // The scene's objects and their tags are fixed once it runs: the tagged objects are
-    // listed once, and each lookup takes the first active one, as a tag search would.
-    if (!diceTagged_) {
-        for (const auto& o : scene().objects())
+    // Objects keep their tags once the scene runs: the tagged objects are listed again only
+    // when objects were created since, and each lookup takes the first active one, as a
+    // tag search would.
+    const auto& objects = scene().objects();
+    if (diceListedOf_ != objects.size()) {
+        for (auto& list : taggedDice_) list.clear();
+        for (const auto& o : objects) {
+            const std::string_view tag = o->tag();
             for (int n = 0; n < 4; ++n)
-                if (o->tag() == kDiceTags[n]) taggedDice_[n].push_back(o.get());
-        diceTagged_ = true;
+                if (tag == kDiceTags[n]) taggedDice_[n].push_back(o.get());
+        }
+        diceListedOf_ = objects.size();
     }
     std::array<engine::GameObject*, 4> out{};
     for (int n = 0; n < 4; ++n)

@@ -44,7 +44,7 @@ private:
     std::array<std::vector<engine::GameObject*>, 4> taggedDice_;
     AppState* appState_ = nullptr;
     OneOfType<PlaySceneController> controller_;
-    bool diceTagged_ = false;
+    size_t diceListedOf_ = 0;  // the scene's object count when the dice were listed
 };
 
 }  // namespace game
