@@ -4,15 +4,10 @@
 
 namespace engine {
 
-int Random::range(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
-    if (!scriptedInts_.empty()) {
-        int v = scriptedInts_.front();
-        scriptedInts_.pop_front();
-        return std::clamp(v, min, maxExclusive - 1);
-    }
-    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
-    return static_cast<int>(min + static_cast<int64_t>(engine_() % span));
+int Random::nextScripted(int min, int maxExclusive) {
+    const int v = scriptedInts_.front();
+    scriptedInts_.pop_front();
+    return std::clamp(v, min, maxExclusive - 1);
 }
 
 float Random::range(float min, float max) {

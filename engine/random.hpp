@@ -13,7 +13,12 @@ public:
     explicit Random(uint64_t seed = 1) : engine_(seed) {}
     void seed(uint64_t s) { engine_.seed(s); }
 
-    int range(int min, int maxExclusive);
+    int range(int min, int maxExclusive) {
+        if (maxExclusive <= min) return min;
+        if (!scriptedInts_.empty()) return nextScripted(min, maxExclusive);
+        const auto span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
+        return static_cast<int>(min + static_cast<int64_t>(engine_() % span));
+    }
     float range(float min, float max);  // inclusive of both ends
 
     void script(std::vector<int> values) { scriptedInts_.insert(scriptedInts_.end(), values.begin(), values.end()); }
@@ -21,6 +26,7 @@ public:
     size_t scriptedLeft() const { return scriptedInts_.size(); }
 
 private:
+    int nextScripted(int min, int maxExclusive);
     std::mt19937_64 engine_;
     std::deque<int> scriptedInts_;
     std::deque<float> scriptedFloats_;
