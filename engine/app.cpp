@@ -56,8 +56,10 @@ bool App::skipIdleFrames(double limitTime) {
     if (!clock_.isVirtual() || !s || scenes_.loadPending() || input_.hasQueued()) return false;
     const double next = std::min(s->nextWakeTime(), limitTime);
     if (!std::isfinite(next)) return false;  // every frame must run, or nothing is ever due
-    // First frame whose time reaches `next` (with the scheduler's tolerance).
-    auto frame = static_cast<uint64_t>(std::ceil((next - 1e-6) / clock_.step()));
+    // First frame whose time reaches `next` (with the scheduler's tolerance): from an
+    // estimate, stepped to the exact frame whatever the rounding.
+    if (next <= clock_.timeOfFrame(clock_.frameCount() + 1)) return false;  // the next frame is due anyway
+    auto frame = static_cast<uint64_t>((next - 1e-6) / clock_.step());
     while (frame > 0 && clock_.timeOfFrame(frame - 1) + 1e-6 >= next) --frame;
     while (clock_.timeOfFrame(frame) + 1e-6 < next) ++frame;
     if (frame <= clock_.frameCount() + 1) return false;
