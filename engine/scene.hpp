@@ -120,8 +120,11 @@ const std::vector<Scene::Typed>& Scene::ofType() const {
     if (it != byType_.end()) return it->second;
     std::vector<Typed> list;
     for (const auto& o : objects_)
-        for (const auto& c : o->components())
+        for (const auto& c : o->components()) {
+            if constexpr (std::is_base_of_v<Behaviour, T>)
+                if (!c->behaviour_) continue;  // a script type is among the scripts only
             if (auto* t = c->template as<T>()) list.push_back({o.get(), t});
+        }
     return byType_.emplace(typeid(T), std::move(list)).first->second;
 }
 
