@@ -98,11 +98,6 @@ engine::AudioSource* soundOf(engine::Button* button) {
     return button ? button->gameObject().get<engine::AudioSource>() : nullptr;
 }
 
-// Sets the clip; the step sound is most often the clip already set.
-void setClip(engine::AudioSource& sound, std::string_view clip) {
-    if (sound.clip != clip) sound.clip = clip;
-}
-
 std::string seatOf(const Player& p) { return "user" + std::to_string(quadrantOf(p.name)); }
 
 // Token indexes 1..16 in table order.
@@ -249,7 +244,7 @@ engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, f
 
     // Steps left over once the token is home are dropped.
     for (int i = 1; i <= steps && !record->isCompeleted; ++i) {
-        if (sound) setClip(*sound, "Audio/Shoot2");
+        if (sound) sound->clip = "Audio/Shoot2";
         const BoardAddress at{record->quadrant, record->quadrantLineNumber, record->quadrantLinePosition};
         // Every step is decided from, and lands on, its square: no drift whatever the frame time.
         if (auto step = path.decide(prevPosition.x, prevPosition.y, at, tokenQuadrant, entrySecondRects(*c))) {
@@ -260,7 +255,7 @@ engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, f
             if (step->home) {
                 record->isCompeleted = true;
                 record->isRunning = false;
-                if (sound) setClip(*sound, "Audio/BloopDownPitch1");
+                if (sound) sound->clip = "Audio/BloopDownPitch1";
             }
         }
         if (sound && soundOn()) sound->play();
