@@ -58,7 +58,7 @@ void GameObject::attach(Component& c) {
     c.app_ = &scene_.app();
     c.scene_ = &scene_;
     c.transform_ = &transform_;
-    typeSlots_.fill({});
+    recent_.clear();
     c.object_ = this;
     scene_.componentAdded(*this, c);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/component.hpp"
+#include "engine/recent_by_type.hpp"
 #include "engine/transform.hpp"
 
 namespace engine {
@@ -66,12 +67,7 @@ private:
     Transform transform_;
     RectTransform rect_;
     // Recent get<T>() answers (null included), by type; cleared when a component is added.
-    struct TypeSlot {
-        const std::type_info* type = nullptr;
-        void* component = nullptr;
-    };
-    mutable std::array<TypeSlot, 4> typeSlots_{};
-    mutable unsigned nextSlot_ = 0;
+    mutable RecentByType<void> recent_;
 };
 
 template <class T, class... Args>
@@ -91,13 +87,12 @@ T& GameObject::add(Args&&... args) {
 
 template <class T>
 T* GameObject::get() const {
-    const std::type_info* type = &typeid(T);
-    for (const auto& slot : typeSlots_)
-        if (slot.type == type) return static_cast<T*>(slot.component);
+    void* kept = nullptr;
+    if (recent_.find(typeid(T), kept)) return static_cast<T*>(kept);
     T* found = nullptr;
     for (const auto& c : components_)
         if ((found = c->template as<T>())) break;
-    typeSlots_[nextSlot_++ % typeSlots_.size()] = {type, found};
+    recent_.remember(typeid(T), found);
     return found;
 }
 

@@ -23,7 +23,8 @@ public:
     void setString(std::string_view key, std::string_view value);
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
-    std::string getString(std::string_view key, const std::string& fallback = "") const;
+    std::string getString(std::string_view key) const { return std::string(view(key)); }
+    std::string getString(std::string_view key, const std::string& fallback) const;
     // The stored text without a copy ("" for a key never written or of another type); valid
     // until that key is next written or deleted.
     std::string_view view(std::string_view key) const {
@@ -83,6 +84,11 @@ private:
     Map::value_type* lookupByHash(std::string_view key, CachedLookup& slot) const;
     void forgetLookups() const;
     // Keys are short: compared a word at a time (overlapping loads), without a call.
+    static uint32_t half(const char* p) {
+        uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
     static uint64_t word(const char* p) {
         uint64_t w;
         std::memcpy(&w, p, sizeof w);
@@ -94,6 +100,7 @@ private:
         const char* p = a.data();
         const char* q = b.data();
         if (n < 8) {
+            if (n >= 4) return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
             for (size_t i = 0; i < n; ++i)
                 if (p[i] != q[i]) return false;
             return true;
