@@ -10,8 +10,8 @@ RectTransform& Component::rectTransform() const { return object_->rect(); }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled && gameObject().activeInHierarchy(); }
 
-RoutineHandle Behaviour::startRoutine(Routine routine, std::string name) {
-    auto handle = makeRoutine(std::move(routine), std::move(name));
+RoutineHandle Behaviour::startRoutine(Routine routine, std::string_view name) {
+    auto handle = makeRoutine(std::move(routine), name);
     startRoutine(handle);
     return handle;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/app.hpp"
@@ -30,7 +31,7 @@ public:
     bool isActiveAndEnabled() const;
 
     // Timed routines started on this script.
-    RoutineHandle startRoutine(Routine routine, std::string name = {});
+    RoutineHandle startRoutine(Routine routine, std::string_view name = {});
     void startRoutine(const RoutineHandle& routine);
     void stopRoutine(const RoutineHandle& routine);
     void stopRoutine(const std::string& name);

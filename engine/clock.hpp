@@ -29,7 +29,8 @@ public:
     bool isVirtual() const { return virtual_; }
     double step() const { return step_; }
     // Time the frame `frame` has on a virtual clock.
-    double timeOfFrame(uint64_t frame) const { return static_cast<double>(frame) * step_; }
+    // (Frame numbers stay far below 2^63: converted as signed, in one instruction.)
+    double timeOfFrame(uint64_t frame) const { return static_cast<double>(static_cast<int64_t>(frame)) * step_; }
 
 private:
     Clock(bool isVirtual, double step);

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-RoutineState::RoutineState(Routine r, std::string n) : h(r.release()), name(std::move(n)) {
+RoutineState::RoutineState(Routine r, std::string_view n) : h(r.release()), name(n) {
     if (h) h.promise().state = this;
 }
 
@@ -21,7 +21,7 @@ void RoutineState::destroyFrame() {
     scheduled = false;
 }
 
-RoutineHandle makeRoutine(Routine r, std::string name) { return RoutineHandle(new RoutineState(std::move(r), std::move(name))); }
+RoutineHandle makeRoutine(Routine r, std::string_view name) { return RoutineHandle(new RoutineState(std::move(r), name)); }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) {
     RoutineState* s = h.promise().state;

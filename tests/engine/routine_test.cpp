@@ -295,12 +295,17 @@ TEST_F(RoutineControl, StopAllStopsEveryRoutineStartedOnTheScriptWhoeverStartedI
 }
 
 TEST_F(RoutineControl, StopByNameStopsOnlyThatNameOnThatScript) {
+    // Two long names alike in their first fifty characters, and short ones.
+    const std::string common(50, 'n');
+    const std::string longA = common + "A", longB = common + "B";
     for (auto* q : p)
-        for (const char* n : {"x", "y"}) q->startRoutine(steps(q, n, {waitFor(0.1f)}), n);
+        for (const std::string& n : {std::string("x"), std::string("y"), longA, longB}) q->startRoutine(steps(q, n, {waitFor(0.1f)}), n);
     p[0]->stopRoutine(std::string("x"));
+    p[0]->stopRoutine(longA);
     p[0]->stopRoutine(std::string("nothing"));
     game.runFor(0.2);
-    EXPECT_EQ(trace.with(" 1"), (Events{at(21, "a y 1"), at(21, "b x 1"), at(21, "b y 1")}));
+    EXPECT_EQ(trace.with(" 1"), (Events{at(21, "a y 1"), at(21, "a " + longB + " 1"), at(21, "b x 1"), at(21, "b y 1"),
+                                        at(21, "b " + longA + " 1"), at(21, "b " + longB + " 1")}));
 }
 
 TEST_F(RoutineControl, DeactivatingTheOwnerOrItsParentStopsItsRoutinesAndAnInactiveOwnerStartsNone) {
