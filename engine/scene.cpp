@@ -147,11 +147,6 @@ void Scene::runUpdates() {
     }
 }
 
-void Scene::runEndOfFrame() {
-    routines_.beginEndOfFrame();
-    if (routines_.endOfFrameArmed_) routines_.runEndOfFrame();
-    routines_.endFrame();
-}
 
 void Scene::invoke(Behaviour& b, const std::string& method, float delay) {
     if (!b.methods_.count(method)) {
@@ -173,12 +168,15 @@ bool Scene::needsEveryFrame() const { return nextWakeTime() == -std::numeric_lim
 
 double Scene::nextWakeTime() const {
     constexpr double kEveryFrame = -std::numeric_limits<double>::infinity();
-    for (const auto* b : pendingStarts_)
-        if (b->enabled) return kEveryFrame;
-    for (const Behaviour* b : frameNeeders_)
-        if (b->enabled && b->needsEveryFrame() && b->gameObject().activeInHierarchy()) return kEveryFrame;
+    if (!pendingStarts_.empty())
+        for (const auto* b : pendingStarts_)
+            if (b->enabled) return kEveryFrame;
+    if (!frameNeeders_.empty())
+        for (const Behaviour* b : frameNeeders_)
+            if (b->enabled && b->needsEveryFrame() && b->gameObject().activeInHierarchy()) return kEveryFrame;
     const double routines = routines_.nextWakeTime();
-    return routines == kEveryFrame ? kEveryFrame : std::min(routines, nextInvokeTime());
+    if (routines == kEveryFrame || invokes_.empty()) return routines;
+    return std::min(routines, nextInvokeTime());
 }
 
 double Scene::nextInvokeTime() const {

@@ -58,7 +58,12 @@ public:
         routines_.runDue();
         if (!invokes_.empty()) runInvokes();
     }
-    void runEndOfFrame();  // the end phase, then the frame is over
+    // The end phase, then the frame is over.
+    void runEndOfFrame() {
+        routines_.beginEndOfFrame();
+        if (routines_.endOfFrameArmed_) routines_.runEndOfFrame();
+        routines_.endFrame();
+    }
     void broadcastQuit();
     void broadcastFocus(bool focused);
     // False when no frame can do anything before the next due wait or invoke, so a
