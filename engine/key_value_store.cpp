@@ -68,12 +68,12 @@ void KeyValueStore::load() {
     }
 }
 
-void KeyValueStore::touch() { dirty_ = true; }
 
-KeyValueStore::Map::value_type* KeyValueStore::lookupByHash(std::string_view key, CachedLookup& slot) const {
+KeyValueStore::Map::value_type* KeyValueStore::lookupByHash(std::string_view key, CachedLookup* set) const {
     auto it = const_cast<Map&>(values_).find(key);
     if (it == values_.end()) return nullptr;
-    slot = {key.data(), key.size(), &*it};  // elements keep their address until erased
+    set[1] = set[0];
+    set[0] = {key.data(), key.size(), &*it};  // elements keep their address until erased
     return &*it;
 }
 
@@ -86,16 +86,12 @@ void KeyValueStore::put(std::string_view key, T value) {
     touch();
 }
 
-void KeyValueStore::setString(std::string_view key, std::string_view value) {
-    if (auto* e = lookup(key)) {
-        if (auto* text = std::get_if<std::string>(&e->second)) text->assign(value);  // keeps its buffer
-        else e->second = std::string(value);
-    } else {
-        values_.emplace(std::string(key), std::string(value));
-    }
+void KeyValueStore::putString(std::string_view key, std::string_view value) {
+    if (auto* e = lookup(key)) e->second = std::string(value);
+    else values_.emplace(std::string(key), std::string(value));
     touch();
 }
-void KeyValueStore::setInt(std::string_view key, int value) { put(key, value); }
+template void KeyValueStore::put<int>(std::string_view key, int value);  // a new or retyped int key
 void KeyValueStore::setFloat(std::string_view key, float value) { put(key, value); }
 
 std::string KeyValueStore::getString(std::string_view key, const std::string& fallback) const {

@@ -20,8 +20,24 @@ class KeyValueStore {
 public:
     KeyValueStore(std::optional<std::filesystem::path> folder, Log& log);
 
-    void setString(std::string_view key, std::string_view value);
-    void setInt(std::string_view key, int value);
+    void setString(std::string_view key, std::string_view value) {
+        if (auto* e = lookup(key))
+            if (auto* text = std::get_if<std::string>(&e->second)) {
+                if (*text != value) text->assign(value);  // in its own buffer
+                touch();
+                return;
+            }
+        putString(key, value);
+    }
+    void setInt(std::string_view key, int value) {
+        if (auto* e = lookup(key))
+            if (auto* number = std::get_if<int>(&e->second)) {
+                *number = value;
+                touch();
+                return;
+            }
+        put(key, value);
+    }
     void setFloat(std::string_view key, float value);
     std::string getString(std::string_view key) const { return std::string(view(key)); }
     std::string getString(std::string_view key, const std::string& fallback) const;
@@ -57,8 +73,9 @@ public:
 private:
     using Value = std::variant<std::string, int, float>;
     void load();
+    void putString(std::string_view key, std::string_view value);
     void flushIfDue(double now);
-    void touch();
+    void touch() { dirty_ = true; }
     static float nonFinite(const std::string& name);
 
     struct Hash {
@@ -75,13 +92,19 @@ private:
         size_t size = 0;
         Map::value_type* entry = nullptr;
     };
+    // Two ways per set, the most recent first, so two hot keys that meet in a set both stay.
     Map::value_type* lookup(std::string_view key) const {
         const auto address = reinterpret_cast<uintptr_t>(key.data()) ^ key.size();
-        CachedLookup& c = lookups_[(address * 0x9E3779B97F4A7C15ull) >> 54];
-        if (c.data == key.data() && c.size == key.size() && c.entry && sameText(c.entry->first, key)) return c.entry;
-        return lookupByHash(key, c);
+        CachedLookup* set = &lookups_[((address * 0x9E3779B97F4A7C15ull) >> 55) * 2];
+        if (set[0].data == key.data() && set[0].size == key.size() && set[0].entry && sameText(set[0].entry->first, key))
+            return set[0].entry;
+        if (set[1].data == key.data() && set[1].size == key.size() && set[1].entry && sameText(set[1].entry->first, key)) {
+            std::swap(set[0], set[1]);
+            return set[0].entry;
+        }
+        return lookupByHash(key, set);
     }
-    Map::value_type* lookupByHash(std::string_view key, CachedLookup& slot) const;
+    Map::value_type* lookupByHash(std::string_view key, CachedLookup* set) const;
     void forgetLookups() const;
     // Keys are short: compared a word at a time (overlapping loads), without a call.
     static uint32_t half(const char* p) {
