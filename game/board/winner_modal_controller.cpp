@@ -40,8 +40,6 @@ void setTexture(engine::GameObject* o, const std::string& texture) {
 
 std::string wholeNumber(double amount) { return std::to_string(static_cast<long long>(amount)); }
 
-bool isSeat(const std::string& s) { return s == "user1" || s == "user2" || s == "user3" || s == "user4"; }
-
 }  // namespace
 
 std::vector<std::string> WinnerModalController::onlineSeatsInPlay(int numOfPlayers, int localPosition) {
