@@ -1,11 +1,19 @@
 // Whole 4-player computer matches through the play scene, per second of CPU.
 #include <benchmark/benchmark.h>
 
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 
 #include "app/simulator.hpp"
 
 namespace {
+
+// Takes the simulator's output and keeps none of it: the benchmark measures the matches.
+class Discard : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
 
 void BM_FourPlayerComputerMatches(benchmark::State& state) {
     app::SimOptions o;
@@ -14,7 +22,8 @@ void BM_FourPlayerComputerMatches(benchmark::State& state) {
     uint64_t seed = 1;
     for (auto _ : state) {
         o.seed = seed++;
-        std::ostringstream out, err;
+        Discard sink;
+        std::ostream out(&sink), err(&sink);
         benchmark::DoNotOptimize(app::runSimulation(o, out, err));
     }
     state.counters["matches_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * o.matches), benchmark::Counter::kIsRate);
