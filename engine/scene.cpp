@@ -44,15 +44,20 @@ GameObject* Scene::findAny(const std::string& name) const {
 }
 
 const std::vector<GameObject*>& Scene::tagged(std::string_view tag) const {
+    static const std::vector<GameObject*> none;
     if (!tagsValid_) {
+        recentTags_.fill({});
         byTag_.clear();
         for (const auto& o : objects_)
             if (!o->tag().empty()) byTag_[o->tag()].push_back(o.get());
         tagsValid_ = true;
     }
-    static const std::vector<GameObject*> none;
+    for (const auto& slot : recentTags_)
+        if (slot.data == tag.data() && slot.size == tag.size() && slot.entry && slot.entry->first == tag) return slot.entry->second;
     auto it = byTag_.find(tag);
-    return it == byTag_.end() ? none : it->second;
+    if (it == byTag_.end()) return none;
+    recentTags_[nextTagSlot_++ % recentTags_.size()] = {tag.data(), tag.size(), &*it};  // nodes stay put until rebuilt
+    return it->second;
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
@@ -163,8 +168,6 @@ void Scene::cancelInvoke(const Behaviour& b, const std::string* method) {
 bool Scene::isInvoking(const Behaviour& b, const std::string& method) const {
     return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) { return p.target == &b && p.method == method; });
 }
-
-bool Scene::needsEveryFrame() const { return nextWakeTime() == -std::numeric_limits<double>::infinity(); }
 
 double Scene::nextWakeTime() const {
     constexpr double kEveryFrame = -std::numeric_limits<double>::infinity();

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,11 +67,9 @@ public:
     }
     void broadcastQuit();
     void broadcastFocus(bool focused);
-    // False when no frame can do anything before the next due wait or invoke, so a
-    // virtual clock may jump over the frames in between.
-    bool needsEveryFrame() const;
-    // The earliest time a routine or an invoke is due (infinity when nothing is); minus
-    // infinity when every frame must run (see needsEveryFrame).
+    // The earliest time a routine or an invoke is due (infinity when nothing is), so a
+    // virtual clock may jump over the frames before it; minus infinity when every frame
+    // must run (a routine waits per frame, a start is pending, a script asks for them).
     double nextWakeTime() const;
 
     // Called by GameObject when objects change activity or get components.
@@ -116,6 +115,14 @@ private:
     };
     mutable std::unordered_map<std::string, std::vector<GameObject*>, TextHash, std::equal_to<>> byTag_;
     mutable bool tagsValid_ = false;
+    // Recent tag lookups by the tag text's address (checked against the text), in front of byTag_.
+    struct TagSlot {
+        const char* data = nullptr;
+        size_t size = 0;
+        const std::pair<const std::string, std::vector<GameObject*>>* entry = nullptr;
+    };
+    mutable std::array<TagSlot, 8> recentTags_{};
+    mutable unsigned nextTagSlot_ = 0;
     const std::vector<GameObject*>& tagged(std::string_view tag) const;
     template <class T>
     const std::vector<Typed>& ofType() const;

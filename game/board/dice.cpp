@@ -47,7 +47,7 @@ void Dice::StartRoll(engine::GameObject& diceUser) { startRoutine(RollTheDiceNew
 
 void Dice::StartRollRealTime(int score, const std::string& user) {
     startRoutine(RollTheDiceRealTimeNew(score, user), "RollTheDiceRealTimeNew");
-    if (auto* c = controller_.find(scene())) c->clearAutoMoveTimerBars();
+    if (auto* c = scene().findObjectOfType<PlaySceneController>()) c->clearAutoMoveTimerBars();
 }
 
 void Dice::showFace(engine::Image& image, const std::vector<std::string>& faces, int index) {
@@ -55,27 +55,9 @@ void Dice::showFace(engine::Image& image, const std::vector<std::string>& faces,
     else image.sprite.clear();
 }
 
-std::array<engine::GameObject*, 4> Dice::findDice() {
-    // Objects keep their tags once the scene runs: the tagged objects are listed again only
-    // when objects were created since, and each lookup takes the first active one, as a
-    // tag search would.
-    const auto& objects = scene().objects();
-    if (diceListedOf_ != objects.size()) {
-        for (auto& list : taggedDice_) list.clear();
-        for (const auto& o : objects) {
-            const std::string_view tag = o->tag();
-            for (int n = 0; n < 4; ++n)
-                if (tag == kDiceTags[n]) taggedDice_[n].push_back(o.get());
-        }
-        diceListedOf_ = objects.size();
-    }
+std::array<engine::GameObject*, 4> Dice::findDice() const {
     std::array<engine::GameObject*, 4> out{};
-    for (int n = 0; n < 4; ++n)
-        for (engine::GameObject* o : taggedDice_[n])
-            if (o->activeInHierarchy()) {
-                out[n] = o;
-                break;
-            }
+    for (int n = 0; n < 4; ++n) out[n] = scene().findWithTag(kDiceTags[n]);
     return out;
 }
 
@@ -108,7 +90,7 @@ int Dice::rollFrame(int k) {
 }
 
 engine::Routine Dice::RollTheDiceNew(engine::GameObject* diceUser) {
-    auto* controller = controller_.find(scene());
+    auto* controller = scene().findObjectOfType<PlaySceneController>();
     auto dice = findDice();
     playRollSound();
     if (controller) {
@@ -142,7 +124,7 @@ engine::Routine Dice::RollTheDiceNew(engine::GameObject* diceUser) {
 }
 
 engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, std::string user) {
-    auto* controller = controller_.find(scene());
+    auto* controller = scene().findObjectOfType<PlaySceneController>();
     auto dice = findDice();
     engine::GameObject* seatDie = nullptr;
     for (int n = 1; n <= 4; ++n)

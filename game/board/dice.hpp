@@ -5,7 +5,6 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/widgets.hpp"
-#include "game/shared/one_of_type.hpp"
 
 namespace game {
 
@@ -34,17 +33,14 @@ private:
     int rollFrame(int k);
     engine::Routine RollTheDiceRealTimeNew(int realTimeScore, std::string user);
     // The active die of each seat ("diceUser1".."diceUser4"), null where none is active.
-    std::array<engine::GameObject*, 4> findDice();
+    std::array<engine::GameObject*, 4> findDice() const;
     void stopDiceSounds(const std::array<engine::GameObject*, 4>& dice) const;
     void playRollSound();
     void setScale(engine::Button* button, float s);
     // Shows face `index` of `faces` on `image` (no face when out of range).
     static void showFace(engine::Image& image, const std::vector<std::string>& faces, int index);
 
-    std::array<std::vector<engine::GameObject*>, 4> taggedDice_;
     AppState* appState_ = nullptr;
-    OneOfType<PlaySceneController> controller_;
-    size_t diceListedOf_ = 0;  // the scene's object count when the dice were listed
 };
 
 }  // namespace game

@@ -124,7 +124,7 @@ TokenSet tokensOnSquareOf(const PlaySceneController& c, const Player& current) {
 bool PlayerController::soundOn() const { return store().is("soundMuted", "false"); }
 
 PlaySceneController* PlayerController::findController() {
-    playSceneController = controller_.find(scene());
+    playSceneController = scene().findObjectOfType<PlaySceneController>();
     return playSceneController;
 }
 

@@ -8,7 +8,6 @@
 #include "engine/math.hpp"
 #include "engine/routine.hpp"
 #include "engine/widgets.hpp"
-#include "game/shared/one_of_type.hpp"
 #include "game/shared/player.hpp"
 
 namespace game {
@@ -77,7 +76,6 @@ private:
     void reAdjustTokens(std::span<const int> indexes, PlaySceneController& controller, float stepSize);
     bool soundOn() const;
 
-    OneOfType<PlaySceneController> controller_;
 };
 
 }  // namespace game

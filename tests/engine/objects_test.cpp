@@ -62,6 +62,28 @@ TEST(ObjectLookup, FindsTheFirstActiveObjectInCreationOrder) {
     }
 }
 
+// Tags asked in one reused buffer, and a tag changed while the scene runs.
+TEST(ObjectLookup, TagLookupsAnswerForTheTextGivenNowAndFollowTagChanges) {
+    Harness game;
+    game.addScene("S", [](engine::Scene& s) {
+        s.create("a", nullptr, "One");
+        s.create("b", nullptr, "Two");
+    });
+    game.load("S");
+    auto& scene = game.scene();
+    std::string tag;
+    tag.reserve(16);
+    for (const char* t : {"One", "Two", "One"}) {
+        tag.assign(t);
+        auto* o = scene.findWithTag(tag);
+        ASSERT_NE(o, nullptr) << t;
+        EXPECT_EQ(o->tag(), t);
+    }
+    scene.findAny("a")->setTag("Two");
+    EXPECT_EQ(scene.findWithTag("One"), nullptr);
+    EXPECT_EQ(scene.findGameObjectsWithTag("Two").size(), 2u);
+}
+
 // root > mid > leaf, plus late: created under root while root is inactive.
 TEST(ObjectLookup, ActivityInTheHierarchyFollowsEveryAncestor) {
     struct Step {
