@@ -18,7 +18,7 @@ namespace game {
 
 // Why a backend request produced no reply record.
 enum class RequestFailure {
-    Network,   // network error, time-out or HTTP status of 400 or more; the body was not read
+    Network,   // network error, time-out, HTTP status of 400 or more or a redirect; the body was not read
     BadReply,  // the body was not a JSON object
 };
 
