@@ -26,8 +26,9 @@ enum class RequestFailure {
 //   auto call = BackendCall::start(app(), ApiServices::getUpdateCoinsPath(app()), form, "debitCoins");
 //   while (!call->done()) co_await call->finished();   // the loop also covers a restarted routine
 //   if (call->reply() && call->reply()->succeeded()) ...
-// Bounded by the stored "API_CHECK_MAXTIME". Logs the endpoint, the field names, "res",
-// "message" and whether "sql" was present; never field values or the "sql" text.
+// Bounded by the stored "API_CHECK_MAXTIME". Logs the endpoint (the last path segment, not
+// the backend's address), the field names, "res", "message" and whether "sql" was present;
+// never field values or the "sql" text.
 // Dropping the last reference aborts the request.
 class BackendCall : public std::enable_shared_from_this<BackendCall> {
 public:
