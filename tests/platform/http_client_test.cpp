@@ -207,6 +207,24 @@ TEST_F(HttpFixture, GetsFollowAFewRedirectsToHttpsAddressesOnly) {
     }
 }
 
+TEST_F(HttpFixture, AFormOfSeveralMegabytesArrivesWhole) {
+    LoopbackBackend server;
+    server.reply("upload.php", {200, "{\"res\":\"success\"}"});
+    std::string picture(5 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>((i * 131 + i / 251) & 0xFF);
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"u_id", "42"}, {"picture", picture}, {"after", "x&y=z"}};
+    Form form;
+    for (const auto& [n, v] : fields) form.add(n, v);
+    auto req = http.post(server.root() + "upload.php", form, 60);
+    await(req, 60);
+    ASSERT_TRUE(req->succeeded()) << req->error();
+    auto got = server.requestsTo("upload.php");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].body.size(), form.encoded().size());
+    EXPECT_TRUE(got[0].fields == fields) << "the decoded form differs";
+}
+
 TEST_F(HttpFixture, ConnectionRefusedIsANetworkError) {
     std::string root;
     {

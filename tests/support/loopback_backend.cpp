@@ -96,8 +96,18 @@ struct LoopbackBackend::Impl {
     void begin() {
         // One request per connection, so stopping never waits for an idle keep-alive client.
         server->set_keep_alive_max_count(1);
+        server->set_payload_max_length(maxBodyBytes);
         server->Get(".*", [this](const httplib::Request& q, httplib::Response& s) { serve(q, q.body, s); });
-        server->Post(".*", [this](const httplib::Request& q, httplib::Response& s) { serve(q, q.body, s); });
+        // Posts read their body through a content reader: the library's own form parsing
+        // answers 413 to any form above 8 KB, and the form is decoded here anyway.
+        server->Post(".*", [this](const httplib::Request& q, httplib::Response& s, const httplib::ContentReader& read) {
+            std::string body;
+            const bool whole = read([&body](const char* data, size_t n) {
+                body.append(data, n);
+                return true;
+            });
+            if (whole) serve(q, std::move(body), s);
+        });
         port = server->bind_to_any_port("127.0.0.1");
         if (port <= 0) throw std::runtime_error("loopback backend: cannot bind");
         thread = std::thread([this] { server->listen_after_bind(); });

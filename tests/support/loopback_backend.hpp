@@ -51,6 +51,9 @@ public:
     LoopbackBackend(const LoopbackBackend&) = delete;
     LoopbackBackend& operator=(const LoopbackBackend&) = delete;
 
+    // Largest request body taken (a picture upload is several megabytes).
+    static constexpr size_t maxBodyBytes = 64 * 1024 * 1024;
+
     int port() const;
     // "http://127.0.0.1:PORT/" (or https).
     std::string root() const;
