@@ -72,7 +72,7 @@ std::shared_ptr<HttpRequest> HttpClient::getImage(const std::string& url, double
     return start(std::make_shared<HttpRequest>(HttpRequest::Kind::Image, url), nullptr, timeoutSeconds);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> req, const std::string* postBody,
+std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> req, std::string* postBody,
                                                double timeoutSeconds) {
     CURL* easy = curl_easy_init();
     if (!easy) {
@@ -86,9 +86,13 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> req,
 
     curl_easy_setopt(easy, CURLOPT_URL, req->url().c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+    if (req->kind() == HttpRequest::Kind::Post) {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, maxRedirects);
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -100,7 +104,7 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> req,
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     if (postBody) {
-        transfer->postBody = *postBody;
+        transfer->postBody = std::move(*postBody);
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->postBody.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->postBody.data());
@@ -154,6 +158,10 @@ void HttpClient::complete(void* easyPtr, int resultCode) {
                             : transfer->errorBuffer[0] ? transfer->errorBuffer
                                                        : curl_easy_strerror(result);
         req.finish(true, result == CURLE_OPERATION_TIMEDOUT, status, std::move(error));
+        return;
+    }
+    if (req.kind() == HttpRequest::Kind::Post && status >= 300 && status < 400) {
+        req.finish(false, false, status, "HTTP " + std::to_string(status) + " redirect refused", true);
         return;
     }
     if (req.kind() == HttpRequest::Kind::Image && status < 400 && !looksLikeImage(req.body_)) {

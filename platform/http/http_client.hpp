@@ -17,6 +17,10 @@ namespace platform {
 // registered on the App advances every transfer and fills in the finished requests on the
 // main thread. TLS peer and host verification are always on.
 //
+// A form post never follows a redirect: a 3xx reply ends it as refused, so the fields go
+// to the address they were meant for or nowhere. GETs follow up to maxRedirects
+// redirects, to HTTPS addresses only.
+//
 // A request that nobody holds any more (its routine was destroyed with its scene) is
 // aborted at the next pump; nothing calls back into the caller.
 class HttpClient {
@@ -49,11 +53,14 @@ public:
 
     // Largest reply body kept; a longer reply ends as a network failure.
     static constexpr size_t maxBodyBytes = 16 * 1024 * 1024;
+    // Most redirects a GET follows; one more is a network failure.
+    static constexpr long maxRedirects = 3;
 
 private:
     struct Transfer;
     static size_t writeBody(char* data, size_t size, size_t count, void* user);
-    std::shared_ptr<HttpRequest> start(std::shared_ptr<HttpRequest> req, const std::string* postBody,
+    // Takes the post body over (moved from); nullptr for a GET.
+    std::shared_ptr<HttpRequest> start(std::shared_ptr<HttpRequest> req, std::string* postBody,
                                        double timeoutSeconds);
     void complete(void* easy, int result);
     void abandon(void* easy);

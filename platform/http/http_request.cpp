@@ -2,8 +2,9 @@
 
 namespace platform {
 
-void HttpRequest::finish(bool networkError, bool timedOut, long status, std::string error) {
+void HttpRequest::finish(bool networkError, bool timedOut, long status, std::string error, bool refused) {
     networkError_ = networkError;
+    refused_ = refused;
     timedOut_ = timedOut;
     status_ = status;
     error_ = std::move(error);

@@ -16,10 +16,13 @@ public:
     const std::string& url() const { return url_; }
 
     bool done() const { return done_; }
-    // Ended without a network error and with a status below 400.
-    bool succeeded() const { return done_ && !networkError_ && status_ < 400; }
+    // Ended without a network error, with a status below 400 and a reply that was not refused.
+    bool succeeded() const { return done_ && !networkError_ && !refused_ && status_ < 400; }
     // Connection refused, name not resolved, TLS refused, timed out, aborted...
     bool networkError() const { return networkError_; }
+    // The server answered, but with a reply the client does not accept (a redirect of a
+    // form post); status() is the server's.
+    bool refused() const { return refused_; }
     bool timedOut() const { return timedOut_; }
     long status() const { return status_; }
     const std::string& error() const { return error_; }
@@ -33,13 +36,14 @@ public:
 
 private:
     friend class HttpClient;
-    void finish(bool networkError, bool timedOut, long status, std::string error);
+    void finish(bool networkError, bool timedOut, long status, std::string error, bool refused = false);
 
     Kind kind_;
     std::string url_;
     bool done_ = false;
     bool networkError_ = false;
     bool timedOut_ = false;
+    bool refused_ = false;
     long status_ = 0;
     std::string error_;
     std::string body_;

@@ -98,17 +98,17 @@ TEST_F(HttpFixture, StatusDecidesSuccessAndFailedBodiesAreDropped) {
     struct Case {
         int status;
         std::string body;
-        bool succeeded;
+        bool getSucceeded, postSucceeded;
     };
     const Case cases[] = {
-        {200, "{\"res\":\"success\"}", true},
-        {201, "created", true},
-        {204, "", true},
-        {399, "odd but fine", true},
-        {400, "{\"res\":\"success\"}", false},
-        {404, "missing", false},
-        {500, "{\"res\":\"success\"}", false},
-        {503, "busy", false},
+        {200, "{\"res\":\"success\"}", true, true},
+        {201, "created", true, true},
+        {204, "", true, true},
+        {399, "odd but fine", true, false},  // a form post takes no 3xx reply
+        {400, "{\"res\":\"success\"}", false, false},
+        {404, "missing", false, false},
+        {500, "{\"res\":\"success\"}", false, false},
+        {503, "busy", false, false},
     };
     LoopbackBackend server;
     for (const auto& c : cases) {
@@ -118,12 +118,111 @@ TEST_F(HttpFixture, StatusDecidesSuccessAndFailedBodiesAreDropped) {
                             : http.get(server.root() + "x.php", 10);
             await(req);
             SCOPED_TRACE(std::to_string(c.status) + (post ? " POST" : " GET"));
+            const bool succeeded = post ? c.postSucceeded : c.getSucceeded;
             EXPECT_EQ(req->status(), c.status);
             EXPECT_FALSE(req->networkError());
-            EXPECT_EQ(req->succeeded(), c.succeeded);
-            EXPECT_EQ(req->body(), c.succeeded ? c.body : "");
+            EXPECT_EQ(req->succeeded(), succeeded);
+            EXPECT_EQ(req->body(), succeeded ? c.body : "");
         }
     }
+}
+
+TEST_F(HttpFixture, AFormPostIsNeverRedirected) {
+    TempDir dir;
+    auto certs = testing_support::TestCertificates::make(dir.path());
+    http.setCaFile(certs.caFile.string());
+    LoopbackBackend server;
+    LoopbackBackend secure(LoopbackBackend::Tls{certs.certFile, certs.keyFile});
+    const Reply credited{200, "{\"res\":\"success\"}"};
+    server.reply("elsewhere.php", credited);
+    secure.reply("elsewhere.php", credited);
+
+    const std::string password = "Hunter2!secret";
+    for (int status : {301, 302, 303, 307, 308}) {
+        for (const LoopbackBackend* target : {&server, &secure}) {
+            SCOPED_TRACE(std::to_string(status) + " to " + target->root());
+            server.clearRequests();
+            secure.clearRequests();
+            server.reply("login.php", Reply::redirect(status, target->root() + "api/elsewhere.php"));
+            auto req = http.post(server.root() + "api/login.php",
+                                 Form().add("user_mobile", "9812345678").add("password", password), 10);
+            await(req);
+            EXPECT_FALSE(req->succeeded());
+            EXPECT_TRUE(req->refused());
+            EXPECT_FALSE(req->networkError());
+            EXPECT_EQ(req->status(), status);
+            EXPECT_EQ(req->error(), "HTTP " + std::to_string(status) + " redirect refused");
+            EXPECT_TRUE(req->body().empty());
+            EXPECT_EQ(server.requestsTo("login.php").size(), 1u);
+            EXPECT_TRUE(server.requestsTo("elsewhere.php").empty());
+            EXPECT_TRUE(secure.requestsTo("elsewhere.php").empty());
+        }
+    }
+}
+
+TEST_F(HttpFixture, GetsFollowAFewRedirectsToHttpsAddressesOnly) {
+    TempDir dir;
+    auto certs = testing_support::TestCertificates::make(dir.path());
+    http.setCaFile(certs.caFile.string());
+    LoopbackBackend plain;
+    LoopbackBackend secure(LoopbackBackend::Tls{certs.certFile, certs.keyFile});
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "picture";
+    for (LoopbackBackend* s : {&plain, &secure}) s->reply("pic.png", {200, png, 0, "image/png"});
+    plain.reply("to-https", Reply::redirect(302, secure.root() + "pic.png"));
+    plain.reply("to-http", Reply::redirect(307, plain.root() + "pic.png"));
+    secure.reply("down-to-http", Reply::redirect(301, plain.root() + "pic.png"));
+    // hop0 -> hop1 -> hop2 -> hop3 -> pic.png
+    for (int i = 0; i < 4; ++i)
+        secure.reply("hop" + std::to_string(i),
+                     Reply::redirect(302, secure.root() + (i == 3 ? "pic.png" : "hop" + std::to_string(i + 1))));
+
+    struct Case {
+        std::string name, url;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {"http to https", plain.root() + "to-https", true},
+        {"http to http", plain.root() + "to-http", false},
+        {"https to http", secure.root() + "down-to-http", false},
+        {"three redirects", secure.root() + "hop1", true},
+        {"four redirects", secure.root() + "hop0", false},
+    };
+    for (const auto& c : cases) {
+        for (bool image : {false, true}) {
+            SCOPED_TRACE(c.name + (image ? " image" : " GET"));
+            plain.clearRequests();
+            secure.clearRequests();
+            auto req = image ? http.getImage(c.url, 10) : http.get(c.url, 10);
+            await(req);
+            EXPECT_EQ(req->succeeded(), c.succeeded) << req->error();
+            EXPECT_EQ(req->networkError(), !c.succeeded);
+            EXPECT_EQ(req->body(), c.succeeded ? png : "");
+            EXPECT_EQ(plain.requestsTo("pic.png").size() + secure.requestsTo("pic.png").size(), c.succeeded ? 1u : 0u);
+            for (const LoopbackBackend* s : {&plain, &secure})
+                for (const auto& r : s->requests()) {
+                    EXPECT_EQ(r.method, "GET") << r.path;
+                    EXPECT_TRUE(r.body.empty()) << r.path;
+                }
+        }
+    }
+}
+
+TEST_F(HttpFixture, AFormOfSeveralMegabytesArrivesWhole) {
+    LoopbackBackend server;
+    server.reply("upload.php", {200, "{\"res\":\"success\"}"});
+    std::string picture(5 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>((i * 131 + i / 251) & 0xFF);
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"u_id", "42"}, {"picture", picture}, {"after", "x&y=z"}};
+    Form form;
+    for (const auto& [n, v] : fields) form.add(n, v);
+    auto req = http.post(server.root() + "upload.php", form, 60);
+    await(req, 60);
+    ASSERT_TRUE(req->succeeded()) << req->error();
+    auto got = server.requestsTo("upload.php");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].body.size(), form.encoded().size());
+    EXPECT_TRUE(got[0].fields == fields) << "the decoded form differs";
 }
 
 TEST_F(HttpFixture, ConnectionRefusedIsANetworkError) {

@@ -66,13 +66,13 @@ struct LoopbackBackend::Impl {
     std::map<std::string, std::function<Reply(const ReceivedRequest&)>> handlers;
     Reply fallback{404, "not found", 0, "text/plain"};
 
-    void serve(const httplib::Request& req, httplib::Response& res) {
+    void serve(const httplib::Request& req, std::string body, httplib::Response& res) {
         ReceivedRequest r;
         r.method = req.method;
         r.path = req.path;
         r.contentType = req.get_header_value("Content-Type");
-        r.body = req.body;
-        if (r.contentType.rfind("application/x-www-form-urlencoded", 0) == 0) r.fields = decodeForm(req.body);
+        r.body = std::move(body);
+        if (r.contentType.rfind("application/x-www-form-urlencoded", 0) == 0) r.fields = decodeForm(r.body);
         std::function<Reply(const ReceivedRequest&)> handler;
         Reply reply;
         {
@@ -89,14 +89,25 @@ struct LoopbackBackend::Impl {
             if (stopped) return;
         }
         res.status = reply.status;
+        for (const auto& [name, value] : reply.headers) res.set_header(name.c_str(), value);
         res.set_content(reply.body, reply.contentType.c_str());
     }
 
     void begin() {
         // One request per connection, so stopping never waits for an idle keep-alive client.
         server->set_keep_alive_max_count(1);
-        server->Get(".*", [this](const httplib::Request& q, httplib::Response& s) { serve(q, s); });
-        server->Post(".*", [this](const httplib::Request& q, httplib::Response& s) { serve(q, s); });
+        server->set_payload_max_length(maxBodyBytes);
+        server->Get(".*", [this](const httplib::Request& q, httplib::Response& s) { serve(q, q.body, s); });
+        // Posts read their body through a content reader: the library's own form parsing
+        // answers 413 to any form above 8 KB, and the form is decoded here anyway.
+        server->Post(".*", [this](const httplib::Request& q, httplib::Response& s, const httplib::ContentReader& read) {
+            std::string body;
+            const bool whole = read([&body](const char* data, size_t n) {
+                body.append(data, n);
+                return true;
+            });
+            if (whole) serve(q, std::move(body), s);
+        });
         port = server->bind_to_any_port("127.0.0.1");
         if (port <= 0) throw std::runtime_error("loopback backend: cannot bind");
         thread = std::thread([this] { server->listen_after_bind(); });

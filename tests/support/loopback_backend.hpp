@@ -28,6 +28,12 @@ struct Reply {
     std::string body;
     double delaySeconds = 0;  // wait this long before answering
     std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers = {};  // extra reply headers
+
+    // A redirect to `location` (an absolute address).
+    static Reply redirect(int status, std::string location) {
+        return {status, "", 0, "text/plain", {{"Location", std::move(location)}}};
+    }
 };
 
 // A web server on 127.0.0.1 (a free port) running in its own thread inside the test
@@ -44,6 +50,9 @@ public:
     ~LoopbackBackend();
     LoopbackBackend(const LoopbackBackend&) = delete;
     LoopbackBackend& operator=(const LoopbackBackend&) = delete;
+
+    // Largest request body taken (a picture upload is several megabytes).
+    static constexpr size_t maxBodyBytes = 64 * 1024 * 1024;
 
     int port() const;
     // "http://127.0.0.1:PORT/" (or https).

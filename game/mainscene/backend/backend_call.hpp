@@ -18,7 +18,7 @@ namespace game {
 
 // Why a backend request produced no reply record.
 enum class RequestFailure {
-    Network,   // network error, time-out or HTTP status of 400 or more; the body was not read
+    Network,   // network error, time-out, HTTP status of 400 or more or a redirect; the body was not read
     BadReply,  // the body was not a JSON object
 };
 
@@ -26,8 +26,9 @@ enum class RequestFailure {
 //   auto call = BackendCall::start(app(), ApiServices::getUpdateCoinsPath(app()), form, "debitCoins");
 //   while (!call->done()) co_await call->finished();   // the loop also covers a restarted routine
 //   if (call->reply() && call->reply()->succeeded()) ...
-// Bounded by the stored "API_CHECK_MAXTIME". Logs the endpoint, the field names, "res",
-// "message" and whether "sql" was present; never field values or the "sql" text.
+// Bounded by the stored "API_CHECK_MAXTIME". Logs the endpoint (the last path segment, not
+// the backend's address), the field names, "res", "message" and whether "sql" was present;
+// never field values or the "sql" text.
 // Dropping the last reference aborts the request.
 class BackendCall : public std::enable_shared_from_this<BackendCall> {
 public:

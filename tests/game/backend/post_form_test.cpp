@@ -116,6 +116,31 @@ TEST_F(BackendPost, TheLogNeverHoldsPasswordsCodesTheSentUIdOrTheSqlText) {
     EXPECT_TRUE(game.log().contains("update_coins_new.php"));
 }
 
+TEST_F(BackendPost, TheLogNamesTheEndpointButNotTheBackendAddress) {
+    server.reply("checkGuestLoginNew.php", {200, R"({"res":"success"})"});
+    server.reply("login.php", Reply::redirect(302, server.root() + apiSegments + "elsewhere.php"));
+    server.reply("elsewhere.php", {200, R"({"res":"success"})"});
+    const std::string password = "Hunter2!secret";
+
+    Outcome guest = post(ApiServices::getCheckGuestLoginPath(app()) + "?v=2&key=q8w7e6#frag9z",
+                         ApiServices::getUIdData(app()));
+    ASSERT_TRUE(guest.reply);
+    Outcome login =
+        post(ApiServices::getDoLoginPathNew(app()), ApiServices::getDoLoginNewData(app(), "9812345678", password));
+    EXPECT_FALSE(login.reply);
+    EXPECT_EQ(login.failure, RequestFailure::Network) << "a redirected post is a failed request";
+    EXPECT_TRUE(server.requestsTo("elsewhere.php").empty());
+
+    EXPECT_TRUE(game.log().contains("test: POST checkGuestLoginNew.php ["));
+    EXPECT_TRUE(game.log().contains("test: POST login.php ["));
+    EXPECT_TRUE(game.log().contains("test: request failed: HTTP 302 redirect refused"));
+    for (const auto& line : game.log().lines())
+        for (const std::string& hidden : {std::string(apiSegments), std::string("k3v9q2x7m1p4z8"), server.root(),
+                                          std::string("127.0.0.1"), std::string("v=2"), std::string("q8w7e6"),
+                                          std::string("frag9z"), password})
+            EXPECT_EQ(line.find(hidden), std::string::npos) << line;
+}
+
 TEST_F(BackendPost, AnUnloadedSceneTakesItsPendingRequestWithIt) {
     server.reply("update_coins_new.php", {200, R"({"res":"success"})", 1.0});
     bool called = false;
