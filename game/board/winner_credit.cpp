@@ -56,6 +56,7 @@ engine::Routine WinnerCredit::creditCoins(std::string winnerType, int amount, st
     }
     if (onPost) onPost();
 
+    const AccountWrite request = AppPreferences::beginAccountRequest(app());
     auto call = BackendCall::start(app(), ApiServices::getUpdateCoinsPath(app()),
                                    ApiServices::getUpdateCoinsData(app(), std::to_string(amount), "credit", winnerType, "coin", ""),
                                    "creditCoins");
@@ -64,11 +65,12 @@ engine::Routine WinnerCredit::creditCoins(std::string winnerType, int amount, st
     if (!call->reply()) {
         if (call->failure() == RequestFailure::Network) log().write("Server Down,Please Try After Sometime!");
     } else if (call->reply()->succeeded()) {
-        // Applied once: a reply that finds the prize already credited changes nothing.
+        // Applied once: a reply that finds the prize already credited changes nothing. The
+        // prize is credited even when a later request's record is stored and this one's is not.
         if (store().getString("isWinnerCreditUpdated") != "no") {
             outcome = Outcome::AlreadyCredited;
         } else {
-            AppPreferences::setLoginPreferences(app(), call->reply()->user_info);
+            AppPreferences::setLoginPreferences(app(), call->reply()->user_info, request);
             store().setString("isWinnerCreditUpdated", "yes");
             store().save();
             outcome = Outcome::Credited;

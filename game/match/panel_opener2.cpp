@@ -1,9 +1,5 @@
 #include "game/match/panel_opener2.hpp"
 
-#include <charconv>
-#include <optional>
-#include <string_view>
-
 #include "engine/app.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
@@ -20,20 +16,6 @@
 namespace game {
 
 namespace {
-
-// A decimal integer with optional surrounding blanks and sign; nothing for any other text
-// or a value outside 32 bits.
-std::optional<int> decimalInteger(const std::string& text) {
-    size_t b = text.find_first_not_of(" \t\r\n");
-    size_t e = text.find_last_not_of(" \t\r\n");
-    if (b == std::string::npos) return std::nullopt;
-    std::string_view v(text.data() + b, e - b + 1);
-    if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-    int out = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-    if (ec != std::errc() || end != v.data() + v.size() || v.empty()) return std::nullopt;
-    return out;
-}
 
 void setAnimator(engine::GameObject* panel, bool on) {
     if (!panel) return;
@@ -233,14 +215,9 @@ void PanelOpener2::checkInternetConnection(std::function<void(bool)> action) {
 void PanelOpener2::updateUserinfoMethod() {
     checkInternetConnection([this](bool connected) {
         if (!connected) return;
-        const uint64_t sequence = ++refreshesPosted_;
-        startRoutine(UpdateUserinfo([this, sequence](const ApiRespone& response) {
-                         if (sequence < newestRefreshApplied_) {
-                             log().write("PanelOpener2: an older user-record reply is dropped");
-                             return;
-                         }
-                         if (response.succeeded()) newestRefreshApplied_ = sequence;
-                         handleUpdateUserinfoResponse(response);
+        const AccountWrite request = AppPreferences::beginAccountRequest(app());
+        startRoutine(UpdateUserinfo([this, request](const ApiRespone& response) {
+                         handleUpdateUserinfoResponse(response, request);
                      }),
                      "UpdateUserinfo");
     });
@@ -251,22 +228,11 @@ engine::Routine PanelOpener2::UpdateUserinfo(std::function<void(const ApiRespone
                     std::move(onSuccess));
 }
 
-void PanelOpener2::handleUpdateUserinfoResponse(const ApiRespone& response) {
+void PanelOpener2::handleUpdateUserinfoResponse(const ApiRespone& response, AccountWrite request) {
     log().write("response=" + response.res);
     if (!response.succeeded()) return;
-    AppPreferences::setLoginPreferences(app(), response.user_info);
-    const std::pair<const char*, const std::string*> deductions[] = {
-        {"betAmountDeduction2P", &response.betAmountDeduction2P},
-        {"betAmountDeduction3P", &response.betAmountDeduction3P},
-        {"betAmountDeduction4P", &response.betAmountDeduction4P}};
-    for (const auto& [key, value] : deductions) {
-        const std::optional<int> parsed = decimalInteger(*value);
-        if (!parsed) {
-            log().write(std::string("PanelOpener2: ") + key + " is not a number");
-            return;
-        }
-        store().setInt(key, *parsed);
-    }
+    AppPreferences::setLoginPreferences(app(), response.user_info, request);
+    AppPreferences::setBetAmountDeductions(app(), response, request);
 }
 
 // ---- forwarders ----

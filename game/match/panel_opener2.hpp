@@ -1,10 +1,10 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
+#include "game/mainscene/backend/app_preferences.hpp"
 
 namespace game {
 
@@ -71,7 +71,9 @@ public:
     void checkInternetConnection(std::function<void(bool)> action);
     void updateUserinfoMethod();
     engine::Routine UpdateUserinfo(std::function<void(const ApiRespone&)> onSuccess);
-    void handleUpdateUserinfoResponse(const ApiRespone& response);
+    // Stores the record and the bet deductions of a successful reply, each unless a later
+    // request's was stored first.
+    void handleUpdateUserinfoResponse(const ApiRespone& response, AccountWrite request);
 
 private:
     engine::Routine delayForAnimationToStop(engine::GameObject* panel, engine::GameObject* panelToStop);
@@ -87,10 +89,6 @@ private:
     void goToMainScene();
     void leaveRoom();
     void leaveRoomWhenOnline();
-
-    // Refreshes are numbered when they post; a reply older than one already applied is dropped.
-    uint64_t refreshesPosted_ = 0;
-    uint64_t newestRefreshApplied_ = 0;
 };
 
 }  // namespace game

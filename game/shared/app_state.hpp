@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +19,13 @@ struct AppState {
     bool isFirstWinnerCredited = false;
     // A prize credit of this match is being posted (at most one at a time); reset when a match starts.
     bool isWinnerCreditInFlight = false;
+
+    // Requests whose reply writes the account record, numbered in the order they are sent
+    // (AppPreferences::beginAccountRequest), and the newest ones whose record and whose bet
+    // deductions were stored: an older reply never overwrites them.
+    uint64_t accountRequestsSent = 0;
+    uint64_t newestAccountRequestStored = 0;
+    uint64_t newestDeductionsRequestStored = 0;
 };
 
 }  // namespace game

@@ -1,12 +1,34 @@
 #include "game/mainscene/backend/app_preferences.hpp"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "engine/app.hpp"
+#include "game/shared/api_respone.hpp"
+#include "game/shared/app_state.hpp"
 #include "game/shared/build_settings.hpp"
+#include "game/shared/decimal_integer.hpp"
 #include "game/shared/user_item.hpp"
 
 namespace game {
 
+AccountWrite AppPreferences::beginAccountRequest(engine::App& app) {
+    return {++app.state<AppState>().accountRequestsSent};
+}
+
 void AppPreferences::setLoginPreferences(engine::App& app, const UserItem& u) {
+    setLoginPreferences(app, u, beginAccountRequest(app));
+}
+
+bool AppPreferences::setLoginPreferences(engine::App& app, const UserItem& u, AccountWrite request) {
+    app.log().addSecret(u.u_id);
+    auto& state = app.state<AppState>();
+    if (request.sent < state.newestAccountRequestStored) {
+        app.log().write("AppPreferences: the account from an older request is not stored; a newer one is");
+        return false;
+    }
+    state.newestAccountRequestStored = request.sent;
     engine::KeyValueStore& s = app.store();
     s.setString("isLoggedIn", "true");
     s.setString("login_type", "online");
@@ -28,8 +50,28 @@ void AppPreferences::setLoginPreferences(engine::App& app, const UserItem& u) {
     s.setString("u_code", u.u_code);
     s.setString("u_id", u.u_id);
     s.setString("u_mobile", u.u_mobile);
-    app.log().addSecret(u.u_id);
     if (!s.save()) app.log().error("the account could not be saved");
+    return true;
+}
+
+void AppPreferences::setBetAmountDeductions(engine::App& app, const ApiRespone& reply, AccountWrite request) {
+    auto& state = app.state<AppState>();
+    if (request.sent < state.newestDeductionsRequestStored) {
+        app.log().write("AppPreferences: the bet deductions from an older request are not stored; newer ones are");
+        return;
+    }
+    state.newestDeductionsRequestStored = request.sent;
+    const std::pair<const char*, const std::string*> deductions[] = {
+        {"betAmountDeduction2P", &reply.betAmountDeduction2P},
+        {"betAmountDeduction3P", &reply.betAmountDeduction3P},
+        {"betAmountDeduction4P", &reply.betAmountDeduction4P}};
+    for (const auto& [key, text] : deductions) {
+        if (const std::optional<int32_t> value = decimalInteger(*text)) {
+            app.store().setInt(key, *value);
+        } else {
+            app.log().write(std::string("AppPreferences: ") + key + " is not a number; its setting is kept");
+        }
+    }
 }
 
 void AppPreferences::setApiServicesPreferences(engine::App& app) {

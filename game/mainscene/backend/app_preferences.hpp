@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace engine {
 class App;
@@ -6,14 +7,30 @@ class App;
 
 namespace game {
 
+struct ApiRespone;
 struct UserItem;
+
+// A request whose reply writes the account record, numbered app-wide when it is sent.
+struct AccountWrite {
+    uint64_t sent = 0;
+};
 
 // Writes the account copy and the built-in backend configuration into the key-value store.
 class AppPreferences {
 public:
+    // Taken just before a request whose reply carries the user record is sent.
+    static AccountWrite beginAccountRequest(engine::App& app);
     // "isLoggedIn" = "true", "login_type" = "online", then 18 fields of the user record under
-    // their own names; then saves the store.
+    // their own names; then saves the store. Replies are stored in the order their requests
+    // were sent: when the reply to a later request has already been stored, nothing is
+    // written and false is returned.
+    static bool setLoginPreferences(engine::App& app, const UserItem& user_info, AccountWrite request);
+    // A record from no request: stored at once, as if its request were sent now.
     static void setLoginPreferences(engine::App& app, const UserItem& user_info);
+    // The reply's "betAmountDeduction2P", "3P" and "4P" as integers under those keys; a text
+    // that is not a decimal integer keeps that key's setting. Ordered like the record, on
+    // their own: nothing is written once a later request's deductions are stored. No save.
+    static void setBetAmountDeductions(engine::App& app, const ApiRespone& reply, AccountWrite request);
     // The configuration (time limit, invitation and deep-link bases, package, backend base URL,
     // web-site root, endpoint file names); the URLs come from BuildSettings. No save.
     static void setApiServicesPreferences(engine::App& app);

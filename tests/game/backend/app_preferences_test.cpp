@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/mainscene/backend/app_preferences.hpp"
+#include "game/shared/api_respone.hpp"
 #include "game/shared/user_item.hpp"
 #include "tests/game/backend/backend_fixture.hpp"
 
@@ -82,6 +83,72 @@ TEST_F(AccountStore, AnAccountWithoutMembersStoresEmptyTextsAndLogoutKeepsIt) {
     EXPECT_EQ(store().getString("isLoggedIn"), "false");
     EXPECT_EQ(store().getString("u_id"), "41");
     EXPECT_EQ(store().getString("coins"), "2500");
+}
+
+TEST_F(AccountStore, RecordsAreStoredInTheOrderTheirRequestsWereSent) {
+    auto withCoins = [](const std::string& coins) {
+        game::UserItem u = fullUser();
+        u.coins = coins;
+        return u;
+    };
+    const game::AccountWrite first = AppPreferences::beginAccountRequest(app());
+    const game::AccountWrite second = AppPreferences::beginAccountRequest(app());
+    const game::AccountWrite third = AppPreferences::beginAccountRequest(app());
+
+    EXPECT_TRUE(AppPreferences::setLoginPreferences(app(), withCoins("200"), second));
+    const int writes = store().writes();
+    store().setString("username", "changed here");
+    EXPECT_FALSE(AppPreferences::setLoginPreferences(app(), withCoins("100"), first));
+    EXPECT_EQ(store().getString("coins"), "200");
+    EXPECT_EQ(store().getString("username"), "changed here") << "no field of the older record is written";
+    EXPECT_EQ(store().writes(), writes) << "nothing saved";
+    EXPECT_TRUE(game.log().contains("the account from an older request is not stored"));
+
+    // A record from no request counts as sent now: replies to requests sent before are older.
+    AppPreferences::setLoginPreferences(app(), withCoins("400"));
+    EXPECT_EQ(store().getString("coins"), "400");
+    EXPECT_FALSE(AppPreferences::setLoginPreferences(app(), withCoins("300"), third));
+    EXPECT_EQ(store().getString("coins"), "400");
+
+    // The order lives with the game instance, not with a scene.
+    const game::AccountWrite before = AppPreferences::beginAccountRequest(app());
+    game.load("Other");
+    const game::AccountWrite after = AppPreferences::beginAccountRequest(app());
+    EXPECT_TRUE(AppPreferences::setLoginPreferences(app(), withCoins("600"), after));
+    EXPECT_FALSE(AppPreferences::setLoginPreferences(app(), withCoins("500"), before));
+    EXPECT_EQ(store().getString("coins"), "600");
+}
+
+TEST_F(AccountStore, BetDeductionsAreOrderedOnTheirOwnAndABadTextKeepsItsSetting) {
+    auto reply = [](const std::string& d2, const std::string& d3, const std::string& d4) {
+        game::ApiRespone r;
+        r.res = "success";
+        r.betAmountDeduction2P = d2;
+        r.betAmountDeduction3P = d3;
+        r.betAmountDeduction4P = d4;
+        return r;
+    };
+    for (const char* key : {"betAmountDeduction2P", "betAmountDeduction3P", "betAmountDeduction4P"})
+        store().setInt(key, 1);
+    const game::AccountWrite older = AppPreferences::beginAccountRequest(app());
+    const game::AccountWrite newer = AppPreferences::beginAccountRequest(app());
+
+    // A stored record does not make an older reply's deductions stale.
+    AppPreferences::setLoginPreferences(app(), fullUser(), newer);
+    AppPreferences::setBetAmountDeductions(app(), reply("+-5", "12", " 7"), older);
+    EXPECT_EQ(store().getInt("betAmountDeduction2P"), 1);
+    EXPECT_EQ(store().getInt("betAmountDeduction3P"), 12) << "a later value is still stored";
+    EXPECT_EQ(store().getInt("betAmountDeduction4P"), 1);
+    EXPECT_TRUE(game.log().contains("betAmountDeduction2P is not a number"));
+    EXPECT_FALSE(game.log().contains("betAmountDeduction3P is not a number"));
+    EXPECT_TRUE(game.log().contains("betAmountDeduction4P is not a number"));
+
+    AppPreferences::setBetAmountDeductions(app(), reply("-3", "20", "30"), newer);
+    AppPreferences::setBetAmountDeductions(app(), reply("9", "9", "9"), older);
+    EXPECT_EQ(store().getInt("betAmountDeduction2P"), -3);
+    EXPECT_EQ(store().getInt("betAmountDeduction3P"), 20);
+    EXPECT_EQ(store().getInt("betAmountDeduction4P"), 30);
+    EXPECT_TRUE(game.log().contains("the bet deductions from an older request are not stored"));
 }
 
 TEST_F(AccountStore, TheConfigurationComesFromTheSettingsAndFixedFileNames) {

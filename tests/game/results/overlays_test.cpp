@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/widgets.hpp"
 #include "game/shared/custom_scene_manager.hpp"
@@ -339,13 +342,20 @@ TEST(PanelOpener2Refresh, StoresTheAccountAndTheDeductions) {
         std::string body;
         const char* coins;  // stored afterwards
         int d2, d3, d4;
+        std::vector<std::string> notNumbers;  // keys the log names
     };
     const Case cases[] = {
-        {"success", 200, account("900", "10", "15", "20"), "900", 10, 15, 20},
-        {"not a success", 200, R"({"res":"failed","message":"no","user_info":{"coins":"900"}})", "5", 1, 1, 1},
-        {"server error", 500, account("900", "10", "15", "20"), "5", 1, 1, 1},
-        {"not JSON", 200, "<html>", "5", 1, 1, 1},
-        {"bad deduction stops", 200, account("900", "10", "x", "20"), "900", 10, 1, 1},
+        {"success", 200, account("900", "10", "15", "20"), "900", 10, 15, 20, {}},
+        {"negative and leading zeros", 200, account("900", "-5", "007", "0"), "900", -5, 7, 0, {}},
+        {"not a success", 200, R"({"res":"failed","message":"no","user_info":{"coins":"900"}})", "5", 1, 1, 1, {}},
+        {"server error", 500, account("900", "10", "15", "20"), "5", 1, 1, 1, {}},
+        {"not JSON", 200, "<html>", "5", 1, 1, 1, {}},
+        {"a bad deduction keeps its own setting", 200, account("900", "10", "x", "20"), "900", 10, 1, 20,
+         {"betAmountDeduction3P"}},
+        {"signs and blanks are not numbers", 200, account("900", "+-5", " 15", "+20"), "900", 1, 1, 1,
+         {"betAmountDeduction2P", "betAmountDeduction3P", "betAmountDeduction4P"}},
+        {"beyond 32 bits", 200, account("900", "2147483648", "12", ""), "900", 1, 12, 1,
+         {"betAmountDeduction2P", "betAmountDeduction4P"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -368,6 +378,10 @@ TEST(PanelOpener2Refresh, StoresTheAccountAndTheDeductions) {
         EXPECT_EQ(s.getInt("betAmountDeduction2P"), c.d2);
         EXPECT_EQ(s.getInt("betAmountDeduction3P"), c.d3);
         EXPECT_EQ(s.getInt("betAmountDeduction4P"), c.d4);
+        for (const char* k : {"betAmountDeduction2P", "betAmountDeduction3P", "betAmountDeduction4P"}) {
+            const bool named = std::find(c.notNumbers.begin(), c.notNumbers.end(), k) != c.notNumbers.end();
+            EXPECT_EQ(log.contains(std::string(k) + " is not a number"), named) << k;
+        }
         EXPECT_TRUE(p.shown("QuitGamePanel"));  // the popup never waits for the refresh
     }
 }
@@ -393,7 +407,8 @@ TEST(PanelOpener2Refresh, AnOlderReplyNeverOverwritesANewerOne) {
     EXPECT_TRUE(p.waitFor([&] { return served.load() == 1; }));
     p.opener().OpenPanel();  // hides, refresh 2
     EXPECT_TRUE(p.waitFor([&] { return p.game.store().getString("coins") == "200"; }));
-    EXPECT_TRUE(p.waitFor([&] { return p.game.log().contains("an older user-record reply is dropped"); }));
+    EXPECT_TRUE(p.waitFor([&] { return p.game.log().contains("the account from an older request is not stored"); }));
+    EXPECT_TRUE(p.game.log().contains("the bet deductions from an older request are not stored"));
     EXPECT_EQ(p.game.store().getString("coins"), "200");
     EXPECT_EQ(p.game.store().getInt("betAmountDeduction4P"), 2);
 }

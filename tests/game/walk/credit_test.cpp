@@ -6,6 +6,7 @@
 #include "engine/app.hpp"
 #include "engine/key_value_store.hpp"
 #include "game/mainscene/backend/app_preferences.hpp"
+#include "game/match/panel_opener2.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/build_settings.hpp"
 #include "tests/game/walk/walk_fixture.hpp"
@@ -51,6 +52,10 @@ struct CreditMatch {
         return testing_support::runUntil(match.game, done, realSeconds);
     }
     size_t posts() const { return server.requestsTo("update_coins_new.php").size(); }
+    size_t refreshes() const { return server.requestsTo("checkGuestLoginNew.php").size(); }
+    // The quit popup's refresh of the user record.
+    void refresh() { match.game.component<game::PanelOpener2>("PanelOpener2").OpenPanel(); }
+    bool logged(const std::string& text) { return match.game.log().contains(text); }
     engine::KeyValueStore& store() { return match.game.store(); }
     void expectOwed() {
         EXPECT_EQ(store().getString("isWinnerCreditUpdated"), "no");
@@ -218,6 +223,54 @@ TEST(FirstWinnerCredit, APeersWinOrAnOfflineWinCreditsNothing) {
         EXPECT_FALSE(match.game.app().state<game::AppState>().isFirstWinnerCredited);
         EXPECT_EQ(match.game.store().getString("winner_credit_winnerType"), "none");
     }
+}
+
+// ---- the credit and the user-record refresh both write the account ----
+
+std::string refreshReply(const std::string& coins, const std::string& deduction4P) {
+    return R"({"res":"success","message":"ok","betAmountDeduction2P":"10","betAmountDeduction3P":"15",)"
+           R"("betAmountDeduction4P":")" + deduction4P + R"(","user_info":{"u_id":"77","coins":")" + coins + R"("}})";
+}
+
+const char* kOlderAccount = "the account from an older request is not stored";
+
+TEST(FirstWinnerCredit, ARefreshSentBeforeTheCreditAndAnsweredAfterItKeepsTheCreditedCoins) {
+    CreditMatch m;
+    m.server.reply("probe", {200, "ok"});
+    m.server.reply("checkGuestLoginNew.php", {200, refreshReply("100", "12"), 1.0});
+    m.server.reply("update_coins_new.php",
+                   {200, R"({"res":"success","message":"credited","user_info":{"u_id":"77","coins":"1900"}})"});
+    m.store().setString("coins", "100");
+    m.refresh();
+    ASSERT_TRUE(m.runUntil([&] { return m.refreshes() == 1; }));
+    m.win();
+    ASSERT_TRUE(m.runUntil([&] { return m.store().getString("isWinnerCreditUpdated") == "yes"; }));
+    EXPECT_EQ(m.store().getString("coins"), "1900");
+    ASSERT_TRUE(m.runUntil([&] { return m.logged("UpdateUserinfo: res="); }));  // the refresh is answered
+    EXPECT_EQ(m.store().getString("coins"), "1900");
+    EXPECT_TRUE(m.logged(kOlderAccount));
+    // Only the record is older: no later reply carried deductions, so the refresh's are stored.
+    EXPECT_EQ(m.store().getInt("betAmountDeduction4P"), 12);
+}
+
+TEST(FirstWinnerCredit, ACreditAnsweredAfterALaterRefreshStillMarksThePrizeCredited) {
+    CreditMatch m;
+    m.server.reply("probe", {200, "ok"});
+    m.server.reply("update_coins_new.php", {200, kSuccess, 1.0});
+    m.server.reply("checkGuestLoginNew.php", {200, refreshReply("5000", "10")});
+    m.win();
+    ASSERT_TRUE(m.runUntil([&] { return m.posts() == 1; }));
+    m.refresh();
+    ASSERT_TRUE(m.runUntil([&] { return m.store().getString("coins") == "5000"; }));
+    EXPECT_EQ(m.store().getString("isWinnerCreditUpdated"), "no");
+    ASSERT_TRUE(m.runUntil([&] { return m.store().getString("isWinnerCreditUpdated") == "yes"; }));
+    EXPECT_TRUE(m.logged(kOlderAccount));
+    EXPECT_EQ(m.store().getString("coins"), "5000");
+    EXPECT_FALSE(m.match.game.app().state<game::AppState>().isWinnerCreditInFlight);
+    // The credit is on disk with the newer record.
+    m.match.game.restart();
+    EXPECT_EQ(m.store().getString("isWinnerCreditUpdated"), "yes");
+    EXPECT_EQ(m.store().getString("coins"), "5000");
 }
 
 }  // namespace
