@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "game/shared/build_settings.hpp"
 #include "tests/support/harness.hpp"
@@ -12,7 +15,19 @@ using game::BuildSettings;
 using testing_support::Harness;
 using testing_support::TempDir;
 
+namespace game {
+std::string_view builtInSettingsText();
+std::string_view awkwardSettingsText();  // tests/game/shared/fixtures/awkward_settings.json
+}  // namespace game
+
 namespace {
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 TEST(BuildSettings, TheBuiltInValuesArePlaceholdersOverHttps) {
     Harness game;
@@ -68,6 +83,30 @@ TEST(BuildSettings, ABadFileIsLoggedAndChangesNothing) {
     EXPECT_EQ(s.apiPath(), before);
     EXPECT_TRUE(game.log().contains("settings file"));
     EXPECT_EQ(BuildSettings::environmentName("tarsel_baselink"), "LUDO_TARSEL_BASELINK");
+}
+
+TEST(BuildSettings, TheCompiledInTextIsTheFileUnchanged) {
+    struct Case {
+        std::string_view compiledIn;
+        const char* file;
+    };
+    for (const Case& c : {Case{game::builtInSettingsText(), LUDO_BUILT_IN_SETTINGS_SOURCE},
+                          Case{game::awkwardSettingsText(), LUDO_AWKWARD_SETTINGS_SOURCE}}) {
+        SCOPED_TRACE(c.file);
+        const std::string text = readFile(c.file);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(c.compiledIn, text);
+
+        // What the configure step accepted, the game reads in full.
+        const auto json = nlohmann::json::parse(text);
+        BuildSettings s;
+        EXPECT_TRUE(s.mergeText(c.compiledIn));
+        for (auto it = json.begin(); it != json.end(); ++it) EXPECT_EQ(s.get(it.key()), it.value()) << it.key();
+    }
+    Harness game;
+    const BuildSettings& s = BuildSettings::of(game.app());
+    const auto json = nlohmann::json::parse(readFile(LUDO_BUILT_IN_SETTINGS_SOURCE));
+    for (auto it = json.begin(); it != json.end(); ++it) EXPECT_EQ(s.get(it.key()), it.value()) << it.key();
 }
 
 }  // namespace
