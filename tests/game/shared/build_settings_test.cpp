@@ -109,4 +109,29 @@ TEST(BuildSettings, TheCompiledInTextIsTheFileUnchanged) {
     for (auto it = json.begin(); it != json.end(); ++it) EXPECT_EQ(s.get(it.key()), it.value()) << it.key();
 }
 
+TEST(BuildSettings, FileMembersThatAreNotStringsOrNoSettingAreLogged) {
+    TempDir dir;
+    const auto file = dir.path() / "settings.json";
+    std::ofstream(file) << R"({"API_PATH": 80, "probeUrl": "https://file.example.com", "ca_file": null,)"
+                        << R"( "apiPath": "https://typo.example.com/", "SERVER_PATH": {"url": "x"}})";
+    Harness game;
+    BuildSettings& s = BuildSettings::of(game.app());
+    const std::string apiPath = s.apiPath();
+    const std::string serverPath = s.serverPath();
+    game.log().clear();
+    EXPECT_TRUE(s.loadFile(file, game.log()));
+
+    EXPECT_EQ(s.probeUrl(), "https://file.example.com");
+    EXPECT_EQ(s.apiPath(), apiPath);
+    EXPECT_EQ(s.serverPath(), serverPath);
+    EXPECT_EQ(s.caFile(), "");
+    const auto logged = [&](const std::string& text) { return game.log().contains(file.string() + ": " + text); };
+    EXPECT_TRUE(logged("setting API_PATH is number, not a string")) << testing::PrintToString(game.log().lines());
+    EXPECT_TRUE(logged("setting ca_file is null, not a string"));
+    EXPECT_TRUE(logged("setting SERVER_PATH is object, not a string"));
+    EXPECT_TRUE(logged("no setting is named apiPath"));
+    EXPECT_FALSE(game.log().contains("probeUrl"));
+    EXPECT_FALSE(logged("no setting is named API_PATH"));
+}
+
 }  // namespace
