@@ -1,10 +1,13 @@
 #include "game/shared/build_settings.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +29,39 @@ const std::set<std::string, std::less<>>& builtInKeys() {
         return found;
     }();
     return keys;
+}
+
+enum class FileRead { ok, unreadable, notRegular };
+
+// Only a regular file is read: a FIFO or a device could block start-up or never end. The
+// open does not wait for a FIFO's writer, and fstat confirms what stat saw.
+FileRead readRegularFile(const std::filesystem::path& file, std::string& text) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return FileRead::unreadable;
+    if (!S_ISREG(info.st_mode)) return FileRead::notRegular;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return FileRead::unreadable;
+    FileRead result = FileRead::ok;
+    if (::fstat(fd, &info) != 0) {
+        result = FileRead::unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        result = FileRead::notRegular;
+    } else {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                text.append(buffer, static_cast<size_t>(n));
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                result = FileRead::unreadable;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 }  // namespace
@@ -71,14 +107,18 @@ bool BuildSettings::merge(std::string_view text, engine::Log* log, const std::st
 
 bool BuildSettings::loadFile(const std::filesystem::path& file, engine::Log& log) {
     const std::string source = "settings file " + file.string();
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        log.error(source + " is missing or cannot be read");
-        return false;
+    std::string text;
+    switch (readRegularFile(file, text)) {
+        case FileRead::unreadable:
+            log.error(source + " is missing or cannot be read");
+            return false;
+        case FileRead::notRegular:
+            log.error(source + " is not a regular file; skipped");
+            return false;
+        case FileRead::ok:
+            break;
     }
-    if (!merge(text.str(), &log, source)) {
+    if (!merge(text, &log, source)) {
         log.error(source + " is not a JSON object");
         return false;
     }

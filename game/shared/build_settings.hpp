@@ -24,9 +24,9 @@ public:
 
     std::string get(const std::string& key) const;
     void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
-    // Merges a JSON object of strings; false (and logged) when the file cannot be read. A
-    // member that is not a string is logged and skipped; a key no built-in setting has is
-    // logged and kept.
+    // Merges a JSON object of strings; false (and logged) when the file cannot be read or is
+    // not a regular file. A member that is not a string is logged and skipped; a key no
+    // built-in setting has is logged and kept.
     bool loadFile(const std::filesystem::path& file, engine::Log& log);
     bool mergeText(std::string_view text);
 

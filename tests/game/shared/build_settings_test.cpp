@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -132,6 +138,30 @@ TEST(BuildSettings, FileMembersThatAreNotStringsOrNoSettingAreLogged) {
     EXPECT_TRUE(logged("no setting is named apiPath"));
     EXPECT_FALSE(game.log().contains("probeUrl"));
     EXPECT_FALSE(logged("no setting is named API_PATH"));
+}
+
+TEST(BuildSettings, OnlyRegularFilesAreRead) {
+    TempDir dir;
+    const auto fifo = dir.path() / "settings.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::setenv("LUDO_SETTINGS_FILE", fifo.c_str(), 1);
+    Harness game;
+    auto startUp = std::async(std::launch::async, [&] { return BuildSettings::of(game.app()).apiPath(); });
+    if (startUp.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "reading the settings waits for a writer to the FIFO";
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // ends the reader's wait
+        if (writer >= 0) ::close(writer);
+    }
+    const std::string apiPath = startUp.get();
+    ::unsetenv("LUDO_SETTINGS_FILE");
+    EXPECT_EQ(apiPath.rfind("https://", 0), 0u);
+    EXPECT_TRUE(game.log().contains("settings file " + fifo.string() + " is not a regular file"));
+
+    for (const std::filesystem::path& other : {dir.path(), std::filesystem::path("/dev/null")}) {
+        EXPECT_FALSE(BuildSettings::of(game.app()).loadFile(other, game.log()));
+        EXPECT_TRUE(game.log().contains("settings file " + other.string() + " is not a regular file")) << other;
+    }
+    EXPECT_EQ(BuildSettings::of(game.app()).apiPath(), apiPath);
 }
 
 }  // namespace
