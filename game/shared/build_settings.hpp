@@ -24,7 +24,9 @@ public:
 
     std::string get(const std::string& key) const;
     void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
-    // Merges a JSON object of strings; false (and logged) when the file cannot be read.
+    // Merges a JSON object of strings; false (and logged) when the file cannot be read or is
+    // not a regular file. A member that is not a string is logged and skipped; a key no
+    // built-in setting has is logged and kept.
     bool loadFile(const std::filesystem::path& file, engine::Log& log);
     bool mergeText(std::string_view text);
 
@@ -42,6 +44,7 @@ public:
 private:
     void loadLayers(engine::Log& log);
     void applyEnvironment();
+    bool merge(std::string_view text, engine::Log* log, const std::string& source);
     bool loaded_ = false;
     std::map<std::string, std::string> values_;
 };
