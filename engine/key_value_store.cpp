@@ -1,17 +1,19 @@
 #include "engine/key_value_store.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/log.hpp"
+#include "engine/utf8.hpp"
 
 namespace engine {
 
@@ -25,14 +27,77 @@ json floatToJson(float f) {
     if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
     return f;
 }
-}  // namespace
 
-float KeyValueStore::nonFinite(const std::string& name) {
-    if (name == "NaN") return std::numeric_limits<float>::quiet_NaN();
-    if (name == "Infinity") return std::numeric_limits<float>::infinity();
-    if (name == "-Infinity") return -std::numeric_limits<float>::infinity();
-    throw std::runtime_error("bad float " + name);
+std::optional<float> floatFromJson(const json& v) {
+    if (v.is_string()) {
+        const auto& name = v.get_ref<const std::string&>();
+        if (name == "NaN") return std::numeric_limits<float>::quiet_NaN();
+        if (name == "Infinity") return std::numeric_limits<float>::infinity();
+        if (name == "-Infinity") return -std::numeric_limits<float>::infinity();
+        return std::nullopt;
+    }
+    if (v.is_number_unsigned()) return static_cast<float>(v.get<uint64_t>());
+    if (v.is_number_integer()) return static_cast<float>(v.get<int64_t>());
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+    }
+    return std::nullopt;
 }
+
+std::optional<int> intFromJson(const json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<uint64_t>();
+        if (u <= static_cast<uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
+    } else if (v.is_number_integer()) {
+        const auto i = v.get<int64_t>();
+        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) return static_cast<int>(i);
+    }
+    return std::nullopt;  // fractions, booleans and numbers past 32 bits
+}
+
+enum class Read { Whole, Absent, Failed };
+
+// Reads a regular file whole. A FIFO or device is never read (the open does not wait for one).
+Read readRegularFile(const fs::path& path, std::string& text, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return Read::Absent;
+        why = std::strerror(errno);
+        return Read::Failed;
+    }
+    struct stat st {};
+    Read result = Read::Whole;
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        result = Read::Failed;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        result = Read::Failed;
+    }
+    char buffer[16384];
+    while (result == Read::Whole) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            result = Read::Failed;
+        } else if (n == 0) {
+            break;
+        } else {
+            text.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+// Temporary files are named per process and per write, so no two writers share one.
+std::string temporaryName(const fs::path& file) {
+    static std::atomic<unsigned> counter{0};
+    return file.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+}  // namespace
 
 KeyValueStore::KeyValueStore(std::optional<fs::path> folder, Log& log) : log_(log) {
     if (folder) {
@@ -44,30 +109,65 @@ KeyValueStore::KeyValueStore(std::optional<fs::path> folder, Log& log) : log_(lo
 }
 
 void KeyValueStore::load() {
-    std::error_code ec;
-    if (!fs::exists(*file_, ec)) return;
-    try {
-        std::ifstream in(*file_);
-        if (!in) throw std::runtime_error("unreadable");
-        json doc = json::parse(in);
-        if (!doc.is_object()) throw std::runtime_error("not an object");
-        for (auto& [key, v] : doc.at("strings").items()) values_[key] = v.get<std::string>();
-        for (auto& [key, v] : doc.at("ints").items()) values_[key] = v.get<int>();
-        for (auto& [key, v] : doc.at("floats").items()) values_[key] = v.is_string() ? nonFinite(v.get<std::string>()) : v.get<float>();
-    } catch (const std::exception& e) {
-        forgetLookups();
-        values_.clear();
-        fs::path aside = *file_;
-        for (int n = 1;; ++n) {
-            aside = file_->string() + ".corrupt-" + std::to_string(n);
-            if (!fs::exists(aside, ec)) break;
-        }
-        fs::rename(*file_, aside, ec);
-        log_.error("Key-value store file " + file_->string() + " could not be read (" + e.what() +
-                   "); kept as " + aside.string() + ", starting empty");
+    std::string text, why;
+    switch (readRegularFile(*file_, text, why)) {
+        case Read::Absent: return;
+        case Read::Whole: return parse(text);
+        case Read::Failed:
+            writable_ = false;
+            log_.error("Key-value store file " + file_->string() + " could not be read (" + why +
+                       "); left in place, this run's changes stay in memory");
+            return;
     }
 }
 
+void KeyValueStore::parse(const std::string& text) {
+    json doc;
+    try {
+        doc = json::parse(text);
+        if (!doc.is_object()) throw std::runtime_error("not an object");
+        for (const char* section : {"strings", "ints", "floats"})
+            if (!doc.contains(section) || !doc[section].is_object())
+                throw std::runtime_error(std::string("no \"") + section + "\" object");
+    } catch (const std::exception& e) {
+        return setAside(e.what());
+    }
+    const auto leaveOut = [&](const std::string& key, const char* section, const char* what) {
+        log_.error("Key-value store file " + file_->string() + ": " + section + " value of key '" + key + "' is " +
+                   what + "; left out");
+    };
+    for (auto& [key, v] : doc["strings"].items()) {
+        if (v.is_string()) values_[key] = std::move(v.get_ref<std::string&>());
+        else leaveOut(key, "strings", "not a text");
+    }
+    for (auto& [key, v] : doc["ints"].items()) {
+        if (auto i = intFromJson(v)) values_[key] = *i;
+        else leaveOut(key, "ints", "not a 32-bit integer");
+    }
+    for (auto& [key, v] : doc["floats"].items()) {
+        if (auto f = floatFromJson(v)) values_[key] = *f;
+        else leaveOut(key, "floats", "not a float");
+    }
+}
+
+// The corrupt file is kept under the first free name beside it; when it cannot be moved,
+// it stays where it is and is never written over.
+void KeyValueStore::setAside(const std::string& why) {
+    std::error_code ec;
+    fs::path aside;
+    for (int n = 1;; ++n) {
+        aside = file_->string() + ".corrupt-" + std::to_string(n);
+        if (!fs::exists(aside, ec)) break;
+    }
+    const std::string what = "Key-value store file " + file_->string() + " is corrupt (" + why + ")";
+    if (::rename(file_->c_str(), aside.c_str()) == 0) {
+        log_.error(what + "; kept as " + aside.string() + ", starting empty");
+    } else {
+        writable_ = false;
+        log_.error(what + " and could not be moved aside (" + std::strerror(errno) +
+                   "); left in place, starting empty, this run's changes stay in memory");
+    }
+}
 
 KeyValueStore::Map::value_type* KeyValueStore::lookupByHash(std::string_view key, CachedLookup* set) const {
     auto it = const_cast<Map&>(values_).find(key);
@@ -124,15 +224,27 @@ void KeyValueStore::deleteAll() {
 
 bool KeyValueStore::save() {
     if (!file_ || !dirty_) return true;
+    if (!writable_) return false;
     json doc = {{"strings", json::object()}, {"ints", json::object()}, {"floats", json::object()}};
     for (const auto& [key, value] : values_) {
-        if (const auto* s = std::get_if<std::string>(&value)) doc["strings"][key] = *s;
-        else if (const auto* i = std::get_if<int>(&value)) doc["ints"][key] = *i;
-        else doc["floats"][key] = floatToJson(std::get<float>(value));
+        std::string name = decodeUtf8(key);
+        bool bad = name != key;
+        if (const auto* s = std::get_if<std::string>(&value)) {
+            std::string text = decodeUtf8(*s);
+            bad = bad || text != *s;
+            doc["strings"][std::move(name)] = std::move(text);
+        } else if (const auto* i = std::get_if<int>(&value)) {
+            doc["ints"][std::move(name)] = *i;
+        } else {
+            doc["floats"][std::move(name)] = floatToJson(std::get<float>(value));
+        }
+        if (bad && badTextLogged_.insert(key).second)
+            log_.error("Key-value store: key '" + decodeUtf8(key) +
+                       "' or its text is not valid UTF-8; written with U+FFFD in place of the bad bytes");
     }
-    std::string text = doc.dump(1);
-    fs::path tmp = file_->string() + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::string text = doc.dump(1);
+    const std::string tmp = temporaryName(*file_);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     bool ok = fd >= 0;
     size_t done = 0;
     while (ok && done < text.size()) {
@@ -153,7 +265,7 @@ bool KeyValueStore::save() {
     }
     if (!ok) {
         log_.error("Key-value store could not be written to " + file_->string() + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
+        if (fd >= 0) ::unlink(tmp.c_str());  // only a file this write created
         return false;
     }
     dirty_ = false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,9 +17,17 @@ class Log;
 // Persistent store of strings, 32-bit ints and floats. A key never written, or read as
 // another type, gives the default ("", 0, 0.0 unless the caller passes another). Persisted as one JSON file in the data folder, written
 // atomically; without a data folder it lives in memory only.
+// A file that is there but cannot be read (or is not a regular file), or a corrupt one that
+// cannot be moved aside, is left alone: the store then starts empty and keeps that run's
+// changes in memory, and save() reports false without writing.
+// Text that is not valid UTF-8 (in a key or a value) is written with each ill-formed part
+// replaced by U+FFFD; it reads back that way after a restart.
 class KeyValueStore {
 public:
     KeyValueStore(std::optional<std::filesystem::path> folder, Log& log);
+    // A copy would share the lookup cache's pointers into the original's entries.
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     void setString(std::string_view key, std::string_view value) {
         if (auto* e = lookup(key))
@@ -60,11 +69,12 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
-    // Writes the file now when there are unsaved changes. Returns false when the write failed.
+    // Writes the file now when there are unsaved changes. Returns false when the write failed
+    // or the file is left alone this run (the changes stay unsaved).
     bool save();
     // Called once a frame: writes at most once a second while there are unsaved changes.
     void tick(double now) {
-        if (dirty_ && file_) flushIfDue(now);
+        if (dirty_ && file_ && writable_) flushIfDue(now);
     }
     bool dirty() const { return dirty_; }
     int writes() const { return writes_; }
@@ -73,10 +83,11 @@ public:
 private:
     using Value = std::variant<std::string, int, float>;
     void load();
+    void parse(const std::string& text);
+    void setAside(const std::string& why);
     void putString(std::string_view key, std::string_view value);
     void flushIfDue(double now);
     void touch() { dirty_ = true; }
-    static float nonFinite(const std::string& name);
 
     struct Hash {
         using is_transparent = void;
@@ -137,6 +148,8 @@ private:
     mutable std::array<CachedLookup, 1024> lookups_{};
     std::optional<std::filesystem::path> file_;
     Log& log_;
+    bool writable_ = true;  // false: the file on disk is left alone this run
+    std::unordered_set<std::string> badTextLogged_;
     bool dirty_ = false;
     double lastFlush_ = 0;
     bool flushed_ = false;

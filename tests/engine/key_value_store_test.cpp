@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/key_value_store.hpp"
 #include "engine/log.hpp"
@@ -26,6 +36,23 @@ std::string readFile(const fs::path& p) {
 
 // What another instance starting now would read from the folder.
 engine::KeyValueStore reread(const fs::path& folder, engine::Log& log) { return engine::KeyValueStore(folder, log); }
+
+// Names in the folder other than prefs.json itself (temporaries, files set aside).
+std::vector<std::string> besidePrefs(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename() != "prefs.json") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int linesWith(const engine::Log& log, std::string_view text) {
+    return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(),
+                                          [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+static_assert(!std::is_copy_constructible_v<engine::KeyValueStore> && !std::is_copy_assignable_v<engine::KeyValueStore>,
+              "a copy would share the original's lookup cache");
 
 TEST(KeyValueStore, ValuesAndDefaultsByType) {
     engine::Log log;
@@ -151,7 +178,7 @@ TEST(KeyValueStore, WrittenAtSaveQuitAndLoadAndAtMostOnceASecondWhileDirty) {
         EXPECT_EQ(reread(game.dataFolder(), other).getString("when"), std::string("before ") + c.when);
         EXPECT_FALSE(game.store().dirty());
     }
-    EXPECT_FALSE(fs::exists(file.string() + ".tmp")) << "the temporary file is renamed over the store";
+    EXPECT_TRUE(besidePrefs(game.dataFolder()).empty()) << "the temporary file is renamed over the store";
     EXPECT_TRUE(nlohmann::json::parse(readFile(file)).is_object());
 
     const int idle = game.store().writes();
@@ -160,7 +187,7 @@ TEST(KeyValueStore, WrittenAtSaveQuitAndLoadAndAtMostOnceASecondWhileDirty) {
 }
 
 TEST(KeyValueStore, ACorruptFileIsMovedAsideLoggedAndTheStoreStartsEmpty) {
-    const std::string contents[] = {"{not json", "", "[1, 2, 3]", R"({"strings": {"a": 5}, "ints": {}, "floats": {}})",
+    const std::string contents[] = {"{not json", "", "[1, 2, 3]", R"({"strings": ["a"], "ints": {}, "floats": {}})",
                                     R"({"strings": {}})", "\x01\x02\xff"};
     TempDir dir;
     const fs::path file = dir.path() / "prefs.json";
@@ -193,8 +220,191 @@ TEST(KeyValueStore, AFailedWriteIsReportedAndKeepsTheChangesUnsaved) {
     EXPECT_FALSE(store.save());
     EXPECT_TRUE(store.dirty());
     EXPECT_TRUE(log.contains("could not be written"));
-    EXPECT_FALSE(fs::exists(dir.path() / "prefs.json.tmp"));
+    EXPECT_TRUE(besidePrefs(dir.path()).empty()) << "the temporary file is removed";
     EXPECT_EQ(store.getString("a"), "b");
+}
+
+TEST(KeyValueStore, TextThatIsNotUtf8IsWrittenWithReplacementsAndLoggedOncePerKey) {
+    const std::string r = "\xEF\xBF\xBD";
+    Harness game;
+    game.store().setString("name", "Ann\xC3");  // cut inside a character
+    game.store().setString("reply", "ok \xE4\xB8 \xFF\xFE");
+    game.store().setInt("cut\xF0\x9F", 7);
+    game.runFor(1.5);  // the periodic write
+    EXPECT_FALSE(game.store().dirty());
+    game.store().setString("name", "Ann\xC3\xA9\xC3");
+    game.store().setInt("prize", 500);
+    game.runFor(1.5);
+    EXPECT_FALSE(game.store().dirty()) << "later changes still reach the disk";
+    EXPECT_EQ(game.store().getString("name"), "Ann\xC3\xA9\xC3") << "the value in memory is left as given";
+
+    engine::Log other;
+    const auto again = reread(game.dataFolder(), other);
+    EXPECT_EQ(again.getString("name"), "Ann\xC3\xA9" + r);
+    EXPECT_EQ(again.getString("reply"), "ok " + r + " " + r + r);
+    EXPECT_EQ(again.getInt("cut" + r), 7);
+    EXPECT_EQ(again.getInt("prize"), 500);
+    EXPECT_EQ(linesWith(game.log(), "'name'"), 1);
+    EXPECT_EQ(linesWith(game.log(), "'reply'"), 1);
+    EXPECT_EQ(linesWith(game.log(), "'cut" + r + "'"), 1);
+    EXPECT_FALSE(game.log().contains("Ann")) << "the value is not logged";
+    EXPECT_FALSE(game.log().contains("could not be written"));
+}
+
+// Another instance on the same folder has its own temporary file open, mid-write.
+TEST(KeyValueStore, EachWriteHasATemporaryFileOfItsOwn) {
+    TempDir dir;
+    engine::Log log;
+    engine::KeyValueStore store(dir.path(), log);
+    const fs::path theirs = dir.path() / "prefs.json.tmp";
+    const int other = ::open(theirs.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    store.setString("a", "mine");
+    ASSERT_TRUE(store.save());
+    store.setString("b", "mine too");
+    ASSERT_TRUE(store.save());
+    const std::string late = "{\"strings\": {";
+    EXPECT_EQ(::write(other, late.data(), late.size()), static_cast<ssize_t>(late.size()));
+    ::close(other);
+    const std::string published = readFile(dir.path() / "prefs.json");
+    ASSERT_TRUE(nlohmann::json::accept(published)) << published;
+    EXPECT_EQ(reread(dir.path(), log).getString("b"), "mine too");
+    EXPECT_EQ(besidePrefs(dir.path()), std::vector<std::string>{"prefs.json.tmp"}) << "only theirs is left";
+}
+
+TEST(KeyValueStore, ValuesOfTheWrongKindAreLeftOutAndTheRestLoads) {
+    TempDir dir;
+    std::ofstream(dir.path() / "prefs.json") << R"({
+ "strings": {"s": "text", "sNumber": 5, "sBool": true, "sNull": null, "sList": ["x"]},
+ "ints": {"i": -7, "iMax": 2147483647, "iMin": -2147483648, "iAbove": 2147483648, "iBelow": -2147483649,
+          "iHuge": 1e30, "iU64": 18446744073709551615, "iFraction": 2.5, "iBool": true, "iText": "1"},
+ "floats": {"f": 0.5, "fWhole": 3, "fNaN": "NaN", "fWord": "lots", "fBool": false, "fFar": 1e300, "fObject": {}}
+})";
+    engine::Log log;
+    engine::KeyValueStore store(dir.path(), log);
+    EXPECT_EQ(store.getString("s"), "text");
+    EXPECT_EQ(store.getInt("i"), -7);
+    EXPECT_EQ(store.getInt("iMax"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.getInt("iMin"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store.getFloat("f"), 0.5f);
+    EXPECT_EQ(store.getFloat("fWhole"), 3.0f);
+    EXPECT_TRUE(std::isnan(store.getFloat("fNaN")));
+    for (const char* key : {"sNumber", "sBool", "sNull", "sList", "iAbove", "iBelow", "iHuge", "iU64", "iFraction", "iBool",
+                            "iText", "fWord", "fBool", "fFar", "fObject"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(store.hasKey(key));
+        EXPECT_EQ(linesWith(log, std::string("'") + key + "'"), 1);
+    }
+    EXPECT_TRUE(besidePrefs(dir.path()).empty()) << "the file is not set aside";
+}
+
+// Reading the file now would block start-up or replace what is there.
+TEST(KeyValueStore, OnlyARegularFileIsReadAndAnythingElseIsLeftAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::function<bool(const fs::path&)> stillThere;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         [](const fs::path& p) { return fs::is_fifo(p); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+         [](const fs::path& p) { return fs::is_directory(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path file = dir.path() / "prefs.json";
+        c.make(file);
+        engine::Log log;
+        auto opening = std::async(std::launch::async, [&] { return std::make_unique<engine::KeyValueStore>(dir.path(), log); });
+        if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "start-up waits on the file";
+            ::close(::open(file.c_str(), O_WRONLY | O_NONBLOCK));  // a writer lets the read end
+        }
+        auto store = opening.get();
+        EXPECT_TRUE(log.contains("not a regular file"));
+        store->setString("a", "b");
+        EXPECT_FALSE(store->save());
+        store->tick(10.0);
+        EXPECT_EQ(store->writes(), 0);
+        EXPECT_EQ(store->getString("a"), "b") << "the run goes on in memory";
+        EXPECT_TRUE(c.stillThere(file));
+        EXPECT_TRUE(besidePrefs(dir.path()).empty());
+    }
+}
+
+// While held, every descriptor the process may open is taken.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors() {
+        ::getrlimit(RLIMIT_NOFILE, &old_);
+        rlimit low = old_;
+        low.rlim_cur = std::min<rlim_t>(old_.rlim_cur, 256);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held_.push_back(fd);
+    }
+    ~NoFreeDescriptors() {
+        for (int fd : held_) ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &old_);
+    }
+    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
+    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
+
+private:
+    rlimit old_{};
+    std::vector<int> held_;
+};
+
+TEST(KeyValueStore, AFileThatCannotBeReadIsLeftInPlaceAndTheRunStaysInMemory) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.json";
+    {
+        engine::Log log;
+        engine::KeyValueStore store(dir.path(), log);
+        store.setInt("owedPrize", 500);
+        ASSERT_TRUE(store.save());
+    }
+    const std::string before = readFile(file);
+    engine::Log log;
+    std::unique_ptr<engine::KeyValueStore> store;
+    {
+        NoFreeDescriptors full;
+        store = std::make_unique<engine::KeyValueStore>(dir.path(), log);
+    }
+    EXPECT_TRUE(log.contains(std::strerror(EMFILE))) << "the log says why";
+    EXPECT_EQ(store->getInt("owedPrize"), 0);
+    store->setInt("coins", 3);
+    EXPECT_FALSE(store->save());
+    EXPECT_TRUE(store->dirty());
+    store->tick(10.0);
+    EXPECT_EQ(store->writes(), 0);
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_TRUE(besidePrefs(dir.path()).empty());
+    store.reset();
+    EXPECT_EQ(reread(dir.path(), log).getInt("owedPrize"), 500) << "the next run reads it";
+}
+
+TEST(KeyValueStore, ACorruptFileThatCannotBeMovedAsideIsLeftInPlace) {
+    TempDir dir;
+    // A folder whose path leaves no room for a longer name beside prefs.json.
+    const std::string leaf = "/prefs.json";
+    const size_t fileLength = PATH_MAX - 4;
+    fs::path folder = dir.path();
+    while (folder.string().size() + 1 + 200 + leaf.size() < fileLength) folder /= std::string(200, 'd');
+    folder /= std::string(fileLength - folder.string().size() - 1 - leaf.size(), 'e');
+    fs::create_directories(folder);
+    const fs::path file = folder / "prefs.json";
+    ASSERT_EQ(file.string().size(), fileLength);
+    std::ofstream(file) << "{not json";
+    engine::Log log;
+    engine::KeyValueStore store(folder, log);
+    EXPECT_TRUE(log.contains("could not be moved aside (" + std::string(std::strerror(ENAMETOOLONG)) + ")"));
+    EXPECT_FALSE(log.contains("kept as"));
+    store.setString("a", "b");
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(readFile(file), "{not json");
+    EXPECT_TRUE(besidePrefs(folder).empty());
 }
 
 TEST(KeyValueStore, WithoutADataFolderItLivesInMemoryOnly) {
