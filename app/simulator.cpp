@@ -1,6 +1,10 @@
 #include "app/simulator.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -28,13 +32,44 @@ using Board = std::array<Square, 16>;
 
 constexpr double kMatchTimeLimit = 100000.0;  // simulated seconds; a match that runs longer is stuck
 
-bool parseInt(const std::string& text, long long min, long long max, long long& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno || *end || v < min || v > max) return false;
+enum class Number { ok, notDigits, tooLarge };
+
+// A number of digits only (no blanks or signs), at most `max`.
+Number parseNumber(std::string_view text, uint64_t max, uint64_t& value) {
+    if (text.empty()) return Number::notDigits;
+    for (char c : text)
+        if (c < '0' || c > '9') return Number::notDigits;
+    uint64_t v = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), v).ec != std::errc() || v > max) return Number::tooLarge;
     value = v;
+    return Number::ok;
+}
+
+// An argument in quotes for a message, cut to a short piece (not inside a UTF-8 character).
+std::string shown(std::string_view text) {
+    constexpr size_t kShown = 32;
+    if (text.size() <= kShown) return "'" + std::string(text) + "'";
+    size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return "'" + std::string(text.substr(0, cut)) + "...'";
+}
+
+// A whole number in [min, max] for `option`; otherwise says why in `error`.
+bool parseCount(const std::string& option, const std::string& text, uint64_t min, uint64_t max, uint64_t& value, std::string& error) {
+    switch (parseNumber(text, max, value)) {
+        case Number::notDigits:
+            error = option + " must be a whole number (digits only), not " + shown(text);
+            return false;
+        case Number::tooLarge:
+            error = option + " must be at most " + std::to_string(max) + ", not " + shown(text);
+            return false;
+        case Number::ok:
+            break;
+    }
+    if (value < min) {
+        error = option + " must be at least " + std::to_string(min) + ", not " + shown(text);
+        return false;
+    }
     return true;
 }
 
@@ -372,27 +407,25 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
             return true;
         };
         std::string v;
-        long long n = 0;
+        uint64_t n = 0;
         if (a == "--mode") {
             if (!value(v)) return std::nullopt;
-            if (v != "vsComp" && v != "vsUser") return error = "--mode must be vsComp or vsUser, not '" + v + "'", std::nullopt;
+            if (v != "vsComp" && v != "vsUser") return error = "--mode must be vsComp or vsUser, not " + shown(v), std::nullopt;
             o.mode = v;
         } else if (a == "--players") {
             if (!value(v)) return std::nullopt;
-            if (!parseInt(v, 2, 4, n)) return error = "--players must be 2, 3 or 4, not '" + v + "'", std::nullopt;
+            if (parseNumber(v, 4, n) != Number::ok || n < 2) return error = "--players must be 2, 3 or 4, not " + shown(v), std::nullopt;
             o.players = static_cast<int>(n);
         } else if (a == "--color") {
             if (!value(v)) return std::nullopt;
             if (v != "red" && v != "blue" && v != "green" && v != "yellow")
-                return error = "--color must be red, blue, green or yellow, not '" + v + "'", std::nullopt;
+                return error = "--color must be red, blue, green or yellow, not " + shown(v), std::nullopt;
             o.color = v;
         } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
-            if (!parseInt(v, 0, INT64_MAX, n)) return error = "--seed must be a whole number >= 0, not '" + v + "'", std::nullopt;
-            o.seed = static_cast<uint64_t>(n);
+            if (!value(v) || !parseCount(a, v, 0, INT64_MAX, n, error)) return std::nullopt;
+            o.seed = n;
         } else if (a == "--matches") {
-            if (!value(v)) return std::nullopt;
-            if (!parseInt(v, 1, 100000000, n)) return error = "--matches must be a whole number >= 1, not '" + v + "'", std::nullopt;
+            if (!value(v) || !parseCount(a, v, 1, 100000000, n, error)) return std::nullopt;
             o.matches = static_cast<int>(n);
         } else if (a == "--team") {
             o.team = true;
@@ -400,8 +433,11 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
             o.events = true;
         } else if (a == "--every-frame") {
             o.everyFrame = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+            return o;
         } else {
-            error = "unknown option '" + a + "'";
+            error = "unknown option " + shown(a);
             return std::nullopt;
         }
     }
@@ -412,10 +448,28 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
     return o;
 }
 
+namespace {
+
+int outputFailed(const std::ostream& out, std::ostream& err) {
+    const auto* fd = dynamic_cast<const FdOutput*>(out.rdbuf());
+    err << "ludo sim: cannot write the output: " << (fd && fd->error() ? std::strerror(fd->error()) : "write failed") << "\n";
+    return 1;
+}
+
+}  // namespace
+
+bool checkOutput(std::ostream& out, std::ostream& err) {
+    if (out) out.flush();
+    if (out) return true;
+    outputFailed(out, err);
+    return false;
+}
+
 int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
     auto wallStart = std::chrono::steady_clock::now();
     Simulation sim(options, out);
     for (int m = 1; m <= options.matches; ++m) {
+        if (!out) return outputFailed(out, err);
         if (!sim.playMatch(m)) {
             err << "ludo sim: match " << m << " did not end within " << kMatchTimeLimit << " simulated seconds\n";
             return 1;
@@ -428,7 +482,57 @@ int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     else
         out << options.matches << " match(es), " << sim.totalRolls() << " rolls, " << fixed(sim.simSeconds(), 1) << " simulated seconds, "
             << fixed(wall, 3) << " s wall time\n";
-    return 0;
+    return checkOutput(out, err) ? 0 : 1;
 }
+
+FdOutput::FdOutput(int fd) : fd_(fd), buf_(size_t{1} << 16) {
+    if (::fcntl(fd, F_GETFD) == -1) error_ = errno;
+    setp(buf_.data(), buf_.data() + buf_.size());
+}
+
+FdOutput::~FdOutput() { drain(); }
+
+bool FdOutput::writeAll(const char* p, size_t n) {
+    while (n > 0 && error_ == 0) {
+        const ssize_t w = ::write(fd_, p, n);
+        if (w > 0) {
+            p += w;
+            n -= static_cast<size_t>(w);
+        } else if (w == 0)
+            error_ = EIO;
+        else if (errno != EINTR)
+            error_ = errno;
+    }
+    return error_ == 0;
+}
+
+bool FdOutput::drain() {
+    const bool ok = writeAll(pbase(), static_cast<size_t>(pptr() - pbase()));
+    setp(buf_.data(), buf_.data() + buf_.size());
+    return ok;
+}
+
+FdOutput::int_type FdOutput::overflow(int_type c) {
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+std::streamsize FdOutput::xsputn(const char* s, std::streamsize n) {
+    if (error_) return 0;
+    const auto size = static_cast<size_t>(n);
+    if (size > static_cast<size_t>(epptr() - pptr())) {
+        if (!drain()) return 0;
+        if (size >= buf_.size()) return writeAll(s, size) ? n : 0;
+    }
+    std::memcpy(pptr(), s, size);
+    pbump(static_cast<int>(size));
+    return n;
+}
+
+int FdOutput::sync() { return drain() ? 0 : -1; }
 
 }  // namespace app

@@ -1,9 +1,20 @@
 #include "app/simulator.hpp"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <streambuf>
+
+extern char** environ;
 
 namespace {
 
@@ -94,6 +105,205 @@ TEST(Simulator, EveryMatchKindPlaysToAWinnerWithAllTokensHome) {
         EXPECT_EQ(end["rolls"], rolls);
         EXPECT_EQ(ev.back()["ev"], "summary");
     }
+}
+
+TEST(Simulator, NumbersAreDigitsWithinTheirLimits) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::string huge(10000, 'x');
+    const Case cases[] = {
+        {{"--players", " 3"}, "--players must be 2, 3 or 4, not ' 3'"},
+        {{"--players", "+3"}, "--players must be 2, 3 or 4, not '+3'"},
+        {{"--players", "3 "}, "--players must be 2, 3 or 4, not '3 '"},
+        {{"--players", "1"}, "--players must be 2, 3 or 4, not '1'"},
+        {{"--players", "18446744073709551620"}, "--players must be 2, 3 or 4, not '18446744073709551620'"},
+        {{"--seed", " 5"}, "--seed must be a whole number (digits only), not ' 5'"},
+        {{"--seed", "+5"}, "--seed must be a whole number (digits only), not '+5'"},
+        {{"--seed", "-1"}, "--seed must be a whole number (digits only), not '-1'"},
+        {{"--seed", ""}, "--seed must be a whole number (digits only), not ''"},
+        {{"--seed", "0x10"}, "--seed must be a whole number (digits only), not '0x10'"},
+        {{"--seed", "9223372036854775808"}, "--seed must be at most 9223372036854775807, not '9223372036854775808'"},
+        {{"--seed", "99999999999999999999999"}, "--seed must be at most 9223372036854775807, not '99999999999999999999999'"},
+        {{"--matches", "100000001"}, "--matches must be at most 100000000, not '100000001'"},
+        {{"--matches", "0"}, "--matches must be at least 1, not '0'"},
+        {{"--matches", "\t2"}, "--matches must be a whole number (digits only), not '\t2'"},
+        // A long argument is shown as a short piece.
+        {{"--matches", std::string(10000, '9')}, "--matches must be at most 100000000, not '" + std::string(32, '9') + "...'"},
+        {{"--mode", huge}, "--mode must be vsComp or vsUser, not 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
+        {{"--color", huge}, "--color must be red, blue, green or yellow, not 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
+        {{"--" + huge}, "unknown option '--xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
+        // The piece does not end inside a character: 31 letters, then a two-byte one.
+        {{"--mode", std::string(31, 'a') + "\xc3\xa9tail"}, "--mode must be vsComp or vsUser, not '" + std::string(31, 'a') + "...'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(app::parseSimOptions(c.args, error).has_value()) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+
+    std::string error;
+    auto top = app::parseSimOptions({"--players", "2", "--seed", "9223372036854775807", "--matches", "100000000"}, error);
+    ASSERT_TRUE(top.has_value()) << error;
+    EXPECT_EQ(top->players, 2);
+    EXPECT_EQ(top->seed, 9223372036854775807u);
+    EXPECT_EQ(top->matches, 100000000);
+    auto low = app::parseSimOptions({"--players", "4", "--seed", "0", "--matches", "1"}, error);
+    ASSERT_TRUE(low.has_value()) << error;
+    EXPECT_EQ(low->seed, 0u);
+}
+
+TEST(Simulator, HelpEndsTheOptionsAndTheUsageNamesEveryOption) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"--players", "3", "--help", "--fast"}}) {
+        std::string error;
+        auto o = app::parseSimOptions(args, error);
+        ASSERT_TRUE(o.has_value()) << error;
+        EXPECT_TRUE(o->help);
+    }
+    // Every option the parser takes, with a value it accepts.
+    const std::vector<std::vector<std::string>> options = {
+        {"--mode", "vsUser"}, {"--players", "4"}, {"--team"}, {"--color", "blue"}, {"--seed", "3"},
+        {"--matches", "2"}, {"--events"}, {"--every-frame"}, {"--help"}, {"-h"}};
+    std::vector<std::string> all;
+    for (const auto& option : options) {
+        EXPECT_NE(app::kSimUsage.find(option[0]), std::string_view::npos) << option[0];
+        all.insert(all.end(), option.begin(), option.end());
+    }
+    std::string error;
+    EXPECT_TRUE(app::parseSimOptions(all, error).has_value()) << error;
+}
+
+// Stream buffers that refuse the output: every write, or only the final flush.
+class RefusesWrites : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+class RefusesFlush : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+    int sync() override { return -1; }
+};
+
+TEST(Simulator, OutputThatCannotBeWrittenFailsTheRunAndEndsIt) {
+    for (bool events : {true, false}) {
+        RefusesWrites refusesWrites;
+        RefusesFlush refusesFlush;
+        for (std::streambuf* buffer : {static_cast<std::streambuf*>(&refusesWrites), static_cast<std::streambuf*>(&refusesFlush)}) {
+            auto o = opts("vsComp", 4, false, 1);
+            o.events = events;
+            // Only the refused flush plays to the end, so it has few matches; the refused
+            // writes must end the run after its first match rather than play them all.
+            o.matches = buffer == &refusesFlush ? 2 : 100000000;
+            std::ostream out(buffer);
+            std::ostringstream err;
+            EXPECT_EQ(app::runSimulation(o, out, err), 1) << events;
+            EXPECT_EQ(err.str(), "ludo sim: cannot write the output: write failed\n") << events;
+        }
+    }
+}
+
+// The built command, run with its standard output on a file, on /dev/full or closed.
+enum class Stdout { file, full, closed };
+
+struct Exit {
+    int status = -1;  // exit status, or -1 when it did not exit
+    std::string out, err;
+};
+
+std::string readAll(FILE* f) {
+    std::string text;
+    std::rewind(f);
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    return text;
+}
+
+Exit runLudo(std::vector<std::string> args, Stdout where) {
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    if (!out || !err) {
+        ADD_FAILURE() << "no temporary file: " << std::strerror(errno);
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (where == Stdout::file) posix_spawn_file_actions_adddup2(&actions, fileno(out), STDOUT_FILENO);
+    if (where == Stdout::full) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+    if (where == Stdout::closed) posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fileno(err), STDERR_FILENO);
+    args.insert(args.begin(), LUDO_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, LUDO_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Exit ran;
+    int status = 0;
+    if (spawned != 0)
+        ADD_FAILURE() << "cannot run " << LUDO_BINARY << ": " << std::strerror(spawned);
+    else if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        ran.status = WEXITSTATUS(status);
+    ran.out = readAll(out);
+    ran.err = readAll(err);
+    return ran;
+}
+
+TEST(SimulatorCommand, FailsWhenItsOutputCannotBeWritten) {
+    struct Case {
+        std::vector<std::string> args;
+        Stdout where;
+        int error;
+    };
+    const Case cases[] = {
+        {{"sim", "--matches", "2"}, Stdout::full, ENOSPC},
+        {{"sim", "--events"}, Stdout::full, ENOSPC},
+        {{"sim", "--events", "--matches", "100000000"}, Stdout::full, ENOSPC},  // ends at the first failed write
+        {{"sim"}, Stdout::closed, EBADF},
+        {{"sim", "--events", "--matches", "100000000"}, Stdout::closed, EBADF},
+        {{"sim", "--help"}, Stdout::full, ENOSPC},
+        {{"sim", "--help"}, Stdout::closed, EBADF},
+    };
+    for (const auto& c : cases) {
+        Exit ran = runLudo(c.args, c.where);
+        EXPECT_EQ(ran.status, 1) << c.args.back() << " " << static_cast<int>(c.where);
+        EXPECT_EQ(ran.err, "ludo sim: cannot write the output: " + std::string(std::strerror(c.error)) + "\n") << c.args.back();
+    }
+}
+
+TEST(SimulatorCommand, WritesWhatTheSimulatorWritesAndSucceeds) {
+    for (bool events : {true, false}) {
+        auto o = opts("vsUser", 3, false, 4);
+        o.matches = events ? 2 : 6;  // more output than the command buffers at once
+        o.events = events;
+        std::vector<std::string> args = {"sim", "--mode", "vsUser", "--players", "3", "--seed", "4", "--matches", std::to_string(o.matches)};
+        if (events) args.push_back("--events");
+        Exit ran = runLudo(args, Stdout::file);
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        EXPECT_EQ(ran.err, "");
+        EXPECT_GT(ran.out.size(), 65536u);
+        // Up to the wall time, the one value that differs between runs.
+        const auto cut = [events](const std::string& text) { return events ? withoutWallTime(text) : text.substr(0, text.rfind("simulated seconds")); };
+        EXPECT_TRUE(cut(ran.out) == cut(run(o))) << "the command's output differs from the simulator's, events " << events;
+    }
+}
+
+TEST(SimulatorCommand, HelpPrintsTheUsageAndBadOptionsAreRefused) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"sim", "--help"}, {"sim", "-h"}, {"--help"}, {"-h"}}) {
+        Exit ran = runLudo(args, Stdout::file);
+        EXPECT_EQ(ran.status, 0) << args.back();
+        EXPECT_EQ(ran.out, app::kSimUsage);
+        EXPECT_EQ(ran.err, "");
+    }
+    Exit bad = runLudo({"sim", "--seed", " 5"}, Stdout::file);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "ludo sim: --seed must be a whole number (digits only), not ' 5'\n" + std::string(app::kSimUsage));
 }
 
 }  // namespace
