@@ -123,7 +123,7 @@ TEST(ResultsScreenOnline, RowsLabelsAndCounters) {
         EXPECT_EQ(r.shown("User3ResultOnlineGame"), c.o.players != 2);
         EXPECT_EQ(r.shown("User4ResultOnlineGame"), c.o.players != 2 && c.o.players != 3);
         EXPECT_EQ(r.shown("RoomCodeText"), c.o.gameType == "PWF");
-        if (c.o.gameType == "PWF") EXPECT_EQ(r.text("RoomCodeText"), "Room Code : R77");
+        if (c.o.gameType == "PWF") { EXPECT_EQ(r.text("RoomCodeText"), "Room Code : R77"); }
     }
 }
 
@@ -193,7 +193,7 @@ TEST(ResultsScreenOnline, CreditPopupAndMenuButton) {
         EXPECT_EQ(r.game.store().getString("winner_credit_numofplayers"), std::to_string(c.o.players));
         ASSERT_TRUE(r.waitFor([&] { return r.shown("CreditingPanel"); }));
         EXPECT_EQ(r.text("CreditingHeading"), "Crediting Coins..");
-        if (!c.menuAtOnce) EXPECT_FALSE(r.menu());
+        if (!c.menuAtOnce) { EXPECT_FALSE(r.menu()); }
         // Whatever the outcome, the player gets the way back and the popup closes.
         ASSERT_TRUE(r.waitFor([&] { return r.game.log().contains("WinnerModalController: prize"); }));
         EXPECT_TRUE(r.menu());
@@ -206,7 +206,7 @@ TEST(ResultsScreenOnline, CreditPopupAndMenuButton) {
         EXPECT_EQ(posts[0].field("winnerType"), c.kind);
         EXPECT_EQ(posts[0].field("coinType"), "coin");
         EXPECT_EQ(r.game.store().getString("isWinnerCreditUpdated"), c.credited);
-        if (std::string(c.credited) == "yes") EXPECT_EQ(r.game.store().getString("coins"), "1180");
+        if (std::string(c.credited) { == "yes") EXPECT_EQ(r.game.store().getString("coins"), "1180"); }
     }
 }
 
