@@ -118,8 +118,7 @@ engine::Routine Dice::RollTheDiceNew(engine::GameObject* diceUser) {
     stopDiceSounds(dice);
     store().setInt("diceScore", result);
     store().setString("diceType", "none");
-    if (!appState_) appState_ = &app().state<AppState>();  // one per game instance, for its whole life
-    if (auto& observer = appState_->onRollEnded) observer(seat, result);
+    if (auto& observer = app().state<AppState>().onRollEnded) observer(seat, result);
     if (controller) controller->disableAllDices();
 }
 

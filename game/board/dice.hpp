@@ -9,7 +9,6 @@
 namespace game {
 
 class PlaySceneController;
-struct AppState;
 
 // A seat's die: the local roll (twelve animated frames, then the result is stored and the
 // turn cycle takes over) and the replay of a peer's roll.
@@ -39,8 +38,6 @@ private:
     void setScale(engine::Button* button, float s);
     // Shows face `index` of `faces` on `image` (no face when out of range).
     static void showFace(engine::Image& image, const std::vector<std::string>& faces, int index);
-
-    AppState* appState_ = nullptr;
 };
 
 }  // namespace game

@@ -79,17 +79,14 @@ engine::GameObject* PlaySceneController::heading(int seat) const { return this->
 engine::GameObject* PlaySceneController::autoMoveBar(int seat) const { return this->*kAutoMoveBars[seat - 1]; }
 bool PlaySceneController::realUserLeft(int seat) const { return this->*kRealUserLeft[seat - 1]; }
 
-const PlaySceneController::PanelParts& PlaySceneController::panelParts(int seat) {
-    // A panel's components are fixed once it is built: they are looked up again only
-    // when the seat's panel field points at another object.
-    PanelParts& parts = panelParts_[seat - 1];
-    if (engine::GameObject* p = panel(seat); p != parts.panel || !parts.known) {
-        parts.panel = p;
-        parts.animator = p ? p->get<engine::Animator>() : nullptr;
-        parts.image = p ? p->get<engine::Image>() : nullptr;
-        parts.known = true;
-    }
-    return parts;
+engine::Animator* PlaySceneController::panelAnimator(int seat) const {
+    engine::GameObject* p = panel(seat);
+    return p ? p->get<engine::Animator>() : nullptr;
+}
+
+engine::Image* PlaySceneController::panelImage(int seat) const {
+    engine::GameObject* p = panel(seat);
+    return p ? p->get<engine::Image>() : nullptr;
 }
 
 std::array<HitRect, 5> PlaySceneController::homeColumnRects(int q) const {
@@ -346,10 +343,10 @@ void PlaySceneController::delayUpdateTurn() {
     auto showTurn = [&] {
         for (int n = 1; n <= 4; ++n) {
             setActive(turnArrow(n), n == s);
-            if (auto* a = panelParts(n).animator) a->enabled = n == s;
+            if (auto* a = panelAnimator(n)) a->enabled = n == s;
         }
         for (int n = 1; n <= 4; ++n)
-            if (auto* img = panelParts(n).image) img->color = engine::Color::white();
+            if (auto* img = panelImage(n)) img->color = engine::Color::white();
     };
 
     // The turn's seat and the game type stay as read above: nothing in between writes them.
@@ -401,9 +398,8 @@ void PlaySceneController::disableDicesWithoutActivation() {
     disableOnlyAllDices();
     for (int n = 1; n <= 4; ++n) {
         setActive(turnArrow(n), false);
-        const PanelParts& parts = panelParts(n);
-        if (auto* a = parts.animator) a->enabled = false;
-        if (auto* img = parts.image) img->color = engine::Color::white();
+        if (auto* a = panelAnimator(n)) a->enabled = false;
+        if (auto* img = panelImage(n)) img->color = engine::Color::white();
     }
 }
 

@@ -266,15 +266,9 @@ private:
     AfterMove afterMoveOf(const Player& currentPlayerToCheck, int score, std::string_view turnFor) const;
     void requestMove(PlayerController* pc, engine::Button& button);
     Player& record(int q, int m) const { return *allPlayers[4 * (q - 1) + m]; }
-    // The animator and image of seat 1..4's panel.
-    struct PanelParts {
-        engine::GameObject* panel = nullptr;
-        engine::Animator* animator = nullptr;
-        engine::Image* image = nullptr;
-        bool known = false;
-    };
-    const PanelParts& panelParts(int seat);
-    std::array<PanelParts, 4> panelParts_{};
+    // The animator and image of seat 1..4's panel, null where it has none.
+    engine::Animator* panelAnimator(int seat) const;
+    engine::Image* panelImage(int seat) const;
     std::string spritePath(const std::string& path) const;
 };
 
