@@ -9,6 +9,7 @@
 #include "engine/scene.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/shared/app_state.hpp"
+#include "game/shared/seats.hpp"
 
 namespace game {
 
@@ -20,7 +21,6 @@ constexpr float kReplayFrame = 0.07f;
 constexpr int kAllFaces[] = {1, 2, 3, 4, 5, 6};
 constexpr int kNoSix[] = {1, 2, 3, 4, 5};
 constexpr std::string_view kDiceTags[4] = {"diceUser1", "diceUser2", "diceUser3", "diceUser4"};
-const char* const kSeats[4] = {"user1", "user2", "user3", "user4"};
 const std::string kRollClip = "Audio/dicesound1";
 const char* const kFirstTurnKeys[4] = {"isFirstTurnUser1", "isFirstTurnUser2", "isFirstTurnUser3", "isFirstTurnUser4"};
 
@@ -106,7 +106,7 @@ engine::Routine Dice::RollTheDiceNew(engine::GameObject* diceUser) {
     std::string seat;
     for (int n = 1; n <= 4; ++n) {
         if (diceUser->tag() != kDiceTags[n - 1]) continue;
-        seat = kSeats[n - 1];
+        seat = Seats::name(n);
         const char* key = kFirstTurnKeys[n - 1];
         if (store().is(key, "yes")) {
             store().setString(key, "no");
@@ -126,8 +126,7 @@ engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, std::string user
     auto* controller = scene().findObjectOfType<PlaySceneController>();
     auto dice = findDice();
     engine::GameObject* seatDie = nullptr;
-    for (int n = 1; n <= 4; ++n)
-        if (user == kSeats[n - 1]) seatDie = dice[n - 1];
+    if (const int n = Seats::number(user)) seatDie = dice[n - 1];
     engine::Button* seatButton = seatDie ? seatDie->get<engine::Button>() : nullptr;
     engine::Image* rend2 = seatDie ? seatDie->get<engine::Image>() : nullptr;
     playRollSound();
@@ -144,7 +143,7 @@ engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, std::string user
     }
     for (int n = 1; n <= 4; ++n) {
         const char* key = kFirstTurnKeys[n - 1];
-        if (user == kSeats[n - 1] && store().is(key, "yes")) store().setString(key, "no");
+        if (user == Seats::name(n) && store().is(key, "yes")) store().setString(key, "no");
     }
     stopDiceSounds(dice);
     setScale(seatButton, 1.0f);
