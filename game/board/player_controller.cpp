@@ -142,25 +142,26 @@ void PlayerController::MovePlayer() {
     if (auto* button = rigidbody2D->get<engine::Button>()) MovePlayerWithoutClick(*button);
 }
 
-void PlayerController::MovePlayerWithoutClick(engine::Button& button) {
+void PlayerController::MovePlayerWithoutClick(engine::Button& button) { moveByRoll(button, Origin::LocalUser); }
+
+void PlayerController::moveByRoll(engine::Button& button, Origin origin) {
     PlaySceneController* c = findController();
     if (!c) return;
     c->disableAllPlayers();
     findRecord(*c, button);
     if (!currentPlayer || currentPlayer->isCompeleted) return;
-    if (currentPlayer->quadrant == 0) {
-        c->SendMessagePlayerMovement(*currentPlayer, 0, "initial_movement");
-        startInitialMovement(button, false);
-        return;
-    }
+    if (currentPlayer->quadrant == 0) return c->commands().move(*this, button, TokenMove::outOfBase(), origin);
     stopMoves();
     button.interactable = false;
-    const int steps = store().getInt("diceScore");
-    c->SendMessagePlayerMovement(*currentPlayer, steps, "step_movement");
-    beginStepMovement(*c, button, steps, false);
+    c->commands().move(*this, button, TokenMove::walk(store().getInt("diceScore")), origin);
 }
 
-void PlayerController::startInitialMovement(engine::Button& button, bool isRealTime) {
+const Player* PlayerController::tokenRecord(const PlaySceneController& c, const engine::Button& button) {
+    findRecord(c, button);
+    return currentPlayer.get();
+}
+
+void PlayerController::startInitialMovement(engine::Button& button, Origin origin) {
     PlaySceneController* c = findController();
     if (!c) return;
     engine::Button* token = tokenButtonFor(*c, button);
@@ -171,27 +172,25 @@ void PlayerController::startInitialMovement(engine::Button& button, bool isRealT
     if (diedPlayerMovementIEnumerator) stopRoutine(diedPlayerMovementIEnumerator);
     if (stepMovement) stopRoutine(stepMovement);
     initialMovement = engine::makeRoutine(
-        MoveOverSpeedStartingMovement(token, {start.x, start.y, 0}, c, currentPlayer, isRealTime),
+        MoveOverSpeedStartingMovement(token, {start.x, start.y, 0}, c, currentPlayer, origin),
         "MoveOverSpeedStartingMovement");
     startRoutine(initialMovement);
 }
 
-void PlayerController::startStepMovement(engine::Button& button, int steps, bool isRealTime) {
-    if (PlaySceneController* c = findController()) beginStepMovement(*c, button, steps, isRealTime);
-}
-
-void PlayerController::beginStepMovement(PlaySceneController& c, engine::Button& button, int steps, bool isRealTime) {
-    engine::Button* token = tokenButtonFor(c, button);
+void PlayerController::startStepMovement(engine::Button& button, int steps, Origin origin) {
+    PlaySceneController* c = findController();
+    if (!c) return;
+    engine::Button* token = tokenButtonFor(*c, button);
     if (!token) return;
     stopMoves();
-    stepMovement = engine::makeRoutine(MoveOverSpeedBySteps(token, speed, steps, &c, currentPlayer, isRealTime),
+    stepMovement = engine::makeRoutine(MoveOverSpeedBySteps(token, speed, steps, c, currentPlayer, origin),
                                        "MoveOverSpeedBySteps");
     startRoutine(stepMovement);
 }
 
 engine::Routine PlayerController::MoveOverSpeedStartingMovement(engine::Button* button, engine::Vec3 target,
                                                                 PlaySceneController* c, std::shared_ptr<Player> record,
-                                                                bool isRealTime) {
+                                                                Origin origin) {
     store().setString("lastPlayerDiedByUser", "none");
     store().setString("lastDiedPlayerUser", "none");
     store().setString("isLastPlayerDied", "false");
@@ -208,12 +207,12 @@ engine::Routine PlayerController::MoveOverSpeedStartingMovement(engine::Button* 
     record->isAtSafePoint = onSafeSquare(*c, tr.position.x, tr.position.y);
     store().setString("lastMovedPlayerName", record->name);
     log().write("PlayerController: " + record->name + " left its base");
-    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), true, true, isRealTime);
+    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), true, true, origin);
 }
 
 engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, float /*speed*/, int steps,
                                                        PlaySceneController* c, std::shared_ptr<Player> record,
-                                                       bool isRealTime) {
+                                                       Origin origin) {
     store().setString("lastPlayerDiedByUser", "none");
     store().setString("lastDiedPlayerUser", "none");
     store().setString("isLastPlayerDied", "false");
@@ -226,7 +225,7 @@ engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, f
     engine::Vec3 prevPosition = tr.position;
     engine::Vec3 stepSize{};
 
-    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), false, false, isRealTime);
+    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), false, false, origin);
 
     const BoardPath path = buildPath(*c);
     const int tokenQuadrant = Seats::seatOfToken(record->name);
@@ -258,11 +257,11 @@ engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, f
 
     tr.localScale = {1, 1, 0};
     tr.position = prevPosition;
-    landOnSquare(button, c, record, isRealTime, gameType, numOfPlayers);
+    landOnSquare(button, c, record, origin, gameType, numOfPlayers);
 }
 
 void PlayerController::landOnSquare(engine::Button* button, PlaySceneController* c,
-                                    const std::shared_ptr<Player>& record, bool isRealTime,
+                                    const std::shared_ptr<Player>& record, Origin origin,
                                     const std::string& gameType, int numOfPlayers) {
     auto& tr = button->transform();
     record->currentPositionX = tr.position.x;
@@ -320,7 +319,7 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
         c->OpenWinnerModal("userLost");
         return;
     }
-    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), true, true, isRealTime);
+    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), true, true, origin);
     setWinningUser1Crown();
 }
 
@@ -350,14 +349,11 @@ engine::Routine PlayerController::DiedPlayerMovement(engine::Button* button, eng
     if (sound && soundOn()) sound->stop();
 }
 
-void PlayerController::updatePlayerAndChangeTurn(const std::shared_ptr<Player>& record, bool isRealTime) {
+void PlayerController::updatePlayerAndChangeTurn(const std::shared_ptr<Player>& record, Origin origin) {
     PlaySceneController* c = playSceneController ? playSceneController : findController();
     if (!c || !record) return;
     if (const int index = Seats::tokenIndex(record->name)) c->allPlayers[index] = record;
-    if (isRealTime) return;
-    c->disableAllPlayers();
-    c->changeTurn();
-    c->updateTurn();
+    c->commands().moveEnded(origin);
 }
 
 // --- squares, captures and the stack display ---
@@ -388,7 +384,7 @@ void PlayerController::startReturnToBase(PlaySceneController& c, const std::shar
 
 void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& record, PlaySceneController* c,
                                                  engine::GameObject* /*rigidbody2D*/, bool toDieOrNot,
-                                                 bool toUpdatePlayerOrNot, bool isRealTime) {
+                                                 bool toUpdatePlayerOrNot, Origin origin) {
     if (!c || !record) return;
     const float d = stepLength(*c);
     // The tokens on the square, in table order, by the index their names give.
@@ -460,7 +456,7 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
         reAdjustTokens(names, *c, d);
     }
 
-    if (toUpdatePlayerOrNot) updatePlayerAndChangeTurn(record, isRealTime);
+    if (toUpdatePlayerOrNot) updatePlayerAndChangeTurn(record, origin);
 }
 
 void PlayerController::reAdjustPlayersCommonLogic(const std::vector<std::string>& names, PlaySceneController& c,

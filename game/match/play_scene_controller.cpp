@@ -351,7 +351,7 @@ void PlaySceneController::checkAutoMovementForComp() {
 void PlaySceneController::rollForComputer(int s, bool vsComp, int players) {
     if (players < 2 || players > 4) return;
     if (s == 0 || (s == 1 && vsComp)) return;
-    if (auto* d = dice(s)) d->click();
+    commands_.roll(s, Origin::Computer);
 }
 
 void PlaySceneController::disableOnlyAllDices() {
@@ -372,8 +372,6 @@ void PlaySceneController::disableAllDices() {
     if (autoMoveTimerIE) stopRoutine(autoMoveTimerIE);
     disableDicesWithoutActivation();
     stopAllRoutines();
-    SendMessageDiecRoll();
-    ActivatePlayers();
 }
 
 void PlaySceneController::changeTurn() { changeTurnMain(); }
@@ -397,7 +395,7 @@ void PlaySceneController::changeTurnMain() {
     for (size_t i = 0; i < ring.size(); ++i)
         if (ring[i] == u) at = static_cast<int>(i);
     if (at < 0) return;
-    const std::string_view nextSeat = Seats::name(ring[(at + 1) % ring.size()]);
+    const int nextSeat = ring[(at + 1) % ring.size()];
 
     const int d = s.getInt("diceScore"), d1 = s.getInt("diceScorePrev");
     const std::string P(s.view("turnForPrev"));
@@ -410,18 +408,18 @@ void PlaySceneController::changeTurnMain() {
     auto d2 = [&] { return s.getInt("diceScorePrevToPrev"); };
     auto PPisU = [&] { return s.view("turnForPrevToPrev") == U; };
 
-    std::string_view next;
-    if (home()) next = U;
-    else if (captured()) next = U;
+    int next;
+    if (home()) next = u;
+    else if (captured()) next = u;
     else if (d != 6) next = nextSeat;
     else if (d1 == 6 && P == U && d2() == 6 && PPisU()) next = nextSeat;
-    else if (d1 == 6 && P == U) next = U;
-    else if (moved()) next = U;
-    else if (d1 == 0 && d2() == 0) next = U;
+    else if (d1 == 6 && P == U) next = u;
+    else if (moved()) next = u;
+    else if (d1 == 0 && d2() == 0) next = u;
     else next = nextSeat;
 
     shiftTurnHistory(U, P, d, d1);
-    passTurnTo(next, online, players);  // the game type and player count are as read above
+    commands_.changeTurn(next, Origin::Computer);
 }
 
 void PlaySceneController::setPrevTurnAndScores() {
@@ -438,28 +436,7 @@ void PlaySceneController::shiftTurnHistory(const std::string& turnFor, const std
     s.setInt("diceScorePrevToPrev", scorePrev);
 }
 
-void PlaySceneController::setTurnFor(std::string_view user) {
-    const bool online = GameType::isOnline(store().view("gameType"));
-    passTurnTo(user, online, online ? store().getInt("numOfPlayers") : 0);
-}
-
-void PlaySceneController::passTurnTo(std::string_view user, bool online, int players) {
-    if (online) {
-        if (players == 3 || players == 4) {
-            const int b = OnlineSeats::localIndex(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId);
-            const std::array<bool, 4> left = {isRealUser1Left, isRealUser2Left, isRealUser3Left, isRealUser4Left};
-            const std::string seat =
-                OnlineSeats::nextTurn(std::string(user), players, b, store().getString("winningUser"), left);
-            store().setString("turnFor", seat);
-            SendRealTimeChangeTurnUpdates(seat);
-            return;
-        }
-    }
-    store().setString("turnFor", user);
-    SendRealTimeChangeTurnUpdates(user);
-}
-
-// ---------------------------------------------------------------- online seats and messages
+// ---------------------------------------------------------------- online seats
 
 std::string PlaySceneController::getOnlineTurnForUser3Players(const std::string& turnForParticipantId) {
     if (!GameType::isOnline(store().getString("gameType"))) return "user1";
@@ -469,19 +446,6 @@ std::string PlaySceneController::getOnlineTurnForUser3Players(const std::string&
 std::string PlaySceneController::getOnlineTurnForUser4Players(const std::string& turnForParticipantId) {
     if (!GameType::isOnline(store().getString("gameType"))) return "user1";
     return OnlineSeats::seatOf(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 4);
-}
-
-void PlaySceneController::SendMessageDiecRoll() {
-    if (m_orlaxo && GameType::isOnline(store().view("gameType"))) m_orlaxo->SendMessageDiecRoll();
-}
-
-void PlaySceneController::SendRealTimeChangeTurnUpdates(std::string_view user) {
-    if (m_orlaxo && GameType::isOnline(store().view("gameType"))) m_orlaxo->SendRealTimeChangeTurnUpdates(std::string(user));
-}
-
-void PlaySceneController::SendMessagePlayerMovement(const Player& currentPlayer, int steps, std::string_view movementType) {
-    if (m_orlaxo && GameType::isOnline(store().view("gameType")))
-        m_orlaxo->SendMessagePlayerMovement(currentPlayer, steps, std::string(movementType));
 }
 
 // Both show the connecting overlay and ask the room client to connect a second later.
@@ -641,7 +605,7 @@ void PlaySceneController::moveToken(int seat, int token, PlayerController* pc) {
 
 void PlaySceneController::requestMove(PlayerController* pc, engine::Button& button) {
     if (moveRequest) moveRequest(pc, button);
-    else if (pc) pc->MovePlayerWithoutClick(button);
+    else if (pc) pc->moveByRoll(button, Origin::Computer);
 }
 
 bool PlaySceneController::checkAndActivateNonEntryLinePlayers(engine::Vec3 point, int, engine::Button& button,

@@ -12,6 +12,7 @@
 #include "engine/routine.hpp"
 #include "engine/widgets.hpp"
 #include "game/board/hit_rect.hpp"
+#include "game/match/match_commands.hpp"
 #include "game/shared/player.hpp"
 
 namespace game {
@@ -38,20 +39,20 @@ public:
     engine::Routine delayForUpdatingTurn();
     void delayUpdateTurn();
     void checkAutoMovementForComp();
+    // The end of a local roll on the board: the timer stopped, the dice locked, pending displays stopped.
     void disableAllDices();
     void disableOnlyAllDices();
     void disableDicesWithoutActivation();
     void changeTurn();
     void changeTurnMain();
     void setPrevTurnAndScores();
-    void setTurnFor(std::string_view user);
 
-    // --- online seats and outgoing messages (no-ops without a room client) ---
+    // The one way rolls, moves and turn changes enter the match, and messages leave it.
+    MatchCommands& commands() { return commands_; }
+
+    // --- online seats ---
     std::string getOnlineTurnForUser3Players(const std::string& turnForParticipantId);
     std::string getOnlineTurnForUser4Players(const std::string& turnForParticipantId);
-    void SendMessageDiecRoll();
-    void SendRealTimeChangeTurnUpdates(std::string_view user);
-    void SendMessagePlayerMovement(const Player& currentPlayer, int steps, std::string_view movementType);
     void CheckingKestovaOMP();
     void delayForCheckingKestovaPWF();
     engine::Routine delayForInitializingServer();
@@ -77,7 +78,7 @@ public:
                                            PlayerController* playerController);
     std::string getAfterMovePositionAndLogicForComp(const Player& currentPlayerToCheck, int score);
 
-    // How a chosen move reaches the token mover; empty: the mover's MovePlayerWithoutClick.
+    // How a chosen move reaches the token mover; empty: the mover's moveByRoll as the computer's.
     std::function<void(PlayerController*, engine::Button&)> moveRequest;
 
     // --- family accessors (quadrant / seat q and token m in 1..4) ---
@@ -252,8 +253,6 @@ private:
     void measureBoard();
     void colourQuadrants();
     void passTurn();
-    // setTurnFor with the game type's online flag and the player count already read.
-    void passTurnTo(std::string_view user, bool online, int players);
     // checkAutoMovementForComp for seat s (0: none) of a vsComp or online game.
     void rollForComputer(int s, bool vsComp, int players);
     // setPrevTurnAndScores with the current turn and scores already read.
@@ -270,6 +269,8 @@ private:
     engine::Animator* panelAnimator(int seat) const;
     engine::Image* panelImage(int seat) const;
     std::string spritePath(const std::string& path) const;
+
+    MatchCommands commands_{*this};
 };
 
 }  // namespace game

@@ -40,7 +40,8 @@ TEST(PlayerColors, TheChosenColourPlaysSeatOneAndTheOthersFollowRoundTheBoard) {
     const int blue = PlayerColors::indexOf("blue");
     ASSERT_EQ(blue, 1);
     const char* seats[4] = {"blue", "green", "yellow", "red"};
-    for (int seat = 1; seat <= 4; ++seat) EXPECT_EQ(PlayerColors::name(PlayerColors::ofSeat(blue, seat)), seats[seat - 1]);
+    for (int seat = 1; seat <= 4; ++seat)
+        EXPECT_EQ(PlayerColors::name(PlayerColors::ofSeat(blue, seat)), seats[seat - 1]) << seat;
     EXPECT_EQ(PlayerColors::indexOf("purple"), -1);
     EXPECT_EQ(PlayerColors::indexOf("Red"), -1);
     EXPECT_EQ(PlayerColors::sprite(PlayerColors::indexOf("yellow"), "_profile"), "Sprites/yellow_profile");
