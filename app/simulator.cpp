@@ -22,6 +22,7 @@
 #include "game/scenes/scenes.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/player.hpp"
+#include "game/shared/seats.hpp"
 
 namespace app {
 
@@ -73,11 +74,7 @@ bool parseCount(const std::string& option, const std::string& text, uint64_t min
     return true;
 }
 
-std::string tokenName(int index) {
-    std::string name = "q";
-    name.append(std::to_string(index / 4 + 1)).append("player").append(std::to_string(index % 4 + 1));
-    return name;
-}
+std::string tokenName(int index) { return game::Seats::tokenName(index / 4 + 1, index % 4 + 1); }
 
 std::string squareText(const Square& s) {
     if (s[0] == 0) return "base";
@@ -278,7 +275,7 @@ private:
             const int team = seat >= 1 && seat <= 4 && c->allPlayers[4 * (seat - 1) + 1] ? c->allPlayers[4 * (seat - 1) + 1]->team : 0;
             for (int other = 1; other <= 4 && team != 0; ++other) {
                 const auto& p = c->allPlayers[4 * (other - 1) + 1];
-                if (other != seat && p && p->team == team) w.push_back("user" + std::to_string(other));
+                if (other != seat && p && p->team == team) w.push_back(std::string(game::Seats::name(other)));
             }
         }
         return w;
@@ -349,7 +346,7 @@ private:
         std::string moved, captured;
         for (int i = 0; i < 16; ++i) {
             if (r.before[i] == after[i]) continue;
-            bool ownQuadrant = "user" + std::to_string(i / 4 + 1) == r.seat;
+            bool ownQuadrant = game::Seats::name(i / 4 + 1) == r.seat;
             if (ownQuadrant) moved += (moved.empty() ? "" : ", ") + tokenName(i) + " " + squareText(r.before[i]) + " -> " + squareText(after[i]);
             else if (after[i][0] == 0) captured += (captured.empty() ? "" : ", ") + tokenName(i);
         }

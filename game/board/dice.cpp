@@ -9,6 +9,7 @@
 #include "engine/scene.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/shared/app_state.hpp"
+#include "game/shared/seats.hpp"
 
 namespace game {
 
@@ -20,7 +21,6 @@ constexpr float kReplayFrame = 0.07f;
 constexpr int kAllFaces[] = {1, 2, 3, 4, 5, 6};
 constexpr int kNoSix[] = {1, 2, 3, 4, 5};
 constexpr std::string_view kDiceTags[4] = {"diceUser1", "diceUser2", "diceUser3", "diceUser4"};
-const char* const kSeats[4] = {"user1", "user2", "user3", "user4"};
 const std::string kRollClip = "Audio/dicesound1";
 const char* const kFirstTurnKeys[4] = {"isFirstTurnUser1", "isFirstTurnUser2", "isFirstTurnUser3", "isFirstTurnUser4"};
 
@@ -43,10 +43,17 @@ void Dice::start() {
     if (rend) showFace(*rend, diceSides2, 0);
 }
 
-void Dice::StartRoll(engine::GameObject& diceUser) { startRoutine(RollTheDiceNew(&diceUser), "RollTheDiceNew"); }
+void Dice::StartRoll(engine::GameObject& diceUser) {
+    int seat = 0;
+    for (int n = 1; n <= 4; ++n)
+        if (diceUser.tag() == kDiceTags[n - 1]) seat = n;
+    if (auto* c = scene().findObjectOfType<PlaySceneController>()) c->commands().roll(seat, Origin::LocalUser);
+}
 
-void Dice::StartRollRealTime(int score, const std::string& user) {
-    startRoutine(RollTheDiceRealTimeNew(score, user), "RollTheDiceRealTimeNew");
+void Dice::roll(int seat, Origin origin) { startRoutine(RollTheDiceNew(seat, origin), "RollTheDiceNew"); }
+
+void Dice::replay(int seat, int score) {
+    startRoutine(RollTheDiceRealTimeNew(score, seat), "RollTheDiceRealTimeNew");
     if (auto* c = scene().findObjectOfType<PlaySceneController>()) c->clearAutoMoveTimerBars();
 }
 
@@ -89,7 +96,7 @@ int Dice::rollFrame(int k) {
     return result;
 }
 
-engine::Routine Dice::RollTheDiceNew(engine::GameObject* diceUser) {
+engine::Routine Dice::RollTheDiceNew(int seat, Origin origin) {
     auto* controller = scene().findObjectOfType<PlaySceneController>();
     auto dice = findDice();
     playRollSound();
@@ -103,32 +110,23 @@ engine::Routine Dice::RollTheDiceNew(engine::GameObject* diceUser) {
         result = rollFrame(i);
     }
     setScale(button1, 1.0f);
-    std::string seat;
-    for (int n = 1; n <= 4; ++n) {
-        if (diceUser->tag() != kDiceTags[n - 1]) continue;
-        seat = kSeats[n - 1];
-        const char* key = kFirstTurnKeys[n - 1];
-        if (store().is(key, "yes")) {
-            store().setString(key, "no");
-            result = 6;
-        }
-        break;
+    const char* key = kFirstTurnKeys[seat - 1];
+    if (store().is(key, "yes")) {
+        store().setString(key, "no");
+        result = 6;
     }
     if (rend) showFace(*rend, diceSides2, result - 1);
     stopDiceSounds(dice);
     store().setInt("diceScore", result);
     store().setString("diceType", "none");
-    if (!appState_) appState_ = &app().state<AppState>();  // one per game instance, for its whole life
-    if (auto& observer = appState_->onRollEnded) observer(seat, result);
-    if (controller) controller->disableAllDices();
+    if (auto& observer = app().state<AppState>().onRollEnded) observer(std::string(Seats::name(seat)), result);
+    if (controller) controller->commands().rollEnded(seat, origin);
 }
 
-engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, std::string user) {
+engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, int seat) {
     auto* controller = scene().findObjectOfType<PlaySceneController>();
     auto dice = findDice();
-    engine::GameObject* seatDie = nullptr;
-    for (int n = 1; n <= 4; ++n)
-        if (user == kSeats[n - 1]) seatDie = dice[n - 1];
+    engine::GameObject* seatDie = dice[seat - 1];
     engine::Button* seatButton = seatDie ? seatDie->get<engine::Button>() : nullptr;
     engine::Image* rend2 = seatDie ? seatDie->get<engine::Image>() : nullptr;
     playRollSound();
@@ -143,10 +141,7 @@ engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, std::string user
         const int face = random().range(0, 6);
         if (rend2) showFace(*rend2, diceSides, face);
     }
-    for (int n = 1; n <= 4; ++n) {
-        const char* key = kFirstTurnKeys[n - 1];
-        if (user == kSeats[n - 1] && store().is(key, "yes")) store().setString(key, "no");
-    }
+    if (const char* key = kFirstTurnKeys[seat - 1]; store().is(key, "yes")) store().setString(key, "no");
     stopDiceSounds(dice);
     setScale(seatButton, 1.0f);
     const int shown = realTimeScore >= 1 && realTimeScore <= 6 ? realTimeScore : 1;

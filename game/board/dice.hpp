@@ -5,22 +5,21 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/widgets.hpp"
+#include "game/match/match_commands.hpp"
 
 namespace game {
 
 class PlaySceneController;
-struct AppState;
 
 // A seat's die: the local roll (twelve animated frames, then the result is stored and the
-// turn cycle takes over) and the replay of a peer's roll.
+// match takes over) and the replay of a peer's roll. Rolls start from MatchCommands::roll.
 class Dice : public engine::Behaviour {
 public:
     void start() override;
 
-    // Click handler of the die's button, bound with the die's own object.
+    // Click handler of the die's button, bound with the die's own object: the local user's
+    // roll of the seat its tag names ("diceUser1".."diceUser4").
     void StartRoll(engine::GameObject& diceUser);
-    // Replays a peer's roll of `score` on the die of seat `user`.
-    void StartRollRealTime(int score, const std::string& user);
 
     std::vector<std::string> diceSides;   // rolling faces ("DiceSides/")
     std::vector<std::string> diceSides2;  // result faces 1..6 ("Numbers/")
@@ -28,10 +27,16 @@ public:
     engine::Button* button1 = nullptr;
 
 private:
-    engine::Routine RollTheDiceNew(engine::GameObject* diceUser);
+    friend class MatchCommands;
+    // A local roll of seat 1..4 on this die.
+    void roll(int seat, Origin origin);
+    // Replays a peer's roll of `score` on this die of seat 1..4.
+    void replay(int seat, int score);
+
+    engine::Routine RollTheDiceNew(int seat, Origin origin);
     // Frame k of a local roll: the die's scale, a drawn result and a shown rolling face.
     int rollFrame(int k);
-    engine::Routine RollTheDiceRealTimeNew(int realTimeScore, std::string user);
+    engine::Routine RollTheDiceRealTimeNew(int realTimeScore, int seat);
     // The active die of each seat ("diceUser1".."diceUser4"), null where none is active.
     std::array<engine::GameObject*, 4> findDice() const;
     void stopDiceSounds(const std::array<engine::GameObject*, 4>& dice) const;
@@ -39,8 +44,6 @@ private:
     void setScale(engine::Button* button, float s);
     // Shows face `index` of `faces` on `image` (no face when out of range).
     static void showFace(engine::Image& image, const std::vector<std::string>& faces, int index);
-
-    AppState* appState_ = nullptr;
 };
 
 }  // namespace game

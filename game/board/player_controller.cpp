@@ -16,6 +16,8 @@
 #include "game/match/controller_fields.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/shared/app_state.hpp"
+#include "game/shared/game_type.hpp"
+#include "game/shared/seats.hpp"
 
 namespace game {
 
@@ -23,18 +25,6 @@ namespace {
 
 using fields::kMarkers;
 using fields::Marker;
-
-// Index 1..16 of a token name "qNplayerM" in the token table; 0 for any other name.
-int tokenIndex(const std::string& name) {
-    if (name.size() != 9 || name[0] != 'q' || name.compare(2, 6, "player") != 0) return 0;
-    const int q = name[1] - '0';
-    const int m = name[8] - '0';
-    if (q < 1 || q > 4 || m < 1 || m > 4) return 0;
-    return 4 * (q - 1) + m;
-}
-
-// The quadrant digit of a token name (the digit after the leading q).
-int quadrantOf(const std::string& name) { return name.size() > 1 ? name[1] - '0' : 0; }
 
 engine::Button* buttonOf(const PlaySceneController& c, int index) {
     if (index < 1 || index > 16) return nullptr;
@@ -98,7 +88,7 @@ engine::AudioSource* soundOf(engine::Button* button) {
     return button ? button->gameObject().get<engine::AudioSource>() : nullptr;
 }
 
-std::string seatOf(const Player& p) { return "user" + std::to_string(quadrantOf(p.name)); }
+std::string seatOf(const Player& p) { return std::string(Seats::name(Seats::seatOfToken(p.name))); }
 
 // Token indexes 1..16 in table order.
 struct TokenSet {
@@ -129,7 +119,7 @@ PlaySceneController* PlayerController::findController() {
 }
 
 void PlayerController::findRecord(const PlaySceneController& c, const engine::Button& button) {
-    const int index = tokenIndex(button.gameObject().name());
+    const int index = Seats::tokenIndex(button.gameObject().name());
     if (index != 0) currentPlayer = c.allPlayers[index];
 }
 
@@ -137,8 +127,8 @@ engine::Button* PlayerController::tokenButtonFor(const PlaySceneController& c, e
     findRecord(c, button);
     if (!currentPlayer) return nullptr;
     // A button that is no token moves the token moved last, drawn on that token's own button.
-    if (tokenIndex(button.gameObject().name()) != 0) return &button;
-    return buttonOf(c, tokenIndex(currentPlayer->name));
+    if (Seats::tokenIndex(button.gameObject().name()) != 0) return &button;
+    return buttonOf(c, Seats::tokenIndex(currentPlayer->name));
 }
 
 void PlayerController::stopMoves() {
@@ -152,62 +142,61 @@ void PlayerController::MovePlayer() {
     if (auto* button = rigidbody2D->get<engine::Button>()) MovePlayerWithoutClick(*button);
 }
 
-void PlayerController::MovePlayerWithoutClick(engine::Button& button) {
+void PlayerController::MovePlayerWithoutClick(engine::Button& button) { moveByRoll(button, Origin::LocalUser); }
+
+void PlayerController::moveByRoll(engine::Button& button, Origin origin) {
     PlaySceneController* c = findController();
     if (!c) return;
     c->disableAllPlayers();
     findRecord(*c, button);
     if (!currentPlayer || currentPlayer->isCompeleted) return;
-    if (currentPlayer->quadrant == 0) {
-        c->SendMessagePlayerMovement(*currentPlayer, 0, "initial_movement");
-        startInitialMovement(button, false);
-        return;
-    }
+    if (currentPlayer->quadrant == 0) return c->commands().move(*this, button, TokenMove::outOfBase(), origin);
     stopMoves();
     button.interactable = false;
-    const int steps = store().getInt("diceScore");
-    c->SendMessagePlayerMovement(*currentPlayer, steps, "step_movement");
-    beginStepMovement(*c, button, steps, false);
+    c->commands().move(*this, button, TokenMove::walk(store().getInt("diceScore")), origin);
 }
 
-void PlayerController::startInitialMovement(engine::Button& button, bool isRealTime) {
+const Player* PlayerController::tokenRecord(const PlaySceneController& c, const engine::Button& button) {
+    findRecord(c, button);
+    return currentPlayer.get();
+}
+
+void PlayerController::startInitialMovement(engine::Button& button, Origin origin) {
     PlaySceneController* c = findController();
     if (!c) return;
     engine::Button* token = tokenButtonFor(*c, button);
     if (!token) return;
-    const int q = quadrantOf(currentPlayer->name);
+    const int q = Seats::seatOfToken(currentPlayer->name);
     const auto start = marker(*c, fields::StartPoint, q);
     if (initialMovement) stopRoutine(initialMovement);
     if (diedPlayerMovementIEnumerator) stopRoutine(diedPlayerMovementIEnumerator);
     if (stepMovement) stopRoutine(stepMovement);
     initialMovement = engine::makeRoutine(
-        MoveOverSpeedStartingMovement(token, {start.x, start.y, 0}, c, currentPlayer, isRealTime),
+        MoveOverSpeedStartingMovement(token, {start.x, start.y, 0}, c, currentPlayer, origin),
         "MoveOverSpeedStartingMovement");
     startRoutine(initialMovement);
 }
 
-void PlayerController::startStepMovement(engine::Button& button, int steps, bool isRealTime) {
-    if (PlaySceneController* c = findController()) beginStepMovement(*c, button, steps, isRealTime);
-}
-
-void PlayerController::beginStepMovement(PlaySceneController& c, engine::Button& button, int steps, bool isRealTime) {
-    engine::Button* token = tokenButtonFor(c, button);
+void PlayerController::startStepMovement(engine::Button& button, int steps, Origin origin) {
+    PlaySceneController* c = findController();
+    if (!c) return;
+    engine::Button* token = tokenButtonFor(*c, button);
     if (!token) return;
     stopMoves();
-    stepMovement = engine::makeRoutine(MoveOverSpeedBySteps(token, speed, steps, &c, currentPlayer, isRealTime),
+    stepMovement = engine::makeRoutine(MoveOverSpeedBySteps(token, speed, steps, c, currentPlayer, origin),
                                        "MoveOverSpeedBySteps");
     startRoutine(stepMovement);
 }
 
 engine::Routine PlayerController::MoveOverSpeedStartingMovement(engine::Button* button, engine::Vec3 target,
                                                                 PlaySceneController* c, std::shared_ptr<Player> record,
-                                                                bool isRealTime) {
+                                                                Origin origin) {
     store().setString("lastPlayerDiedByUser", "none");
     store().setString("lastDiedPlayerUser", "none");
     store().setString("isLastPlayerDied", "false");
     auto& tr = button->transform();
     tr.position = {target.x, target.y, 0};
-    record->quadrant = quadrantOf(record->name);
+    record->quadrant = Seats::seatOfToken(record->name);
     record->quadrantLineNumber = 1;
     record->quadrantLinePosition = 2;
     record->isRunning = true;
@@ -218,12 +207,12 @@ engine::Routine PlayerController::MoveOverSpeedStartingMovement(engine::Button* 
     record->isAtSafePoint = onSafeSquare(*c, tr.position.x, tr.position.y);
     store().setString("lastMovedPlayerName", record->name);
     log().write("PlayerController: " + record->name + " left its base");
-    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), true, true, isRealTime);
+    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), true, true, origin);
 }
 
 engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, float /*speed*/, int steps,
                                                        PlaySceneController* c, std::shared_ptr<Player> record,
-                                                       bool isRealTime) {
+                                                       Origin origin) {
     store().setString("lastPlayerDiedByUser", "none");
     store().setString("lastDiedPlayerUser", "none");
     store().setString("isLastPlayerDied", "false");
@@ -236,10 +225,10 @@ engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, f
     engine::Vec3 prevPosition = tr.position;
     engine::Vec3 stepSize{};
 
-    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), false, false, isRealTime);
+    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), false, false, origin);
 
     const BoardPath path = buildPath(*c);
-    const int tokenQuadrant = quadrantOf(record->name);
+    const int tokenQuadrant = Seats::seatOfToken(record->name);
     engine::AudioSource* sound = soundOf(button);
 
     // Steps left over once the token is home are dropped.
@@ -268,11 +257,11 @@ engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, f
 
     tr.localScale = {1, 1, 0};
     tr.position = prevPosition;
-    landOnSquare(button, c, record, isRealTime, gameType, numOfPlayers);
+    landOnSquare(button, c, record, origin, gameType, numOfPlayers);
 }
 
 void PlayerController::landOnSquare(engine::Button* button, PlaySceneController* c,
-                                    const std::shared_ptr<Player>& record, bool isRealTime,
+                                    const std::shared_ptr<Player>& record, Origin origin,
                                     const std::string& gameType, int numOfPlayers) {
     auto& tr = button->transform();
     record->currentPositionX = tr.position.x;
@@ -283,7 +272,7 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
     std::string seat = "none", displayName = "none";
     if (record->isCompeleted) {
         const std::string_view teamType = store().view("singleOrTeamGameType");
-        const int q = quadrantOf(record->name);
+        const int q = Seats::seatOfToken(record->name);
         auto allHome = [&](int quadrant) {
             for (int m = 1; m <= 4; ++m)
                 if (!c->allPlayers[4 * (quadrant - 1) + m]->isCompeleted) return false;
@@ -292,13 +281,13 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
         if (q >= 1 && q <= 4) {
             if (teamType == "single" || teamType == "none") {
                 if (allHome(q)) {
-                    seat = "user" + std::to_string(q);
+                    seat = Seats::name(q);
                     displayName = WinnerRules::displayName(seat, numOfPlayers, gameType);
                 }
             } else if (teamType == "team") {
                 const int mate = q > 2 ? q - 2 : q + 2;
                 if (allHome(q) && allHome(mate)) {
-                    seat = "user" + std::to_string(q);
+                    seat = Seats::name(q);
                     displayName = WinnerRules::teamName(q);
                 }
             }
@@ -312,7 +301,7 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
         store().setString("winningUser", seat);
         store().setString("winningUserPlayer", displayName);
         if (seat != "none") log().write("PlayerController: first winner " + seat + " (" + displayName + ")");
-        const bool online = gameType == "OMP" || gameType == "PWF";
+        const bool online = GameType::isOnline(gameType);
         if (seat == "user1" && online && (numOfPlayers == 3 || numOfPlayers == 4)) {
             app().state<AppState>().isFirstWinnerCredited = true;
             creditCoinsMethod("winner1");
@@ -330,7 +319,7 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
         c->OpenWinnerModal("userLost");
         return;
     }
-    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), true, true, isRealTime);
+    CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), true, true, origin);
     setWinningUser1Crown();
 }
 
@@ -360,14 +349,11 @@ engine::Routine PlayerController::DiedPlayerMovement(engine::Button* button, eng
     if (sound && soundOn()) sound->stop();
 }
 
-void PlayerController::updatePlayerAndChangeTurn(const std::shared_ptr<Player>& record, bool isRealTime) {
+void PlayerController::updatePlayerAndChangeTurn(const std::shared_ptr<Player>& record, Origin origin) {
     PlaySceneController* c = playSceneController ? playSceneController : findController();
     if (!c || !record) return;
-    if (const int index = tokenIndex(record->name)) c->allPlayers[index] = record;
-    if (isRealTime) return;
-    c->disableAllPlayers();
-    c->changeTurn();
-    c->updateTurn();
+    if (const int index = Seats::tokenIndex(record->name)) c->allPlayers[index] = record;
+    c->commands().moveEnded(origin);
 }
 
 // --- squares, captures and the stack display ---
@@ -388,7 +374,7 @@ std::vector<std::string> PlayerController::getCurrentPositionPlayersForAdjustSca
 }
 
 void PlayerController::startReturnToBase(PlaySceneController& c, const std::shared_ptr<Player>& record) {
-    engine::Button* button = buttonOf(c, tokenIndex(record->name));
+    engine::Button* button = buttonOf(c, Seats::tokenIndex(record->name));
     if (!button) return;
     diedPlayerMovementIEnumerator = engine::makeRoutine(
         DiedPlayerMovement(button, {record->initialPositionX, record->initialPositionY, 0}, &c, record),
@@ -398,7 +384,7 @@ void PlayerController::startReturnToBase(PlaySceneController& c, const std::shar
 
 void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& record, PlaySceneController* c,
                                                  engine::GameObject* /*rigidbody2D*/, bool toDieOrNot,
-                                                 bool toUpdatePlayerOrNot, bool isRealTime) {
+                                                 bool toUpdatePlayerOrNot, Origin origin) {
     if (!c || !record) return;
     const float d = stepLength(*c);
     // The tokens on the square, in table order, by the index their names give.
@@ -412,9 +398,9 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
     int perQuadrant[5] = {0, 0, 0, 0, 0};
     for (int k = 0; k < on.size; ++k) {
         const std::string& name = c->allPlayers[on.index[k]]->name;
-        const int q = quadrantOf(name);
+        const int q = Seats::seatOfToken(name);
         if (q >= 1 && q <= 4) ++perQuadrant[q];
-        on.index[k] = tokenIndex(name);
+        on.index[k] = Seats::tokenIndex(name);
     }
     const std::span<const int> names(on.index.data(), static_cast<size_t>(on.size));
     int quadrants = 0;
@@ -440,8 +426,8 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
             }
         } else {
             const std::string_view teamType = store().view("singleOrTeamGameType");
-            const int leaving = quadrantOf(record->name);
-            const int qp = quadrantOf(p->name), qq = quadrantOf(q->name);
+            const int leaving = Seats::seatOfToken(record->name);
+            const int qp = Seats::seatOfToken(p->name), qq = Seats::seatOfToken(q->name);
             std::shared_ptr<Player> atRisk, stays;
             bool decided = true;
             if (teamType == "single" || teamType == "none") {
@@ -458,7 +444,7 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
             if (decided) {
                 if (atRisk && !atRisk->isAtSafePoint && stays->team != atRisk->team) {
                     log().write("PlayerController: " + atRisk->name + " is left alone with " + stays->name);
-                    const int staying = tokenIndex(stays->name);
+                    const int staying = Seats::tokenIndex(stays->name);
                     reAdjustTokens({&staying, 1}, *c, d);
                     startReturnToBase(*c, atRisk);
                 } else {
@@ -470,13 +456,13 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
         reAdjustTokens(names, *c, d);
     }
 
-    if (toUpdatePlayerOrNot) updatePlayerAndChangeTurn(record, isRealTime);
+    if (toUpdatePlayerOrNot) updatePlayerAndChangeTurn(record, origin);
 }
 
 void PlayerController::reAdjustPlayersCommonLogic(const std::vector<std::string>& names, PlaySceneController& c,
                                                   float stepSize) {
     std::vector<int> indexes;
-    for (const auto& name : names) indexes.push_back(tokenIndex(name));
+    for (const auto& name : names) indexes.push_back(Seats::tokenIndex(name));
     reAdjustTokens(indexes, c, stepSize);
 }
 
@@ -508,7 +494,7 @@ void PlayerController::setWinningUser1Crown() {
     PlaySceneController* c = playSceneController ? playSceneController : findController();
     if (!c) return;
     const std::string_view gameType = store().view("gameType");
-    if (gameType != "OMP" && gameType != "PWF") return;
+    if (!GameType::isOnline(gameType)) return;
     const int n = store().getInt("numOfPlayers");
     if (n != 3 && n != 4) return;
     const std::string w = store().getString("winningUser");
@@ -516,7 +502,7 @@ void PlayerController::setWinningUser1Crown() {
     engine::GameObject* winnerImage[4] = {c->User1WinnerImage, c->User2WinnerImage, c->User3WinnerImage, c->User4WinnerImage};
     engine::GameObject* winnerText[4] = {c->User1WinnerText, c->User2WinnerText, c->User3WinnerText, c->User4WinnerText};
     for (int s = 1; s <= 4; ++s) {
-        if (w != "user" + std::to_string(s)) continue;
+        if (w != Seats::name(s)) continue;
         if (leftImage[s - 1]) leftImage[s - 1]->setActive(false);
         if (winnerImage[s - 1]) winnerImage[s - 1]->setActive(true);
         if (winnerText[s - 1])

@@ -8,6 +8,7 @@
 #include "engine/math.hpp"
 #include "engine/routine.hpp"
 #include "engine/widgets.hpp"
+#include "game/match/match_commands.hpp"
 #include "game/shared/player.hpp"
 
 namespace game {
@@ -21,14 +22,16 @@ public:
 
     // A tap on the token button this mover serves (the one on `rigidbody2D`).
     void MovePlayer();
-    // A local move of the token behind `button` (tapped or chosen by the match controller).
+    // The local user's move of the token behind `button` (bound to the token buttons).
     void MovePlayerWithoutClick(engine::Button& button);
-    // Leaves the base onto the start square; isRealTime: a peer's replay (sends nothing, never changes the turn).
-    void startInitialMovement(engine::Button& button, bool isRealTime);
-    // Walks `steps` squares.
-    void startStepMovement(engine::Button& button, int steps, bool isRealTime);
-    // Ends a move: the record back into the table, then the turn change of a local move.
-    void updatePlayerAndChangeTurn(const std::shared_ptr<Player>& currentPlayer, bool isRealTime);
+    // A local move of the token behind `button` by the roll in "diceScore": out of its base
+    // when it is in it, else a walk. Handed to MatchCommands::move.
+    void moveByRoll(engine::Button& button, Origin origin);
+    // The record of the token behind `button`: a button that is no token stands for the
+    // token this mover moved last. Null when there is none.
+    const Player* tokenRecord(const PlaySceneController& controller, const engine::Button& button);
+    // Ends a move: the record back into the table, then MatchCommands::moveEnded.
+    void updatePlayerAndChangeTurn(const std::shared_ptr<Player>& currentPlayer, Origin origin);
     // Sends a captured token back to its base circle `end`.
     engine::Routine DiedPlayerMovement(engine::Button* button, engine::Vec3 end, PlaySceneController* playSceneController,
                                        std::shared_ptr<Player> currentPlayer);
@@ -36,7 +39,7 @@ public:
     // Settles a square: toDieOrNot true for the square just reached, false for the one being left.
     void CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& currentPlayer, PlaySceneController* playSceneController,
                                    engine::GameObject* rigidbody2D, bool toDieOrNot, bool toUpdatePlayerOrNot,
-                                   bool isRealTime);
+                                   Origin origin);
     // The tokens on the square of `currentPlayer`, in table order, itself included / left out.
     std::vector<std::string> getCurrentPositionPlayers(const PlaySceneController& playSceneController,
                                                        const Player& currentPlayer) const;
@@ -58,19 +61,23 @@ public:
     float speed = 5000;
 
 private:
+    friend class MatchCommands;
+    // Leaves the base onto the start square.
+    void startInitialMovement(engine::Button& button, Origin origin);
+    // Walks `steps` squares.
+    void startStepMovement(engine::Button& button, int steps, Origin origin);
+
     engine::Routine MoveOverSpeedStartingMovement(engine::Button* button, engine::Vec3 target,
                                                   PlaySceneController* controller, std::shared_ptr<Player> record,
-                                                  bool isRealTime);
+                                                  Origin origin);
     engine::Routine MoveOverSpeedBySteps(engine::Button* button, float speed, int steps, PlaySceneController* controller,
-                                         std::shared_ptr<Player> record, bool isRealTime);
+                                         std::shared_ptr<Player> record, Origin origin);
     PlaySceneController* findController();
-    // startStepMovement with the match controller already found.
-    void beginStepMovement(PlaySceneController& controller, engine::Button& button, int steps, bool isRealTime);
     void findRecord(const PlaySceneController& controller, const engine::Button& button);
     engine::Button* tokenButtonFor(const PlaySceneController& controller, engine::Button& button);
     void stopMoves();
     void landOnSquare(engine::Button* button, PlaySceneController* controller, const std::shared_ptr<Player>& record,
-                      bool isRealTime, const std::string& gameType, int numOfPlayers);
+                      Origin origin, const std::string& gameType, int numOfPlayers);
     void startReturnToBase(PlaySceneController& controller, const std::shared_ptr<Player>& record);
     // reAdjustPlayersCommonLogic by token index (1..16; 0 holds a slot but draws nothing).
     void reAdjustTokens(std::span<const int> indexes, PlaySceneController& controller, float stepSize);

@@ -1,7 +1,5 @@
 #include "game/board/stack_layout.hpp"
 
-#include <string_view>
-
 #include "engine/key_value_store.hpp"
 
 namespace game {
@@ -63,31 +61,14 @@ StackLayout::Sizing StackLayout::sizing(int n, float stepLength, const engine::K
 
 engine::Vec2 StackLayout::drawnPosition(const Slot& slot, float x, float y, float s) {
     const float dx = s * slot.factor;
-    const std::string_view dir = slot.direction;
-    // Directions are told apart by their length first; each is still compared whole.
-    switch (dir.size()) {
-        case 4:
-            if (dir == "left") return {x - dx, y};
-            break;
-        case 5:
-            if (dir == "right") return {x + dx, y};
-            break;
-        case 8:
-            if (dir == "top_left") return {x - dx, y + 2 * s};
-            break;
-        case 9:
-            if (dir == "top_right") return {x + dx, y + 2 * s};
-            break;
-        case 11:
-            if (dir == "bottom_left") return {x - dx, y - 2 * s};
-            if (dir == "bottom_none") return {x, y - 2 * s};
-            break;
-        case 12:
-            if (dir == "bottom_right") return {x + dx, y - 2 * s};
-            break;
-        default:
-            break;
-    }
+    const std::string& dir = slot.direction;
+    if (dir == "left") return {x - dx, y};
+    if (dir == "right") return {x + dx, y};
+    if (dir == "top_left") return {x - dx, y + 2 * s};
+    if (dir == "top_right") return {x + dx, y + 2 * s};
+    if (dir == "bottom_left") return {x - dx, y - 2 * s};
+    if (dir == "bottom_none") return {x, y - 2 * s};
+    if (dir == "bottom_right") return {x + dx, y - 2 * s};
     return {x, y};
 }
 

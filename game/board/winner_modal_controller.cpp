@@ -13,6 +13,8 @@
 #include "game/match/panel_opener2.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/shared/app_state.hpp"
+#include "game/shared/game_type.hpp"
+#include "game/shared/player_colors.hpp"
 #include "platform/share/share_sheet.hpp"
 
 namespace game {
@@ -84,7 +86,7 @@ void WinnerModalController::start() {
         setUpSharedDevice();
     else if (gameType == "vsComp")
         setUpAgainstComputer();
-    else if (gameType == "PWF" || gameType == "OMP")
+    else if (GameType::isOnline(gameType))
         setUpOnline(n, gameType);
 }
 
@@ -94,11 +96,7 @@ void WinnerModalController::setUpSharedDevice() {
     show(WinnerPanelComp, false);
     show(WinnerPanelOnlineGame, false);
 
-    static constexpr std::array<const char*, 4> colours{"red", "blue", "green", "yellow"};
-    const std::string chosen = store().getString("playingUserColor");
-    int first = -1;
-    for (int i = 0; i < 4; ++i)
-        if (chosen == colours[i]) first = i;
+    const int first = PlayerColors::indexOf(store().view("playingUserColor"));
 
     const bool team = store().getString("singleOrTeamGameType") == "team";
     const std::string w = store().getString("winningUser");
@@ -130,7 +128,7 @@ void WinnerModalController::setUpSharedDevice() {
         const int seat = seats[row];
         setText(names[row], "Player" + std::to_string(seat));
         if (first < 0) continue;
-        const std::string path = std::string("Sprites/") + colours[(first + seat - 1) % 4] + "_profile";
+        const std::string path = PlayerColors::sprite(PlayerColors::ofSeat(first, seat), "_profile");
         if (const engine::Resource* sprite = app().resources().load(path)) setSprite(pictures[row], sprite->path);
     }
 }

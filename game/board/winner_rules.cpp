@@ -1,5 +1,7 @@
 #include "game/board/winner_rules.hpp"
 
+#include "game/shared/game_type.hpp"
+
 namespace game {
 
 std::string WinnerRules::displayName(const std::string& seat, int n, const std::string& gameType) {
@@ -22,7 +24,7 @@ bool WinnerRules::matchEnds(std::string_view gameType, int n, int left, std::str
     auto isSet = [](std::string_view seat) { return !seat.empty() && seat != "none"; };
     const bool first = isSet(w1);
     const bool both = first && isSet(w2);
-    if (gameType != "OMP" && gameType != "PWF") return first;
+    if (!GameType::isOnline(gameType)) return first;
     switch (n) {
         case 2: return first;
         case 3: return left == 0 ? both : left == 1 ? first : false;

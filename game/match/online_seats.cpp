@@ -1,15 +1,10 @@
 #include "game/match/online_seats.hpp"
 
+#include "game/shared/seats.hpp"
+
 namespace game {
 
 namespace {
-
-int seatNumber(const std::string& seat) {
-    if (seat.size() == 5 && seat.compare(0, 4, "user") == 0 && seat[4] >= '1' && seat[4] <= '4') return seat[4] - '0';
-    return 0;
-}
-
-std::string seatName(int n) { return "user" + std::to_string(n); }
 
 int indexIn(const std::vector<std::string>& members, const std::string& name, int count) {
     for (int k = 0; k < count && k < static_cast<int>(members.size()); ++k)
@@ -25,7 +20,7 @@ std::string OnlineSeats::seatOf(const std::vector<std::string>& members, const s
     if (p < 0) p = 0;
     int i = indexIn(members, member, numOfPlayers);
     if (i < 0) return "user1";
-    return seatName((((i - p) % 4) + 4) % 4 + 1);
+    return std::string(Seats::name((((i - p) % 4) + 4) % 4 + 1));
 }
 
 int OnlineSeats::localIndex(const std::vector<std::string>& members, const std::string& myId) {
@@ -36,7 +31,7 @@ int OnlineSeats::localIndex(const std::vector<std::string>& members, const std::
 std::string OnlineSeats::nextTurn(const std::string& c, int numOfPlayers, int b, const std::string& winner,
                                   const std::array<bool, 4>& left) {
     auto hasLeft = [&](int seat) { return left[seat - 1]; };
-    const int cn = seatNumber(c);
+    const int cn = Seats::number(c);
     const bool noWinner = winner == "none";
 
     if (numOfPlayers == 4) {
@@ -49,14 +44,14 @@ std::string OnlineSeats::nextTurn(const std::string& c, int numOfPlayers, int b,
                 if (s != cn && !hasLeft(s)) ++others;
             if (noWinner && !hasLeft(1) && others > 0) {
                 for (int s = cn + 1; s <= 4; ++s)
-                    if (!hasLeft(s)) return seatName(s);
+                    if (!hasLeft(s)) return std::string(Seats::name(s));
                 return "user1";
             }
             // With a first winner known, a seat whose player left is passed over too, as is
             // the winner's seat, so the turn never rests on a seat nobody plays.
             if (!noWinner && others > 0) {
                 for (int s = cn + 1; s <= 4; ++s)
-                    if (!hasLeft(s) && seatName(s) != winner) return seatName(s);
+                    if (!hasLeft(s) && Seats::name(s) != winner) return std::string(Seats::name(s));
                 return "user1";
             }
         }
@@ -67,7 +62,7 @@ std::string OnlineSeats::nextTurn(const std::string& c, int numOfPlayers, int b,
     if (numOfPlayers == 3) {
         // The candidate is passed on when that seat's player won, or left while the other one stays.
         auto passes = [&](int seat, int other) {
-            return winner == seatName(seat) || (noWinner && !hasLeft(1) && hasLeft(seat) && !hasLeft(other));
+            return winner == Seats::name(seat) || (noWinner && !hasLeft(1) && hasLeft(seat) && !hasLeft(other));
         };
         if (b == 0) {
             if (c == "user2" && passes(2, 3)) return "user3";

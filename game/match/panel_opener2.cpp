@@ -12,6 +12,7 @@
 #include "game/shared/api_respone.hpp"
 #include "game/shared/check_internet_connection.hpp"
 #include "game/shared/custom_scene_manager.hpp"
+#include "game/shared/game_type.hpp"
 
 namespace game {
 
@@ -301,8 +302,7 @@ void PanelOpener2::leaveRoom() {
 }
 
 void PanelOpener2::leaveRoomWhenOnline() {
-    const std::string type = store().getString("gameType");
-    if (type == "OMP" || type == "PWF") leaveRoom();
+    if (GameType::isOnline(store().view("gameType"))) leaveRoom();
 }
 
 }  // namespace game

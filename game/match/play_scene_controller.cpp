@@ -15,6 +15,9 @@
 #include "game/match/match_room_client.hpp"
 #include "game/match/online_seats.hpp"
 #include "game/match/panel_opener2.hpp"
+#include "game/shared/game_type.hpp"
+#include "game/shared/player_colors.hpp"
+#include "game/shared/seats.hpp"
 
 namespace game {
 
@@ -22,40 +25,7 @@ using namespace fields;
 
 namespace {
 
-const std::string kColours[4] = {"red", "blue", "green", "yellow"};
 const char* const kArrowDirections[4] = {"up", "right", "down", "left"};
-
-const std::string kSeatNames[4] = {"user1", "user2", "user3", "user4"};
-
-// The seat name "user1".."user4" of a seat number 1..4.
-std::string_view seatName(int n) { return kSeatNames[n - 1]; }
-
-int seatNumber(std::string_view seat) {
-    if (seat.size() == 5 && seat.substr(0, 4) == "user" && seat[4] >= '1' && seat[4] <= '4') return seat[4] - '0';
-    return 0;
-}
-
-// Whether `seat` is "user" followed by the decimal number n.
-bool isSeatNamed(std::string_view seat, int n) {
-    if (n >= 0 && n <= 9) return seat.size() == 5 && seat.substr(0, 4) == "user" && seat[4] == '0' + n;
-    return seat == "user" + std::to_string(n);
-}
-
-// Index 1..16 in the token table of "qNplayerM", 0 for any other name.
-int tokenIndex(std::string_view name) {
-    if (name.size() != 9 || name[0] != 'q' || name.substr(2, 6) != "player") return 0;
-    const int q = name[1] - '0', m = name[8] - '0';
-    if (q < 1 || q > 4 || m < 1 || m > 4) return 0;
-    return 4 * (q - 1) + m;
-}
-
-// The quadrant named by a token's name (the digit after its leading "q"), 0 when none.
-int quadrantOfName(const std::string& name) {
-    const int i = tokenIndex(name);
-    return i == 0 ? 0 : (i - 1) / 4 + 1;
-}
-
-bool isOnline(std::string_view gameType) { return gameType == "OMP" || gameType == "PWF"; }
 
 void setText(engine::GameObject* o, const std::string& text) {
     if (!o) return;
@@ -79,17 +49,14 @@ engine::GameObject* PlaySceneController::heading(int seat) const { return this->
 engine::GameObject* PlaySceneController::autoMoveBar(int seat) const { return this->*kAutoMoveBars[seat - 1]; }
 bool PlaySceneController::realUserLeft(int seat) const { return this->*kRealUserLeft[seat - 1]; }
 
-const PlaySceneController::PanelParts& PlaySceneController::panelParts(int seat) {
-    // A panel's components are fixed once it is built: they are looked up again only
-    // when the seat's panel field points at another object.
-    PanelParts& parts = panelParts_[seat - 1];
-    if (engine::GameObject* p = panel(seat); p != parts.panel || !parts.known) {
-        parts.panel = p;
-        parts.animator = p ? p->get<engine::Animator>() : nullptr;
-        parts.image = p ? p->get<engine::Image>() : nullptr;
-        parts.known = true;
-    }
-    return parts;
+engine::Animator* PlaySceneController::panelAnimator(int seat) const {
+    engine::GameObject* p = panel(seat);
+    return p ? p->get<engine::Animator>() : nullptr;
+}
+
+engine::Image* PlaySceneController::panelImage(int seat) const {
+    engine::GameObject* p = panel(seat);
+    return p ? p->get<engine::Image>() : nullptr;
 }
 
 std::array<HitRect, 5> PlaySceneController::homeColumnRects(int q) const {
@@ -137,7 +104,7 @@ void PlaySceneController::start() {
     allPlayers[0] = dummyPlayer;
     for (int q = 1; q <= 4; ++q)
         for (int m = 1; m <= 4; ++m) {
-            auto p = std::make_shared<Player>("q" + std::to_string(q) + "player" + std::to_string(m), 0.f, 0.f, 0, 0, 0,
+            auto p = std::make_shared<Player>(Seats::tokenName(q, m), 0.f, 0.f, 0, 0, 0,
                                               false, false, false, false, this->*kInitialX[q - 1][m - 1],
                                               this->*kInitialY[q - 1][m - 1], false, false, 0.f, 0.f, 0.f, "none", 0);
             this->*kTokenRecords[q - 1][m - 1] = p;
@@ -158,7 +125,7 @@ void PlaySceneController::start() {
     delayBeforePlayingGameIE = engine::makeRoutine(delayBeforePlayingGame(), "delayBeforePlayingGame");
 
     const std::string gameType = s.getString("gameType");
-    if (isOnline(gameType)) {
+    if (GameType::isOnline(gameType)) {
         autoMoveTimerIE = engine::makeRoutine(autoMoveTimer([this] { onAutoMoveTimeOut(); }), "autoMoveTimer");
         s.setInt("autoMoveAttempts", 0);
         if (gameType == "OMP") CheckingKestovaOMP();
@@ -205,7 +172,7 @@ void PlaySceneController::layOutSeats() {
 
     if (players == 4) {
         for (int n = 1; n <= 4; ++n) showSeat(n, true);
-        if (gameType == "vsUser" || isOnline(gameType)) {
+        if (gameType == "vsUser" || GameType::isOnline(gameType)) {
             for (int n = 1; n <= 4; ++n) label(n, "Player" + std::to_string(n));
         } else if (gameType == "vsComp") {
             label(1, "You"), label(2, "Computer1"), label(3, "Computer2"), label(4, "Computer3");
@@ -218,7 +185,7 @@ void PlaySceneController::layOutSeats() {
             for (int n = 1; n <= 3; ++n) label(n, "Player" + std::to_string(n));
         } else if (gameType == "vsComp") {
             label(1, "You"), label(2, "Computer1"), label(3, "Computer2");
-        } else if (isOnline(gameType)) {
+        } else if (GameType::isOnline(gameType)) {
             for (int n = 1; n <= 3; ++n) label(n, "");
             setActive(heading(4), true);
             label(4, "");
@@ -229,7 +196,7 @@ void PlaySceneController::layOutSeats() {
         showSeat(2, false), showSeat(4, false);
         setActive(heading(2), false);
         setActive(heading(4), false);
-        if (gameType == "vsUser" || isOnline(gameType)) {
+        if (gameType == "vsUser" || GameType::isOnline(gameType)) {
             label(1, "Player1"), label(3, "Player2");
         } else if (gameType == "vsComp") {
             label(1, "You"), label(3, "Computer");
@@ -263,13 +230,9 @@ void PlaySceneController::measureBoard() {
 void PlaySceneController::colourQuadrants() {
     const std::string first = store().getString("playingUserColor");
     const std::string gameType = store().getString("gameType");
-    int start = -1;
-    for (int c = 0; c < 4; ++c)
-        if (kColours[c] == first) start = c;
+    const int start = PlayerColors::indexOf(first);
 
     const std::string* faces[4] = {&red1, &blue1, &green1, &yellow1};
-    const engine::Color tints[4] = {engine::Color::red(), engine::Color::cyan(), engine::Color::green(),
-                                    engine::Color::yellow()};
     const std::string* panelControllers[4] = {&redAnimatorController, &blueAnimatorController,
                                               &greenAnimatorController, &yellowAnimatorController};
     auto setSprite = [&](engine::GameObject* o, const std::string& path) {
@@ -283,22 +246,21 @@ void PlaySceneController::colourQuadrants() {
         if (!complete) continue;
 
         if (start >= 0) {
-            const int ci = (start + q - 1) % 4;
-            const std::string& c = kColours[ci];
-            const std::string sprites = "Sprites/" + c;
+            const int ci = PlayerColors::ofSeat(start, q);
+            auto sprite = [ci](std::string_view suffix) { return PlayerColors::sprite(ci, suffix); };
             this->*kSelectedSprites[q - 1] = *faces[ci];
-            this->*kDisabledColors[q - 1] = tints[ci];
-            for (int m = 1; m <= 4; ++m) setSprite(this->*kCircles[q - 1][m - 1], sprites + "circle");
-            setSprite(panel(q), sprites + "_square");
-            setSprite(this->*kEntryArrowImages[q - 1], sprites + "arrow" + kArrowDirections[q - 1]);
-            setSprite(this->*kCentres[q - 1], sprites + "center");
+            this->*kDisabledColors[q - 1] = PlayerColors::tint(ci);
+            for (int m = 1; m <= 4; ++m) setSprite(this->*kCircles[q - 1][m - 1], sprite("circle"));
+            setSprite(panel(q), sprite("_square"));
+            setSprite(this->*kEntryArrowImages[q - 1], sprite(std::string("arrow") + kArrowDirections[q - 1]));
+            setSprite(this->*kCentres[q - 1], sprite("center"));
             for (Marker k : {StartPoint, EntrySecondPoint, EntryThirdPoint, EntryFourthPoint, EntryFifthPoint,
                              EntryCornerPoint})
-                setSprite(this->*kMarkers[k][q - 1].panel, sprites + "_square");
+                setSprite(this->*kMarkers[k][q - 1].panel, sprite("_square"));
             if (auto* picture = this->*kProfileImages[q - 1]) {
                 if (auto* raw = picture->get<engine::RawImage>()) {
-                    if (q == 1 || gameType == "vsUser") raw->texture = spritePath(sprites + "_profile");
-                    else if (gameType == "vsComp") raw->texture = spritePath(sprites + "_comp");
+                    if (q == 1 || gameType == "vsUser") raw->texture = spritePath(sprite("_profile"));
+                    else if (gameType == "vsComp") raw->texture = spritePath(sprite("_comp"));
                 }
             }
             if (auto* p = panel(q))
@@ -338,18 +300,18 @@ engine::Routine PlaySceneController::delayForUpdatingTurn() {
 }
 
 void PlaySceneController::delayUpdateTurn() {
-    const int s = seatNumber(store().view("turnFor"));
+    const int s = Seats::number(store().view("turnFor"));
     const std::string_view gameType = store().view("gameType");
     const bool vsComp = gameType == "vsComp";
-    const bool online = isOnline(gameType);
+    const bool online = GameType::isOnline(gameType);
 
     auto showTurn = [&] {
         for (int n = 1; n <= 4; ++n) {
             setActive(turnArrow(n), n == s);
-            if (auto* a = panelParts(n).animator) a->enabled = n == s;
+            if (auto* a = panelAnimator(n)) a->enabled = n == s;
         }
         for (int n = 1; n <= 4; ++n)
-            if (auto* img = panelParts(n).image) img->color = engine::Color::white();
+            if (auto* img = panelImage(n)) img->color = engine::Color::white();
     };
 
     // The turn's seat and the game type stay as read above: nothing in between writes them.
@@ -381,15 +343,15 @@ void PlaySceneController::delayUpdateTurn() {
 void PlaySceneController::checkAutoMovementForComp() {
     const std::string_view gameType = store().view("gameType");
     const bool vsComp = gameType == "vsComp";
-    if (!vsComp && !isOnline(gameType)) return;
+    if (!vsComp && !GameType::isOnline(gameType)) return;
     const int players = store().getInt("numOfPlayers");
-    rollForComputer(seatNumber(store().view("turnFor")), vsComp, players);
+    rollForComputer(Seats::number(store().view("turnFor")), vsComp, players);
 }
 
 void PlaySceneController::rollForComputer(int s, bool vsComp, int players) {
     if (players < 2 || players > 4) return;
     if (s == 0 || (s == 1 && vsComp)) return;
-    if (auto* d = dice(s)) d->click();
+    commands_.roll(s, Origin::Computer);
 }
 
 void PlaySceneController::disableOnlyAllDices() {
@@ -401,9 +363,8 @@ void PlaySceneController::disableDicesWithoutActivation() {
     disableOnlyAllDices();
     for (int n = 1; n <= 4; ++n) {
         setActive(turnArrow(n), false);
-        const PanelParts& parts = panelParts(n);
-        if (auto* a = parts.animator) a->enabled = false;
-        if (auto* img = parts.image) img->color = engine::Color::white();
+        if (auto* a = panelAnimator(n)) a->enabled = false;
+        if (auto* img = panelImage(n)) img->color = engine::Color::white();
     }
 }
 
@@ -411,8 +372,6 @@ void PlaySceneController::disableAllDices() {
     if (autoMoveTimerIE) stopRoutine(autoMoveTimerIE);
     disableDicesWithoutActivation();
     stopAllRoutines();
-    SendMessageDiecRoll();
-    ActivatePlayers();
 }
 
 void PlaySceneController::changeTurn() { changeTurnMain(); }
@@ -420,14 +379,14 @@ void PlaySceneController::changeTurn() { changeTurnMain(); }
 void PlaySceneController::changeTurnMain() {
     auto& s = store();
     const std::string_view gameType = s.view("gameType");
-    const bool online = isOnline(gameType);
+    const bool online = GameType::isOnline(gameType);
     if (gameType != "vsUser" && gameType != "vsComp" && !online) return;
     const int players = s.getInt("numOfPlayers");
     if (players < 2 || players > 4) return;
 
     // Copies: the turn keys are rewritten below.
     const std::string U(s.view("turnFor"));
-    const int u = seatNumber(U);
+    const int u = Seats::number(U);
     static constexpr int kRing2[] = {1, 3}, kRing3[] = {1, 2, 3}, kRing4[] = {1, 2, 3, 4};
     const std::span<const int> ring = players == 2 ? std::span<const int>(kRing2)
                                       : players == 3 ? std::span<const int>(kRing3)
@@ -436,12 +395,12 @@ void PlaySceneController::changeTurnMain() {
     for (size_t i = 0; i < ring.size(); ++i)
         if (ring[i] == u) at = static_cast<int>(i);
     if (at < 0) return;
-    const std::string_view nextSeat = seatName(ring[(at + 1) % ring.size()]);
+    const int nextSeat = ring[(at + 1) % ring.size()];
 
     const int d = s.getInt("diceScore"), d1 = s.getInt("diceScorePrev");
     const std::string P(s.view("turnForPrev"));
     const std::string_view lastMoved = s.view("lastMovedPlayerName");
-    const auto& rec = allPlayers[tokenIndex(lastMoved)];
+    const auto& rec = allPlayers[Seats::tokenIndex(lastMoved)];
     // The rest is read only where the rule needs it.
     auto moved = [&] { return lastMoved != "none"; };
     auto home = [&] { return rec && rec->isCompeleted; };
@@ -449,18 +408,18 @@ void PlaySceneController::changeTurnMain() {
     auto d2 = [&] { return s.getInt("diceScorePrevToPrev"); };
     auto PPisU = [&] { return s.view("turnForPrevToPrev") == U; };
 
-    std::string_view next;
-    if (home()) next = U;
-    else if (captured()) next = U;
+    int next;
+    if (home()) next = u;
+    else if (captured()) next = u;
     else if (d != 6) next = nextSeat;
     else if (d1 == 6 && P == U && d2() == 6 && PPisU()) next = nextSeat;
-    else if (d1 == 6 && P == U) next = U;
-    else if (moved()) next = U;
-    else if (d1 == 0 && d2() == 0) next = U;
+    else if (d1 == 6 && P == U) next = u;
+    else if (moved()) next = u;
+    else if (d1 == 0 && d2() == 0) next = u;
     else next = nextSeat;
 
     shiftTurnHistory(U, P, d, d1);
-    passTurnTo(next, online, players);  // the game type and player count are as read above
+    commands_.changeTurn(next, Origin::Computer);
 }
 
 void PlaySceneController::setPrevTurnAndScores() {
@@ -477,57 +436,23 @@ void PlaySceneController::shiftTurnHistory(const std::string& turnFor, const std
     s.setInt("diceScorePrevToPrev", scorePrev);
 }
 
-void PlaySceneController::setTurnFor(std::string_view user) {
-    const bool online = isOnline(store().view("gameType"));
-    passTurnTo(user, online, online ? store().getInt("numOfPlayers") : 0);
-}
-
-void PlaySceneController::passTurnTo(std::string_view user, bool online, int players) {
-    if (online) {
-        if (players == 3 || players == 4) {
-            const int b = OnlineSeats::localIndex(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId);
-            const std::array<bool, 4> left = {isRealUser1Left, isRealUser2Left, isRealUser3Left, isRealUser4Left};
-            const std::string seat =
-                OnlineSeats::nextTurn(std::string(user), players, b, store().getString("winningUser"), left);
-            store().setString("turnFor", seat);
-            SendRealTimeChangeTurnUpdates(seat);
-            return;
-        }
-    }
-    store().setString("turnFor", user);
-    SendRealTimeChangeTurnUpdates(user);
-}
-
-// ---------------------------------------------------------------- online seats and messages
+// ---------------------------------------------------------------- online seats
 
 std::string PlaySceneController::getOnlineTurnForUser3Players(const std::string& turnForParticipantId) {
-    if (!isOnline(store().getString("gameType"))) return "user1";
+    if (!GameType::isOnline(store().getString("gameType"))) return "user1";
     return OnlineSeats::seatOf(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 3);
 }
 
 std::string PlaySceneController::getOnlineTurnForUser4Players(const std::string& turnForParticipantId) {
-    if (!isOnline(store().getString("gameType"))) return "user1";
+    if (!GameType::isOnline(store().getString("gameType"))) return "user1";
     return OnlineSeats::seatOf(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 4);
-}
-
-void PlaySceneController::SendMessageDiecRoll() {
-    if (m_orlaxo && isOnline(store().view("gameType"))) m_orlaxo->SendMessageDiecRoll();
-}
-
-void PlaySceneController::SendRealTimeChangeTurnUpdates(std::string_view user) {
-    if (m_orlaxo && isOnline(store().view("gameType"))) m_orlaxo->SendRealTimeChangeTurnUpdates(std::string(user));
-}
-
-void PlaySceneController::SendMessagePlayerMovement(const Player& currentPlayer, int steps, std::string_view movementType) {
-    if (m_orlaxo && isOnline(store().view("gameType")))
-        m_orlaxo->SendMessagePlayerMovement(currentPlayer, steps, std::string(movementType));
 }
 
 // Both show the connecting overlay and ask the room client to connect a second later.
 void PlaySceneController::CheckingKestovaOMP() {
     if (panelOpener2) panelOpener2->OpenConnectingToServerPanel();
     const std::string gameType = store().getString("gameType");
-    if (isOnline(gameType)) startRoutine(delayForInitializingServer(), "delayForInitializingServer");
+    if (GameType::isOnline(gameType)) startRoutine(delayForInitializingServer(), "delayForInitializingServer");
 }
 
 void PlaySceneController::delayForCheckingKestovaPWF() {
@@ -552,7 +477,7 @@ engine::Routine PlaySceneController::autoMoveTimer(std::function<void()> onTimeO
     autoMoveTimeLimit = 14.4f;
     const float totalProgressValue = 1;
     autoMoveCurrentValue = 1;
-    const int s = seatNumber(store().view("turnFor"));
+    const int s = Seats::number(store().view("turnFor"));
     engine::GameObject* bar = autoMoveBar(s == 0 ? 1 : s);
     if (s != 0)
         for (int n = 1; n <= 4; ++n) setActive(autoMoveBar(n), n == s);
@@ -599,7 +524,7 @@ void PlaySceneController::hideTimeOutStripe() {
 // ---------------------------------------------------------------- move choice
 
 void PlaySceneController::ActivatePlayers() {
-    const int s = seatNumber(store().view("turnFor"));
+    const int s = Seats::number(store().view("turnFor"));
     if (s == 1) return activateSeat(1, isTimerExpired);
     const std::string_view gameType = store().view("gameType");
     if (s >= 2 && gameType == "vsUser") return activateSeat(s, isTimerExpired);
@@ -680,13 +605,13 @@ void PlaySceneController::moveToken(int seat, int token, PlayerController* pc) {
 
 void PlaySceneController::requestMove(PlayerController* pc, engine::Button& button) {
     if (moveRequest) moveRequest(pc, button);
-    else if (pc) pc->MovePlayerWithoutClick(button);
+    else if (pc) pc->moveByRoll(button, Origin::Computer);
 }
 
 bool PlaySceneController::checkAndActivateNonEntryLinePlayers(engine::Vec3 point, int, engine::Button& button,
                                                               Player& player) {
     if (player.isCompeleted) return false;
-    const int q = quadrantOfName(player.name);
+    const int q = Seats::seatOfToken(player.name);
     if (q == 0) return false;
     for (const HitRect C::*r : kHomeRects[q - 1])
         if ((this->*r).contains(point.x, point.y)) return false;
@@ -715,7 +640,7 @@ bool mayMoveBelowSix(const PlaySceneController& c, engine::Vec3 point, int d, in
 bool PlaySceneController::checkAndActivateEntryLinePlayer(engine::Vec3 point, int d, engine::Button& button,
                                                           Player& player) {
     if (player.isCompeleted) return false;
-    if (!mayMoveBelowSix(*this, point, d, quadrantOfName(player.name))) return false;
+    if (!mayMoveBelowSix(*this, point, d, Seats::seatOfToken(player.name))) return false;
     button.interactable = true;
     return true;
 }
@@ -723,7 +648,7 @@ bool PlaySceneController::checkAndActivateEntryLinePlayer(engine::Vec3 point, in
 void PlaySceneController::checkAndActivateAndMoveEntryLinePlayer(engine::Vec3 point, int d, engine::Button& button,
                                                                  PlayerController* pc, Player& player) {
     if (player.isCompeleted) return;
-    if (mayMoveBelowSix(*this, point, d, quadrantOfName(player.name))) {
+    if (mayMoveBelowSix(*this, point, d, Seats::seatOfToken(player.name))) {
         button.interactable = true;
         requestMove(pc, button);
     } else {
@@ -748,7 +673,7 @@ std::string PlaySceneController::getAfterMovePositionAndLogicForComp(const Playe
 
 PlaySceneController::AfterMove PlaySceneController::afterMoveOf(const Player& p, int s, std::string_view turnFor) const {
     const int q = p.quadrant, l = p.quadrantLineNumber, pos = p.quadrantLinePosition;
-    const bool ownArm = isSeatNamed(turnFor, q);
+    const bool ownArm = q >= 1 && q <= 4 && Seats::number(turnFor) == q;
     int tq = 0, tl = 0, tp = 0;
     bool reachesHome = false;
     if (l == 3 && ownArm) {
@@ -768,7 +693,7 @@ PlaySceneController::AfterMove PlaySceneController::afterMoveOf(const Player& p,
         else tq = q == 4 ? 1 : q + 1, tl = 3, tp = 13 - (pos + s);
     }
 
-    const int own = seatNumber(turnFor);
+    const int own = Seats::number(turnFor);
     int similar = 0;
     if (own != 0)
         for (int oq = 1; oq <= 4; ++oq) {

@@ -12,6 +12,7 @@
 #include "engine/routine.hpp"
 #include "engine/widgets.hpp"
 #include "game/board/hit_rect.hpp"
+#include "game/match/match_commands.hpp"
 #include "game/shared/player.hpp"
 
 namespace game {
@@ -38,20 +39,20 @@ public:
     engine::Routine delayForUpdatingTurn();
     void delayUpdateTurn();
     void checkAutoMovementForComp();
+    // The end of a local roll on the board: the timer stopped, the dice locked, pending displays stopped.
     void disableAllDices();
     void disableOnlyAllDices();
     void disableDicesWithoutActivation();
     void changeTurn();
     void changeTurnMain();
     void setPrevTurnAndScores();
-    void setTurnFor(std::string_view user);
 
-    // --- online seats and outgoing messages (no-ops without a room client) ---
+    // The one way rolls, moves and turn changes enter the match, and messages leave it.
+    MatchCommands& commands() { return commands_; }
+
+    // --- online seats ---
     std::string getOnlineTurnForUser3Players(const std::string& turnForParticipantId);
     std::string getOnlineTurnForUser4Players(const std::string& turnForParticipantId);
-    void SendMessageDiecRoll();
-    void SendRealTimeChangeTurnUpdates(std::string_view user);
-    void SendMessagePlayerMovement(const Player& currentPlayer, int steps, std::string_view movementType);
     void CheckingKestovaOMP();
     void delayForCheckingKestovaPWF();
     engine::Routine delayForInitializingServer();
@@ -77,7 +78,7 @@ public:
                                            PlayerController* playerController);
     std::string getAfterMovePositionAndLogicForComp(const Player& currentPlayerToCheck, int score);
 
-    // How a chosen move reaches the token mover; empty: the mover's MovePlayerWithoutClick.
+    // How a chosen move reaches the token mover; empty: the mover's moveByRoll as the computer's.
     std::function<void(PlayerController*, engine::Button&)> moveRequest;
 
     // --- family accessors (quadrant / seat q and token m in 1..4) ---
@@ -252,8 +253,6 @@ private:
     void measureBoard();
     void colourQuadrants();
     void passTurn();
-    // setTurnFor with the game type's online flag and the player count already read.
-    void passTurnTo(std::string_view user, bool online, int players);
     // checkAutoMovementForComp for seat s (0: none) of a vsComp or online game.
     void rollForComputer(int s, bool vsComp, int players);
     // setPrevTurnAndScores with the current turn and scores already read.
@@ -266,16 +265,12 @@ private:
     AfterMove afterMoveOf(const Player& currentPlayerToCheck, int score, std::string_view turnFor) const;
     void requestMove(PlayerController* pc, engine::Button& button);
     Player& record(int q, int m) const { return *allPlayers[4 * (q - 1) + m]; }
-    // The animator and image of seat 1..4's panel.
-    struct PanelParts {
-        engine::GameObject* panel = nullptr;
-        engine::Animator* animator = nullptr;
-        engine::Image* image = nullptr;
-        bool known = false;
-    };
-    const PanelParts& panelParts(int seat);
-    std::array<PanelParts, 4> panelParts_{};
+    // The animator and image of seat 1..4's panel, null where it has none.
+    engine::Animator* panelAnimator(int seat) const;
+    engine::Image* panelImage(int seat) const;
     std::string spritePath(const std::string& path) const;
+
+    MatchCommands commands_{*this};
 };
 
 }  // namespace game

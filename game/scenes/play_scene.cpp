@@ -15,6 +15,8 @@
 #include "game/match/play_scene_controller.hpp"
 #include "game/scenes/board_layout.hpp"
 #include "game/scenes/play_overlays.hpp"
+#include "game/shared/player_colors.hpp"
+#include "game/shared/seats.hpp"
 
 namespace game {
 
@@ -123,7 +125,7 @@ void buildPlayScene(engine::Scene& s) {
     // Token buttons, each with its image, animator, sound source and token mover.
     for (int q = 1; q <= 4; ++q)
         for (int m = 1; m <= 4; ++m) {
-            auto& token = place(widget(s, join({"q", n(q), "player", n(m)}), c.CardBoardPlayersPanel), BoardLayout::baseCircle(q, m));
+            auto& token = place(widget(s, Seats::tokenName(q, m), c.CardBoardPlayersPanel), BoardLayout::baseCircle(q, m));
             token.rect().sizeDelta = {square, square};
             auto& button = token.add<engine::Button>();
             token.add<engine::Image>();
@@ -196,16 +198,14 @@ void buildPlayScene(engine::Scene& s) {
     buildPlayOverlays(s, c.canvas);
 
     // Art supplied with the scene.
-    c.red1 = "Sprites/red1";
-    c.blue1 = "Sprites/blue1";
-    c.green1 = "Sprites/green1";
-    c.yellow1 = "Sprites/yellow1";
-    constexpr std::string_view colours[4] = {"red", "blue", "green", "yellow"};
+    std::string* faces[4] = {&c.red1, &c.blue1, &c.green1, &c.yellow1};
     std::string* panelControllers[4] = {&c.redAnimatorController, &c.blueAnimatorController, &c.greenAnimatorController,
                                         &c.yellowAnimatorController};
     for (int i = 0; i < 4; ++i) {
-        *panelControllers[i] = join({"Animations/", colours[i], "Panel"});
-        for (int m = 1; m <= 4; ++m) c.*kTokenAnimators[i][m - 1] = join({"Animations/", colours[i], "Player", n(m)});
+        const std::string_view colour = PlayerColors::name(i);
+        *faces[i] = PlayerColors::sprite(i, "1");
+        *panelControllers[i] = join({"Animations/", colour, "Panel"});
+        for (int m = 1; m <= 4; ++m) c.*kTokenAnimators[i][m - 1] = join({"Animations/", colour, "Player", n(m)});
     }
 }
 

@@ -3,14 +3,15 @@
 #include <string>
 
 #include "engine/resources.hpp"
+#include "game/shared/player_colors.hpp"
 
 namespace game {
 
 void addResources(engine::Resources& resources) {
-    for (const char* c : {"red", "blue", "green", "yellow"}) {
+    for (int c = 0; c < 4; ++c) {
         for (const char* suffix : {"circle", "_square", "arrowup", "arrowright", "arrowdown", "arrowleft", "center",
                                    "_profile", "_comp", "1"})
-            resources.add(std::string("Sprites/") + c + suffix);
+            resources.add(PlayerColors::sprite(c, suffix));
     }
     for (int n = 1; n <= 6; ++n) {
         resources.add("DiceSides/dice" + std::to_string(n));

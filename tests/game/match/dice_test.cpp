@@ -92,13 +92,15 @@ TEST(Dice, EachFrameDrawsTheResultThenTheFaceAndScalesTheDie) {
     EXPECT_EQ(m.game.random().scriptedLeft(), 0u);
 }
 
-TEST(Dice, DieWithoutASeatTagNeverForcesTheSix) {
+TEST(Dice, AClickForAnObjectThatNamesNoSeatRollsNothing) {
     DiceMatch m;
     m.scriptRoll(2);
     m.game.component<game::Dice>("DiceUser1").StartRoll(m.game.object("Canvas"));
     m.game.runFor(0.66);
-    EXPECT_EQ(m.game.store().getInt("diceScore"), 2);
+    EXPECT_EQ(m.game.store().getInt("diceScore"), 0);
     EXPECT_EQ(m.game.store().getString("isFirstTurnUser1"), "yes");
+    EXPECT_EQ(m.game.audio().count("Audio/dicesound1"), 0);
+    EXPECT_TRUE(m.die(1).interactable);
 }
 
 TEST(Dice, SoundOnlyWhileNotMutedAndTheRollIsReported) {
@@ -128,8 +130,7 @@ TEST(Dice, ReplayShowsThePeersScoreOnItsSeatsDieAndStoresNothing) {
         DiceMatch m;
         auto& s = m.game.store();
         s.setInt("diceScore", 2);
-        // Any die component serves.
-        m.game.component<game::Dice>("DiceUser1").StartRollRealTime(k.score, "user3");
+        m.controller().commands().roll(3, game::Origin::Peer, k.score);
         EXPECT_FALSE(m.die(1).interactable);
         m.game.runFor(0.28);
         EXPECT_FLOAT_EQ(m.die(3).transform().localScale.x, 1.2f);

@@ -3,11 +3,26 @@
 #include <vector>
 
 #include "engine/scene.hpp"
+#include "game/match/match_room_client.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/scenes/board_layout.hpp"
+#include "game/shared/seats.hpp"
 #include "tests/support/game_harness.hpp"
 
 namespace match_testing {
+
+// Records what the match hands to the room client.
+class RecordingRoom : public game::MatchRoomClient {
+public:
+    void startRetryConnect(bool isRoomChecking) override { sent.push_back(std::string("connect:") + (isRoomChecking ? "1" : "0")); }
+    void SendMessageDiecRoll() override { sent.push_back("dice_roll"); }
+    void SendRealTimeChangeTurnUpdates(const std::string& user) override { sent.push_back("turn_change:" + user); }
+    void SendMessagePlayerMovement(const game::Player& p, int steps, const std::string& type) override {
+        sent.push_back(type + ":" + p.name + ":" + std::to_string(steps));
+    }
+    void leaveRoom() override { sent.push_back("leave"); }
+    std::vector<std::string> sent;
+};
 
 // The menu choices a play scene starts from.
 struct Choice {
@@ -65,11 +80,11 @@ public:
         return out;
     }
 
-    // Ends the roll of `seat` with `score` as the die does, through the turn cycle.
+    // Ends the local roll of `seat` with `score` as the die does, through the turn cycle.
     void rolled(const std::string& seat, int score) {
         game.store().setString("turnFor", seat);
         game.store().setInt("diceScore", score);
-        controller().disableAllDices();
+        controller().commands().rollEnded(game::Seats::number(seat), game::Origin::LocalUser);
     }
 
     // Scripts the next local roll to end on `value` (1..6; from the five-face table when

@@ -1,26 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/key_value_store.hpp"
-#include "game/match/match_room_client.hpp"
+#include "game/board/player_controller.hpp"
 #include "game/match/online_seats.hpp"
+#include "game/shared/seats.hpp"
 #include "tests/game/match/match_fixture.hpp"
 
 namespace {
 
 using match_testing::Match;
-
-// Records what the controller hands to the room client.
-class RecordingRoom : public game::MatchRoomClient {
-public:
-    void startRetryConnect(bool isRoomChecking) override { sent.push_back(std::string("connect:") + (isRoomChecking ? "1" : "0")); }
-    void SendMessageDiecRoll() override { sent.push_back("dice_roll"); }
-    void SendRealTimeChangeTurnUpdates(const std::string& user) override { sent.push_back("turn_change:" + user); }
-    void SendMessagePlayerMovement(const game::Player& p, int steps, const std::string& type) override {
-        sent.push_back(type + ":" + p.name + ":" + std::to_string(steps));
-    }
-    void leaveRoom() override { sent.push_back("leave"); }
-    std::vector<std::string> sent;
-};
+using match_testing::RecordingRoom;
 
 const std::vector<std::string> kRoom = {"a", "b", "c", "d"};
 
@@ -116,7 +105,7 @@ TEST(OnlineTurn, PassesOverLeaversAndTheWinner) {
         m.game.store().setString("winningUser", k.winner);
         c.isRealUser1Left = k.left[0], c.isRealUser2Left = k.left[1];
         c.isRealUser3Left = k.left[2], c.isRealUser4Left = k.left[3];
-        c.setTurnFor(k.candidate);
+        c.commands().changeTurn(game::Seats::number(k.candidate), game::Origin::Computer);
         EXPECT_EQ(m.game.store().getString("turnFor"), k.stored) << k.what;
         EXPECT_EQ(room.sent, std::vector<std::string>{"turn_change:" + k.stored}) << k.what;
     }
@@ -128,7 +117,7 @@ TEST(OnlineTurn, OfflineTheCandidateIsStoredAndNothingSent) {
     RecordingRoom room;
     c.m_orlaxo = &room;
     c.isRealUser2Left = true;
-    c.setTurnFor("user2");
+    c.commands().changeTurn(2, game::Origin::Computer);
     EXPECT_EQ(m.game.store().getString("turnFor"), "user2");
     EXPECT_TRUE(room.sent.empty());
 }
@@ -144,7 +133,8 @@ TEST(OnlineTurn, LocalRollsAndTurnsGoToTheRoomClient) {
     m.game.store().setInt("diceScorePrev", 4);
     m.rolled("user1", 3);  // nothing on the board: the turn passes
     EXPECT_EQ(room.sent, (std::vector<std::string>{"dice_roll", "turn_change:user3"}));
-    c.SendMessagePlayerMovement(m.token(1, 2), 0, "initial_movement");
+    auto& mover = m.game.component<game::PlayerController>("q1player2");
+    c.commands().move(mover, m.button(1, 2), game::TokenMove::outOfBase(), game::Origin::LocalUser);
     EXPECT_EQ(room.sent.back(), "initial_movement:q1player2:0");
     // A peer's seat on turn: no move choice on this device.
     room.sent.clear();

@@ -167,7 +167,7 @@ TEST(EndOfRoll, LocksTheDiceAndStopsEveryPendingDisplay) {
     c.updateTurn();
     m.game.runFor(0.2);
     s.setInt("diceScore", 7);  // a value no move choice acts on
-    c.disableAllDices();
+    c.commands().rollEnded(2, game::Origin::Computer);
     m.game.runFor(2.0);
     EXPECT_EQ(s.getString("diceType"), "DiceUser1");  // the computer's die was never pressed
     for (int seat = 1; seat <= 4; ++seat) {
@@ -186,7 +186,7 @@ TEST(PressDie, OnlyTheSeatOnTurnAndNeverTheHumanOffline) {
         std::string gameType;
         int players;
         std::string turnFor;
-        int pressed;  // seat whose die is pressed, 0 for none
+        int pressed;  // seat whose die rolls, 0 for none
     };
     const Case cases[] = {
         {"vsComp", 4, "user1", 0}, {"vsComp", 4, "user2", 2}, {"vsComp", 4, "user3", 3}, {"vsComp", 4, "user4", 4},
@@ -197,10 +197,12 @@ TEST(PressDie, OnlyTheSeatOnTurnAndNeverTheHumanOffline) {
     for (const auto& k : cases) {
         Match m({.gameType = k.gameType, .players = k.players});
         auto& c = m.controller();
-        std::vector<int> pressed;
-        for (int seat = 1; seat <= 4; ++seat) c.dice(seat)->addListener([&pressed, seat] { pressed.push_back(seat); });
+        m.game.store().setString("soundMuted", "false");
         m.game.store().setString("turnFor", k.turnFor);
         c.checkAutoMovementForComp();
+        std::vector<int> pressed;  // a roll starts with its die's sound
+        for (int seat = 1; seat <= 4; ++seat)
+            if (c.dice(seat)->gameObject().get<engine::AudioSource>()->isPlaying()) pressed.push_back(seat);
         EXPECT_EQ(pressed, k.pressed ? std::vector<int>{k.pressed} : std::vector<int>{})
             << k.gameType << " " << k.players << " " << k.turnFor;
     }

@@ -235,7 +235,7 @@ TEST(StackDisplay, AWalkStartsAtFullSizeOnItsSquare) {
     match.put("q1player2", {2, 3, 5});
     match.replay("q1player2", 1);
     ASSERT_FLOAT_EQ(match.scale("q1player2").x, 0.7f);
-    match.mover("q1player2").startStepMovement(match.button("q1player2"), 2, true);
+    match.peerMove("q1player2", game::TokenMove::walk(2));
     EXPECT_EQ(match.scale("q1player2").x, 1.0f);
     // The token that stays is drawn alone again.
     EXPECT_TRUE(atFullSize(match, "q1player1", square));

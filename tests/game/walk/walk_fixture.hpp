@@ -84,9 +84,13 @@ public:
         game.object(name).transform().position = {point.x, point.y, 0};
     }
 
+    // A peer's move of a token as it enters the match, walked by the token's own mover.
+    void peerMove(const std::string& name, game::TokenMove move) {
+        controller().commands().move(mover(name), button(name), move, game::Origin::Peer);
+    }
     // A peer's replayed walk: no message, no turn change.
     void replay(const std::string& name, int steps) {
-        mover(name).startStepMovement(button(name), steps, true);
+        peerMove(name, game::TokenMove::walk(steps));
         game.runFor(0.4 * steps + 0.01);
     }
 

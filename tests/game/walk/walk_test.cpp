@@ -88,7 +88,7 @@ TEST(TokenWalk, TurnsAndCornersOfThePath) {
 TEST(TokenWalk, StepsBeyondHomeAreDropped) {
     Match match;
     match.put("q1player1", {1, 2, 5});
-    match.mover("q1player1").startStepMovement(match.button("q1player1"), 4, true);
+    match.peerMove("q1player1", game::TokenMove::walk(4));
     match.game.runFor(0.81);
     EXPECT_EQ(match.addressOf("q1player1"), (BoardAddress{5, 0, 0}));
     EXPECT_EQ(match.game.store().getString("lastMovedPlayerName"), "q1player1");
@@ -200,7 +200,7 @@ TEST(TokenWalk, AMoverServesTheTokenOnItsBody) {
     // A button that is no token moves the token this mover moved last, and only that token.
     auto& die = match.game.component<engine::Button>("DiceUser1");
     const auto dieAt = die.transform().position;
-    mover.startStepMovement(die, 1, true);
+    match.controller().commands().move(mover, die, game::TokenMove::walk(1), game::Origin::Peer);
     match.game.runFor(0.41);
     EXPECT_EQ(match.addressOf("q2player3"), (BoardAddress{2, 1, 5}));
     EXPECT_EQ(match.drawn("q2player3").x, BoardLayout::square(2, 1, 5).x);
@@ -271,8 +271,8 @@ TEST(TokenWalk, OnlineLocalMovesAreSentBeforeTheyStartAndReplaysSendNothing) {
         s.setInt("diceScore", c.roll);
         if (c.from.quadrant != 0) match.put(c.name, c.from);
         if (!c.replay) match.tap(c.name, c.roll);
-        else if (c.from.quadrant == 0) match.mover(c.name).startInitialMovement(match.button(c.name), true);
-        else match.mover(c.name).startStepMovement(match.button(c.name), c.roll, true);
+        else if (c.from.quadrant == 0) match.peerMove(c.name, game::TokenMove::outOfBase());
+        else match.peerMove(c.name, game::TokenMove::walk(c.roll));
         match.game.runFor(0.4 * c.roll + 0.01);
         EXPECT_EQ(room.sent, c.sent);
         EXPECT_EQ(match.addressOf(c.name), c.to);

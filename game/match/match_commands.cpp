@@ -1,0 +1,77 @@
+#include "game/match/match_commands.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/key_value_store.hpp"
+#include "engine/widgets.hpp"
+#include "game/board/dice.hpp"
+#include "game/board/player_controller.hpp"
+#include "game/match/match_room_client.hpp"
+#include "game/match/online_seats.hpp"
+#include "game/match/play_scene_controller.hpp"
+#include "game/shared/game_type.hpp"
+#include "game/shared/seats.hpp"
+
+namespace game {
+
+MatchRoomClient* MatchCommands::room() const {
+    MatchRoomClient* room = controller_.m_orlaxo;
+    return room && GameType::isOnline(controller_.store().view("gameType")) ? room : nullptr;
+}
+
+void MatchCommands::roll(int seat, Origin origin, int peerValue) {
+    engine::Button* button = seat >= 1 && seat <= 4 ? controller_.dice(seat) : nullptr;
+    Dice* die = button ? button->gameObject().get<Dice>() : nullptr;
+    if (!die) return;
+    if (origin == Origin::Peer) die->replay(seat, peerValue);
+    else die->roll(seat, origin);
+}
+
+void MatchCommands::rollEnded(int, Origin origin) {
+    controller_.disableAllDices();
+    if (origin != Origin::Peer)
+        if (MatchRoomClient* r = room()) r->SendMessageDiecRoll();
+    controller_.ActivatePlayers();
+}
+
+void MatchCommands::move(PlayerController& mover, engine::Button& token, TokenMove move, Origin origin) {
+    if (origin != Origin::Peer)
+        if (MatchRoomClient* r = room())
+            if (const Player* record = mover.tokenRecord(controller_, token))
+                r->SendMessagePlayerMovement(*record, move.leavesBase ? 0 : move.steps,
+                                             move.leavesBase ? "initial_movement" : "step_movement");
+    if (move.leavesBase) mover.startInitialMovement(token, origin);
+    else mover.startStepMovement(token, move.steps, origin);
+}
+
+void MatchCommands::moveEnded(Origin origin) {
+    if (origin == Origin::Peer) return;
+    controller_.disableAllPlayers();
+    controller_.changeTurn();
+    controller_.updateTurn();
+}
+
+void MatchCommands::changeTurn(int seat, Origin origin) {
+    if (Seats::name(seat).empty()) return;
+    auto& s = controller_.store();
+    std::string next(Seats::name(seat));
+    if (origin != Origin::Peer && GameType::isOnline(s.view("gameType"))) {
+        const int players = s.getInt("numOfPlayers");
+        if (players == 3 || players == 4) {
+            const auto& c = controller_;
+            const int b =
+                OnlineSeats::localIndex(c.m_orlaxo ? c.m_orlaxo->allUsers : std::vector<std::string>{}, c.myId);
+            const std::array<bool, 4> left = {c.isRealUser1Left, c.isRealUser2Left, c.isRealUser3Left,
+                                              c.isRealUser4Left};
+            next = OnlineSeats::nextTurn(next, players, b, s.getString("winningUser"), left);
+        }
+    }
+    s.setString("turnFor", next);
+    if (origin == Origin::Peer) return;
+    if (MatchRoomClient* r = room()) r->SendRealTimeChangeTurnUpdates(next);
+}
+
+}  // namespace game
