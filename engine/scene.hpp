@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,14 +114,6 @@ private:
     };
     mutable std::unordered_map<std::string, std::vector<GameObject*>, TextHash, std::equal_to<>> byTag_;
     mutable bool tagsValid_ = false;
-    // Recent tag lookups by the tag text's address (checked against the text), in front of byTag_.
-    struct TagSlot {
-        const char* data = nullptr;
-        size_t size = 0;
-        const std::pair<const std::string, std::vector<GameObject*>>* entry = nullptr;
-    };
-    mutable std::array<TagSlot, 8> recentTags_{};
-    mutable unsigned nextTagSlot_ = 0;
     const std::vector<GameObject*>& tagged(std::string_view tag) const;
     template <class T>
     const std::vector<Typed>& ofType() const;
