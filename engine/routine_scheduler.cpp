@@ -85,9 +85,9 @@ void RoutineScheduler::resume(RoutineState& s) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                log_.error("Routine '" + std::string(s.name.view()) + "' ended by an exception: " + e.what());
+                log_.error("Routine '" + s.name + "' ended by an exception: " + e.what());
             } catch (...) {
-                log_.error("Routine '" + std::string(s.name.view()) + "' ended by an exception");
+                log_.error("Routine '" + s.name + "' ended by an exception");
             }
         }
     }
