@@ -15,7 +15,6 @@
 #include "engine/key_value_store.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
-#include "engine/recent_by_type.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene_manager.hpp"
 
@@ -83,7 +82,6 @@ private:
     Resources resources_;
     Application application_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
-    mutable RecentByType<const std::shared_ptr<void>, 4> recentValues_;  // in front of values_ (its nodes stay put)
     std::vector<std::function<void()>> pumps_;
     bool inFrame_ = false;
     SceneManager scenes_;  // last: scenes go before the services they use
@@ -91,21 +89,15 @@ private:
 
 template <class T>
 T& App::state() {
-    const std::shared_ptr<void>* kept = nullptr;
-    if (recentValues_.find(typeid(T), kept) && kept && *kept) return *static_cast<T*>(kept->get());
     auto it = values_.find(typeid(T));
     if (it == values_.end()) it = values_.emplace(typeid(T), std::make_shared<T>()).first;
-    recentValues_.remember(typeid(T), &it->second);
     return *static_cast<T*>(it->second.get());
 }
 
 template <class T>
 T* App::find() const {
-    const std::shared_ptr<void>* kept = nullptr;
-    if (recentValues_.find(typeid(T), kept) && kept) return static_cast<T*>(kept->get());
     auto it = values_.find(typeid(T));
     if (it == values_.end()) return nullptr;
-    recentValues_.remember(typeid(T), &it->second);
     return static_cast<T*>(it->second.get());
 }
 

@@ -108,7 +108,6 @@ void Scene::deactivated(GameObject& o) {
 
 void Scene::componentAdded(GameObject& o, Component& c) {
     byType_.clear();
-    recentTypes_.clear();
     auto* b = c.behaviour_;
     if (!b) return;
     // Keep creation order (scripts are nearly always added to the newest object).
