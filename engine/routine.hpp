@@ -1,12 +1,15 @@
 #pragma once
+#include <cassert>
 #include <coroutine>
-#include <string_view>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "engine/thread_check.hpp"
 
 namespace engine {
 
@@ -85,7 +88,8 @@ struct RoutineState {
 
 private:
     friend class RoutineHandle;
-    unsigned handles_ = 0;  // a routine lives while a handle holds it; one game loop, no threads
+    unsigned handles_ = 0;  // a routine lives while a handle holds it; not atomic: main thread only
+    [[no_unique_address]] ThreadCheck thread_;
 };
 
 // A counted reference to a routine's state (scripts, the scheduler's list and routines
@@ -114,10 +118,14 @@ public:
 
 private:
     void hold() {
-        if (s_) ++s_->handles_;
+        if (!s_) return;
+        assert(s_->thread_.onOwnThread() && "routine handles are used on the thread that made the routine");
+        ++s_->handles_;
     }
     void release() {
-        if (s_ && --s_->handles_ == 0) delete s_;
+        if (!s_) return;
+        assert(s_->thread_.onOwnThread() && "routine handles are used on the thread that made the routine");
+        if (--s_->handles_ == 0) delete s_;
         s_ = nullptr;
     }
     RoutineState* s_ = nullptr;

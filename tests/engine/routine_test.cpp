@@ -428,3 +428,28 @@ TEST_F(RoutineControl, RoutinesDueInOneFrameResumeInStartOrderAndAStopByAnEarlie
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Handle counts and the scheduler's lists are not atomic: debug builds stop on use from
+// another thread.
+
+#ifndef NDEBUG
+#include <thread>
+
+namespace {
+
+TEST(RoutineThreads, UseFromAnotherThreadStopsADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Harness game;
+    game.addScene("S", [](engine::Scene& s) { s.create("a"); });
+    game.load("S");
+    auto h = engine::makeRoutine([]() -> engine::Routine { co_await engine::nextFrame(); }());
+    auto elsewhere = [](std::function<void()> f) { std::thread(std::move(f)).join(); };
+    EXPECT_DEATH(elsewhere([&] { engine::RoutineHandle copy = h; }), "thread that made the routine");
+    EXPECT_DEATH(elsewhere([&] { game.scene().routines().runDue(); }), "thread that made the scene");
+    engine::RoutineHandle copy = h;  // the main thread may
+    EXPECT_EQ(copy, h);
+}
+
+}  // namespace
+#endif
