@@ -91,9 +91,9 @@ void RoutineScheduler::resume(RoutineState& s) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                log_.error("Routine '" + s.name + "' ended by an exception: " + e.what());
+                log_.escapedException("Routine '" + s.name + "'", e.what());
             } catch (...) {
-                log_.error("Routine '" + s.name + "' ended by an exception");
+                log_.escapedException("Routine '" + s.name + "'", {});
             }
         }
     }
