@@ -309,6 +309,7 @@ TEST_F(RoutineControl, StopByNameStopsOnlyThatNameOnThatScript) {
 }
 
 TEST_F(RoutineControl, DeactivatingTheOwnerOrItsParentStopsItsRoutinesAndAnInactiveOwnerStartsNone) {
+    game.expectErrors("the game object 'child' is inactive");
     auto& child = game.scene().create("child", &p[1]->gameObject());
     auto& c = child.add<Probe>(trace, "c");
     auto h = engine::makeRoutine(steps(&c, "r", {waitFor(0.1f), waitFor(0.1f)}));
@@ -377,6 +378,8 @@ TEST_F(RoutineControl, HandlesKeptAfterTheirSceneIsGoneDoNothing) {
 }
 
 TEST_F(RoutineControl, AnExceptionIsLoggedAndEndsOnlyThatRoutine) {
+    game.expectErrors("Routine 'thrower' ended by an exception: boom");
+    game.expectErrors("ended by an exception: at once");
     auto h = engine::makeRoutine([](Probe* q) -> engine::Routine {
         q->note("r 0");
         co_await engine::nextFrame();

@@ -75,6 +75,7 @@ TEST_F(SceneLoads, ALoadTakesEffectAfterTheCurrentFrameAndTheRestOfTheHandlerRun
 }
 
 TEST_F(SceneLoads, AnUnknownSceneIsLoggedAndChangesNothing) {
+    game.expectErrors("Scene 'Nowhere' couldn't be loaded");
     engine::Scene* before = &game.scene();
     game.app().scenes().load("Nowhere");
     EXPECT_FALSE(game.app().scenes().loadPending());
