@@ -55,7 +55,10 @@ bool App::skipIdleFrames(double limitTime) {
     Scene* s = scene();
     if (!clock_.isVirtual() || !s || scenes_.loadPending() || input_.hasQueued()) return false;
     double next = std::min(s->nextWakeTime(), limitTime);
-    for (const auto& p : pumps_) next = std::min(next, p.nextDue ? p.nextDue() : Pump::now);
+    for (const auto& p : pumps_) {
+        const double due = p.nextDue ? p.nextDue() : Pump::now;
+        if (!(due >= next)) next = due;  // a due time that is not a number stops skipping too
+    }
     if (!std::isfinite(next)) return false;  // every frame must run, or nothing is ever due
     // First frame whose time reaches `next` (with the scheduler's tolerance): from an
     // estimate, stepped to the exact frame whatever the rounding.

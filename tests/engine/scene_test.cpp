@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/widgets.hpp"
 #include "tests/engine/probe.hpp"
@@ -207,11 +208,11 @@ struct PumpDue {
 TEST(SkipIdleFrames, SkippingStopsBeforeTheEarliestDueTimeOfTheRoutinesInvokesAndPumps) {
     struct Case {
         const char* name;
-        std::vector<double> pumps;  // due times; NAN: a plain callback
+        std::vector<std::optional<double>> pumps;  // due times; none: a plain callback
         bool skips;
         uint64_t frameAfter;  // frame count after one skip
     };
-    const double plain = std::nan("");
+    const std::optional<double> plain;
     const Case cases[] = {
         {"no pump", {}, true, 2000},
         {"an idle pump", {engine::Pump::idle}, true, 2000},
@@ -220,15 +221,16 @@ TEST(SkipIdleFrames, SkippingStopsBeforeTheEarliestDueTimeOfTheRoutinesInvokesAn
         {"a pump due after the routine", {12.0}, true, 2000},
         {"a pump with work in flight", {engine::Pump::now}, false, 1},
         {"a pump due by the next frame", {0.01}, false, 1},
+        {"a pump whose due time is not a number", {std::nan("")}, false, 1},
         {"a plain callback", {plain}, false, 1},
         {"a plain callback beside an idle pump", {engine::Pump::idle, plain}, false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PumpDue run;
-        for (double due : c.pumps) {
-            if (std::isnan(due)) run.game.app().addPump([] {});
-            else run.game.app().addPump(run.fake(due));
+        for (const auto& due : c.pumps) {
+            if (due) run.game.app().addPump(run.fake(*due));
+            else run.game.app().addPump([] {});
         }
         EXPECT_EQ(run.game.app().skipIdleFrames(100), c.skips);
         EXPECT_EQ(run.game.app().clock().frameCount(), c.frameAfter);
