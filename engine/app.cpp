@@ -37,7 +37,7 @@ void App::runFrame() {
             if (GameObject* o = s->find(name))
                 if (auto* b = o->get<Button>()) b->userClick();
         }
-    for (auto& pump : pumps_) pump();
+    for (auto& p : pumps_) p.pump();
     if ((s = scene())) {
         s->runStarts();
         s->runUpdates();
@@ -54,7 +54,11 @@ void App::runFrame() {
 bool App::skipIdleFrames(double limitTime) {
     Scene* s = scene();
     if (!clock_.isVirtual() || !s || scenes_.loadPending() || input_.hasQueued()) return false;
-    const double next = std::min(s->nextWakeTime(), limitTime);
+    double next = std::min(s->nextWakeTime(), limitTime);
+    for (const auto& p : pumps_) {
+        const double due = p.nextDue ? p.nextDue() : Pump::now;
+        if (!(due >= next)) next = due;  // a due time that is not a number stops skipping too
+    }
     if (!std::isfinite(next)) return false;  // every frame must run, or nothing is ever due
     // First frame whose time reaches `next` (with the scheduler's tolerance): from an
     // estimate, stepped to the exact frame whatever the rounding.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <typeindex>
@@ -15,13 +16,22 @@
 #include "engine/key_value_store.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
-#include "engine/recent_by_type.hpp"
 #include "engine/resources.hpp"
 #include "engine/scene_manager.hpp"
 
 namespace engine {
 
 class Scene;
+
+// A platform service driven by the frame loop (HTTP, rooms). `pump` runs every frame after
+// input, before starts; `nextDue` gives the earliest virtual time it has work due, which
+// bounds how far idle frames may be skipped.
+struct Pump {
+    static constexpr double idle = std::numeric_limits<double>::infinity();   // nothing to do
+    static constexpr double now = -std::numeric_limits<double>::infinity();   // work ready or in flight
+    std::function<void()> pump;
+    std::function<double()> nextDue;  // left empty: always due (no frame is ever skipped)
+};
 
 // One game instance: everything that would otherwise be a static or a singleton.
 class App {
@@ -61,11 +71,13 @@ public:
     T& provide(std::shared_ptr<T> value);
 
     // Called every frame after input, before starts (platform services deliver results here).
-    void addPump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+    void addPump(Pump pump) { pumps_.push_back(std::move(pump)); }
+    // A plain callback declares no due time: while it is registered, no frame is skipped.
+    void addPump(std::function<void()> pump) { addPump(Pump{std::move(pump), {}}); }
 
     void runFrame();
-    // Virtual clock: when no frame before the next due wait or invoke can act, jump to
-    // the frame before it. Returns whether it skipped.
+    // Virtual clock: when no frame before the earliest due time of the routines, invokes
+    // and pumps can act, jump to the frame before it. Returns whether it skipped.
     bool skipIdleFrames(double limitTime);
     void quit();
     void setFocus(bool focused);
@@ -83,29 +95,22 @@ private:
     Resources resources_;
     Application application_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
-    mutable RecentByType<const std::shared_ptr<void>, 4> recentValues_;  // in front of values_ (its nodes stay put)
-    std::vector<std::function<void()>> pumps_;
+    std::vector<Pump> pumps_;
     bool inFrame_ = false;
     SceneManager scenes_;  // last: scenes go before the services they use
 };
 
 template <class T>
 T& App::state() {
-    const std::shared_ptr<void>* kept = nullptr;
-    if (recentValues_.find(typeid(T), kept) && kept && *kept) return *static_cast<T*>(kept->get());
     auto it = values_.find(typeid(T));
     if (it == values_.end()) it = values_.emplace(typeid(T), std::make_shared<T>()).first;
-    recentValues_.remember(typeid(T), &it->second);
     return *static_cast<T*>(it->second.get());
 }
 
 template <class T>
 T* App::find() const {
-    const std::shared_ptr<void>* kept = nullptr;
-    if (recentValues_.find(typeid(T), kept) && kept) return static_cast<T*>(kept->get());
     auto it = values_.find(typeid(T));
     if (it == values_.end()) return nullptr;
-    recentValues_.remember(typeid(T), &it->second);
     return static_cast<T*>(it->second.get());
 }
 

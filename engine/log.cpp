@@ -5,16 +5,30 @@
 
 namespace engine {
 
+namespace {
+constexpr std::string_view kEscaped = " ended by an exception";
+}  // namespace
+
 void Log::write(std::string_view text) {
-    if (!keep_ && !echo_) return;
+    if (!keep_ && !echo_ && !listener_) return;
     std::string line(text);
     for (const auto& secret : secrets_) {
         for (size_t pos = line.find(secret); pos != std::string::npos; pos = line.find(secret, pos + 3))
             line.replace(pos, secret.size(), "***");
     }
     if (echo_) std::cerr << line << '\n';
+    if (listener_) listener_(line);
     if (keep_) lines_.push_back(std::move(line));
 }
+
+void Log::escapedException(std::string_view where, std::string_view what) {
+    std::string line(where);
+    line.append(kEscaped);
+    if (!what.empty()) line.append(": ").append(what);
+    error(line);
+}
+
+bool Log::isEscapedException(std::string_view line) { return isError(line) && line.find(kEscaped) != std::string_view::npos; }
 
 void Log::addSecret(std::string value) {
     // Very short values ("0", "1") would mask ordinary text everywhere.

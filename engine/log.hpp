@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,13 @@ namespace engine {
 class Log {
 public:
     void write(std::string_view line);
-    void error(std::string_view line) { write(std::string("ERROR: ").append(line)); }
+    void error(std::string_view line) { write(std::string(kError).append(line)); }
+    // An exception that escaped a routine or a script: "<where> ended by an exception: <what>".
+    void escapedException(std::string_view where, std::string_view what);
+
+    static constexpr std::string_view kError = "ERROR: ";
+    static bool isError(std::string_view line) { return line.starts_with(kError); }
+    static bool isEscapedException(std::string_view line);
 
     // Values that must never appear in the log (passwords, codes, ids sent in forms).
     void addSecret(std::string value);
@@ -20,12 +27,15 @@ public:
     void clear() { lines_.clear(); }
     void setEcho(bool echo) { echo_ = echo; }
     void setKeepLines(bool keep) { keep_ = keep; }
+    // Hears every line as written (masked), whether or not lines are kept.
+    void setListener(std::function<void(const std::string&)> listener) { listener_ = std::move(listener); }
 
 private:
     std::vector<std::string> lines_;
     std::vector<std::string> secrets_;
     bool echo_ = false;
     bool keep_ = true;
+    std::function<void(const std::string&)> listener_;
 };
 
 }  // namespace engine

@@ -1,14 +1,15 @@
 #pragma once
+#include <cassert>
 #include <coroutine>
-#include <string_view>
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "engine/thread_check.hpp"
 
 namespace engine {
 
@@ -56,31 +57,6 @@ private:
 
 enum class WaitKind { None, Time, NextFrame, EndOfFrame, Until };
 
-// A routine's name, kept without an allocation when short (names are short literals).
-class RoutineName {
-public:
-    RoutineName() = default;
-    RoutineName(std::string_view n) {
-        if (n.size() <= kInline) {
-            std::copy(n.begin(), n.end(), inline_.begin());
-            size_ = static_cast<unsigned char>(n.size());
-        } else {
-            long_ = std::string(n);
-            size_ = kLong;
-        }
-    }
-    std::string_view view() const { return size_ == kLong ? std::string_view(long_) : std::string_view(inline_.data(), size_); }
-    operator std::string_view() const { return view(); }
-    friend bool operator==(const RoutineName& a, std::string_view b) { return a.view() == b; }
-
-private:
-    static constexpr size_t kInline = 38;
-    static constexpr unsigned char kLong = 255;
-    std::array<char, kInline> inline_{};
-    unsigned char size_ = 0;
-    std::string long_;
-};
-
 // The shared state of a started routine. A handle keeps its place when stopped; starting
 // the same handle again resumes it at once.
 struct RoutineState {
@@ -93,7 +69,7 @@ struct RoutineState {
     bool isScheduled() const { return scheduled; }
 
     Routine::Handle h;
-    RoutineName name;
+    std::string name;
     Behaviour* owner = nullptr;
     RoutineScheduler* scheduler = nullptr;
     WaitKind wait = WaitKind::None;
@@ -112,7 +88,8 @@ struct RoutineState {
 
 private:
     friend class RoutineHandle;
-    unsigned handles_ = 0;  // a routine lives while a handle holds it; one game loop, no threads
+    unsigned handles_ = 0;  // a routine lives while a handle holds it; not atomic: main thread only
+    [[no_unique_address]] ThreadCheck thread_;
 };
 
 // A counted reference to a routine's state (scripts, the scheduler's list and routines
@@ -141,10 +118,14 @@ public:
 
 private:
     void hold() {
-        if (s_) ++s_->handles_;
+        if (!s_) return;
+        assert(s_->thread_.onOwnThread() && "routine handles are used on the thread that made the routine");
+        ++s_->handles_;
     }
     void release() {
-        if (s_ && --s_->handles_ == 0) delete s_;
+        if (!s_) return;
+        assert(s_->thread_.onOwnThread() && "routine handles are used on the thread that made the routine");
+        if (--s_->handles_ == 0) delete s_;
         s_ = nullptr;
     }
     RoutineState* s_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/routine_scheduler.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/log.hpp"
 
@@ -11,6 +12,7 @@ constexpr double kTimeEpsilon = 1e-6;
 }
 
 void RoutineScheduler::start(const RoutineHandle& r, Behaviour* owner) {
+    assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
     if (!r || r->done()) return;
     r->owner = owner;
     if (r->scheduler != this) {
@@ -32,6 +34,7 @@ void RoutineScheduler::start(const RoutineHandle& r, Behaviour* owner) {
 }
 
 void RoutineScheduler::forget(RoutineState& r) {
+    assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
     if (r.knownPrev) r.knownPrev->knownNext = r.knownNext;
     else if (known_ == &r) known_ = r.knownNext;
     if (r.knownNext) r.knownNext->knownPrev = r.knownPrev;
@@ -40,18 +43,21 @@ void RoutineScheduler::forget(RoutineState& r) {
 }
 
 void RoutineScheduler::stopAll(const Behaviour* owner) {
+    assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
     for (auto& r : list_)
         if (r->owner == owner) r->scheduled = false;
     mayCompact_ = true;
 }
 
 void RoutineScheduler::stopByName(const Behaviour* owner, const std::string& name) {
+    assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
     for (auto& r : list_)
         if (r->owner == owner && r->name == name) r->scheduled = false;
     mayCompact_ = true;
 }
 
 void RoutineScheduler::arm(RoutineState& s, WaitKind kind, double seconds, std::function<bool()>& condition) {
+    assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
     s.wait = kind;
     s.startFrame = frame_;
     s.dueTime = time_ + seconds;
@@ -85,9 +91,9 @@ void RoutineScheduler::resume(RoutineState& s) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                log_.error("Routine '" + std::string(s.name.view()) + "' ended by an exception: " + e.what());
+                log_.escapedException("Routine '" + s.name + "'", e.what());
             } catch (...) {
-                log_.error("Routine '" + std::string(s.name.view()) + "' ended by an exception");
+                log_.escapedException("Routine '" + s.name + "'", {});
             }
         }
     }
@@ -96,6 +102,7 @@ void RoutineScheduler::resume(RoutineState& s) {
 // The list holds every routine it names until compact(), which no step can reach while a
 // phase runs: a step may drop every other reference to its routine.
 void RoutineScheduler::runDue() {
+    assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
     ++depth_;
     const size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -108,6 +115,7 @@ void RoutineScheduler::runDue() {
 }
 
 void RoutineScheduler::runEndOfFrame() {
+    assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
     // Every end-of-frame wait was armed since the last end phase, or resumed in it.
     if (!endOfFrameArmed_) return;
     endOfFrameArmed_ = false;
@@ -134,6 +142,7 @@ void RoutineScheduler::compact() {
 }
 
 void RoutineScheduler::destroyAll() {
+    assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
     // Unlinked first: destroying a frame may drop the last handle of another routine.
     std::vector<RoutineHandle> alive;
     for (RoutineState* r = known_; r; r = r->knownNext)

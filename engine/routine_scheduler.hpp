@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/routine.hpp"
+#include "engine/thread_check.hpp"
 
 namespace engine {
 
@@ -70,6 +71,7 @@ private:
     bool inFrame_ = false;
     bool mayCompact_ = false;     // a routine was stopped or ended since the list was compacted
     bool endOfFrameArmed_ = false;  // a routine armed an end-of-frame wait since the last end phase
+    [[no_unique_address]] ThreadCheck thread_;  // the list and the routines' links: main thread only
     friend class Scene;
 };
 

@@ -46,18 +46,13 @@ GameObject* Scene::findAny(const std::string& name) const {
 const std::vector<GameObject*>& Scene::tagged(std::string_view tag) const {
     static const std::vector<GameObject*> none;
     if (!tagsValid_) {
-        recentTags_.fill({});
         byTag_.clear();
         for (const auto& o : objects_)
             if (!o->tag().empty()) byTag_[o->tag()].push_back(o.get());
         tagsValid_ = true;
     }
-    for (const auto& slot : recentTags_)
-        if (slot.data == tag.data() && slot.size == tag.size() && slot.entry && slot.entry->first == tag) return slot.entry->second;
     auto it = byTag_.find(tag);
-    if (it == byTag_.end()) return none;
-    recentTags_[nextTagSlot_++ % recentTags_.size()] = {tag.data(), tag.size(), &*it};  // nodes stay put until rebuilt
-    return it->second;
+    return it == byTag_.end() ? none : it->second;
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
@@ -113,7 +108,6 @@ void Scene::deactivated(GameObject& o) {
 
 void Scene::componentAdded(GameObject& o, Component& c) {
     byType_.clear();
-    recentTypes_.clear();
     auto* b = c.behaviour_;
     if (!b) return;
     // Keep creation order (scripts are nearly always added to the newest object).

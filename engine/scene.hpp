@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "engine/game_object.hpp"
-#include "engine/recent_by_type.hpp"
 #include "engine/routine_scheduler.hpp"
 
 namespace engine {
@@ -107,7 +105,6 @@ private:
         void* component;  // points at the looked-up type
     };
     mutable std::unordered_map<std::type_index, std::vector<Typed>> byType_;
-    mutable RecentByType<const std::vector<Typed>, 8> recentTypes_;  // in front of byType_
     // Objects by tag, in creation order; rebuilt after tags change or objects are created.
     struct TextHash {
         using is_transparent = void;
@@ -115,14 +112,6 @@ private:
     };
     mutable std::unordered_map<std::string, std::vector<GameObject*>, TextHash, std::equal_to<>> byTag_;
     mutable bool tagsValid_ = false;
-    // Recent tag lookups by the tag text's address (checked against the text), in front of byTag_.
-    struct TagSlot {
-        const char* data = nullptr;
-        size_t size = 0;
-        const std::pair<const std::string, std::vector<GameObject*>>* entry = nullptr;
-    };
-    mutable std::array<TagSlot, 8> recentTags_{};
-    mutable unsigned nextTagSlot_ = 0;
     const std::vector<GameObject*>& tagged(std::string_view tag) const;
     template <class T>
     const std::vector<Typed>& ofType() const;
@@ -130,13 +119,8 @@ private:
 
 template <class T>
 const std::vector<Scene::Typed>& Scene::ofType() const {
-    const std::vector<Typed>* kept = nullptr;
-    if (recentTypes_.find(typeid(T), kept)) return *kept;
     auto it = byType_.find(typeid(T));
-    if (it != byType_.end()) {
-        recentTypes_.remember(typeid(T), &it->second);
-        return it->second;
-    }
+    if (it != byType_.end()) return it->second;
     std::vector<Typed> list;
     for (const auto& o : objects_)
         for (const auto& c : o->components()) {
@@ -144,9 +128,7 @@ const std::vector<Scene::Typed>& Scene::ofType() const {
                 if (!c->behaviour_) continue;  // a script type is among the scripts only
             if (auto* t = c->template as<T>()) list.push_back({o.get(), t});
         }
-    const auto& kept2 = byType_.emplace(typeid(T), std::move(list)).first->second;
-    recentTypes_.remember(typeid(T), &kept2);
-    return kept2;
+    return byType_.emplace(typeid(T), std::move(list)).first->second;
 }
 
 template <class T>

@@ -55,7 +55,8 @@ HttpClient::~HttpClient() {
 HttpClient& HttpClient::of(engine::App& app) {
     if (HttpClient* c = app.find<HttpClient>()) return *c;
     HttpClient& client = app.provide<HttpClient>(std::make_shared<HttpClient>());
-    app.addPump([&client] { client.pump(); });
+    app.addPump({.pump = [&client] { client.pump(); },
+                 .nextDue = [&client] { return client.inFlight() ? engine::Pump::now : engine::Pump::idle; }});
     return client;
 }
 

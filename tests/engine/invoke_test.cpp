@@ -66,6 +66,7 @@ TEST_F(Invokes, CancelByNameOrAllOfTheScriptAndStopAllRoutinesLeavesThemAlone) {
 }
 
 TEST_F(Invokes, AnUnknownNameIsLoggedAndDoesNothing) {
+    game.expectErrors("a.missing couldn't be called");
     p[0]->invoke("missing", 0);
     EXPECT_FALSE(p[0]->isInvoking("missing"));
     EXPECT_TRUE(game.log().contains("missing"));

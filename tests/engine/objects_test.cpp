@@ -84,6 +84,45 @@ TEST(ObjectLookup, TagLookupsAnswerForTheTextGivenNowAndFollowTagChanges) {
     EXPECT_EQ(scene.findGameObjectsWithTag("Two").size(), 2u);
 }
 
+// Lookups by type answer for the components the scene has now: added to a new object, to
+// an earlier one, of a base type, and on objects deactivated and activated again.
+TEST(ObjectLookup, LookupsByTypeFollowComponentsAddedAfterAnEarlierLookup) {
+    Harness game;
+    Trace trace(game.app());
+    game.addScene("S", [&](engine::Scene& s) {
+        s.create("first");
+        s.create("second").add<Probe>(trace, "p2");
+    });
+    game.load("S");
+    auto& scene = game.scene();
+    auto probes = [&] {
+        std::vector<std::string> ids;
+        for (auto* p : scene.findObjectsOfType<Probe>()) ids.push_back(p->id);
+        return ids;
+    };
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(probes(), (Ids{"p2"}));
+    EXPECT_EQ(scene.findObjectOfType<engine::Image>(), nullptr);
+    EXPECT_EQ(scene.findObjectsOfType<engine::Behaviour>().size(), 1u);
+
+    scene.create("third").add<Probe>(trace, "p3");
+    EXPECT_EQ(probes(), (Ids{"p2", "p3"}));
+    scene.findAny("first")->add<Probe>(trace, "p1");
+    EXPECT_EQ(probes(), (Ids{"p1", "p2", "p3"})) << "creation order of the objects, not of the components";
+    EXPECT_EQ(scene.findObjectOfType<Probe>()->id, "p1");
+    auto& image = scene.findAny("third")->add<engine::Image>();
+    EXPECT_EQ(scene.findObjectOfType<engine::Image>(), &image);
+    EXPECT_EQ(scene.findObjectsOfType<engine::Behaviour>().size(), 3u);
+
+    scene.findAny("first")->setActive(false);
+    scene.findAny("third")->setActive(false);
+    EXPECT_EQ(probes(), (Ids{"p2"}));
+    EXPECT_EQ(scene.findObjectOfType<engine::Image>(), nullptr);
+    scene.findAny("third")->setActive(true);
+    EXPECT_EQ(probes(), (Ids{"p2", "p3"}));
+    EXPECT_EQ(scene.findObjectOfType<engine::Image>(), &image);
+}
+
 // root > mid > leaf, plus late: created under root while root is inactive.
 TEST(ObjectLookup, ActivityInTheHierarchyFollowsEveryAncestor) {
     struct Step {

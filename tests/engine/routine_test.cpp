@@ -309,6 +309,7 @@ TEST_F(RoutineControl, StopByNameStopsOnlyThatNameOnThatScript) {
 }
 
 TEST_F(RoutineControl, DeactivatingTheOwnerOrItsParentStopsItsRoutinesAndAnInactiveOwnerStartsNone) {
+    game.expectErrors("the game object 'child' is inactive");
     auto& child = game.scene().create("child", &p[1]->gameObject());
     auto& c = child.add<Probe>(trace, "c");
     auto h = engine::makeRoutine(steps(&c, "r", {waitFor(0.1f), waitFor(0.1f)}));
@@ -377,6 +378,8 @@ TEST_F(RoutineControl, HandlesKeptAfterTheirSceneIsGoneDoNothing) {
 }
 
 TEST_F(RoutineControl, AnExceptionIsLoggedAndEndsOnlyThatRoutine) {
+    game.expectErrors("Routine 'thrower' ended by an exception: boom");
+    game.expectErrors("ended by an exception: at once");
     auto h = engine::makeRoutine([](Probe* q) -> engine::Routine {
         q->note("r 0");
         co_await engine::nextFrame();
@@ -428,3 +431,28 @@ TEST_F(RoutineControl, RoutinesDueInOneFrameResumeInStartOrderAndAStopByAnEarlie
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Handle counts and the scheduler's lists are not atomic: debug builds stop on use from
+// another thread.
+
+#ifndef NDEBUG
+#include <thread>
+
+namespace {
+
+TEST(RoutineThreads, UseFromAnotherThreadStopsADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Harness game;
+    game.addScene("S", [](engine::Scene& s) { s.create("a"); });
+    game.load("S");
+    auto h = engine::makeRoutine([]() -> engine::Routine { co_await engine::nextFrame(); }());
+    auto elsewhere = [](std::function<void()> f) { std::thread(std::move(f)).join(); };
+    EXPECT_DEATH(elsewhere([&] { engine::RoutineHandle copy = h; }), "thread that made the routine");
+    EXPECT_DEATH(elsewhere([&] { game.scene().routines().runDue(); }), "thread that made the scene");
+    engine::RoutineHandle copy = h;  // the main thread may
+    EXPECT_EQ(copy, h);
+}
+
+}  // namespace
+#endif

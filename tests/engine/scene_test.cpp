@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <optional>
+
 #include "engine/widgets.hpp"
 #include "tests/engine/probe.hpp"
 #include "tests/support/harness.hpp"
@@ -72,6 +76,7 @@ TEST_F(SceneLoads, ALoadTakesEffectAfterTheCurrentFrameAndTheRestOfTheHandlerRun
 }
 
 TEST_F(SceneLoads, AnUnknownSceneIsLoggedAndChangesNothing) {
+    game.expectErrors("Scene 'Nowhere' couldn't be loaded");
     engine::Scene* before = &game.scene();
     game.app().scenes().load("Nowhere");
     EXPECT_FALSE(game.app().scenes().loadPending());
@@ -122,7 +127,7 @@ TEST(SkipIdleFrames, TheSameEventsHappenInTheSameFramesWithAndWithoutSkipping) {
         game.addScene("S", engine_test::probes(trace, {"a", "b"}, &p));
         game.load("S");
         Run run;
-        game.app().addPump([&] { ++run.frames; });
+        game.app().addPump({.pump = [&] { ++run.frames; }, .nextDue = [] { return engine::Pump::idle; }});
         Probe& a = *p[0];
         Probe& b = *p[1];
         b.everyFrame = everyFrame;
@@ -175,6 +180,78 @@ TEST(SkipIdleFrames, NothingIsSkippedWhileUserInputWaitsOrALoadIsPending) {
     game.runFrames(1);
     p[0]->startRoutine(steps(p[0], "r", {waitFor(1)}));
     EXPECT_TRUE(game.app().skipIdleFrames(10));
+}
+
+// A pump with work due at some time, while a routine waits until t = 10.005.
+struct PumpDue {
+    Harness game;
+    Trace trace{game.app()};
+    std::vector<Probe*> p;
+    PumpDue() {
+        game.addScene("S", engine_test::probes(trace, {"a"}, &p));
+        game.load("S");
+        game.runFrames(1);
+        p[0]->startRoutine(steps(p[0], "r", {waitFor(10)}));
+    }
+    // A pump that does its work in the first frame whose time reaches `due`.
+    engine::Pump fake(double due) {
+        auto when = std::make_shared<double>(due);
+        return {.pump = [this, when] {
+                    if (game.time() + 1e-6 < *when) return;
+                    trace.note("pump work");
+                    *when = engine::Pump::idle;
+                },
+                .nextDue = [when] { return *when; }};
+    }
+};
+
+TEST(SkipIdleFrames, SkippingStopsBeforeTheEarliestDueTimeOfTheRoutinesInvokesAndPumps) {
+    struct Case {
+        const char* name;
+        std::vector<std::optional<double>> pumps;  // due times; none: a plain callback
+        bool skips;
+        uint64_t frameAfter;  // frame count after one skip
+    };
+    const std::optional<double> plain;
+    const Case cases[] = {
+        {"no pump", {}, true, 2000},
+        {"an idle pump", {engine::Pump::idle}, true, 2000},
+        {"a pump due at t=5", {5.0}, true, 999},
+        {"the earliest of several pumps", {engine::Pump::idle, 7.5, 5.0}, true, 999},
+        {"a pump due after the routine", {12.0}, true, 2000},
+        {"a pump with work in flight", {engine::Pump::now}, false, 1},
+        {"a pump due by the next frame", {0.01}, false, 1},
+        {"a pump whose due time is not a number", {std::nan("")}, false, 1},
+        {"a plain callback", {plain}, false, 1},
+        {"a plain callback beside an idle pump", {engine::Pump::idle, plain}, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PumpDue run;
+        for (const auto& due : c.pumps) {
+            if (due) run.game.app().addPump(run.fake(*due));
+            else run.game.app().addPump([] {});
+        }
+        EXPECT_EQ(run.game.app().skipIdleFrames(100), c.skips);
+        EXPECT_EQ(run.game.app().clock().frameCount(), c.frameAfter);
+    }
+}
+
+TEST(SkipIdleFrames, APumpsWorkHappensInTheSameFrameWithAndWithoutSkipping) {
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipping" : "every frame");
+        PumpDue run;
+        auto& app = run.game.app();
+        app.addPump(run.fake(5.0));
+        int frames = 0;
+        while (run.game.time() < 11) {
+            if (skip) app.skipIdleFrames(100);
+            app.runFrame();
+            ++frames;
+        }
+        EXPECT_EQ(run.trace.events, (Events{at(0, "a awake"), at(1, "a start"), at(1, "a r 0"), at(1000, "pump work"), at(2001, "a r 1")}));
+        if (skip) EXPECT_LT(frames, 10);
+    }
 }
 
 }  // namespace

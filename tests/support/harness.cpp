@@ -1,5 +1,6 @@
 #include "tests/support/harness.hpp"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -33,7 +34,24 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     make();
 }
 
-Harness::~Harness() { app_.reset(); }
+Harness::~Harness() {
+    app_.reset();
+    checkErrors();
+}
+
+void Harness::checkErrors() {
+    for (const auto& line : errors_) {
+        bool declared = false;
+        for (auto& e : expected_)
+            if (line.find(e.part) != std::string::npos) declared = e.seen = true;
+        if (declared) continue;
+        if (engine::Log::isEscapedException(line)) ADD_FAILURE() << "An exception escaped: " << line;
+        else ADD_FAILURE() << "An error in the log: " << line << "\n(declare it with expectErrors() if the test expects it)";
+    }
+    if (::testing::Test::HasFailure()) return;  // an earlier failure may have cut the test short
+    for (const auto& e : expected_)
+        if (!e.seen) ADD_FAILURE() << "An expected error never came: " << e.part;
+}
 
 void Harness::make() {
     engine::App::Options o;
@@ -43,6 +61,9 @@ void Harness::make() {
     o.seed = options_.seed;
     o.echoLog = options_.echoLog || std::getenv("LUDO_TEST_ECHO_LOG") != nullptr;
     app_ = std::make_unique<engine::App>(o);
+    app_->log().setListener([this](const std::string& line) {
+        if (engine::Log::isError(line)) errors_.push_back(line);
+    });
     for (const auto& [name, builder] : scenes_) app_->scenes().add(name, builder);
 }
 

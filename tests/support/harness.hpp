@@ -25,6 +25,8 @@ private:
 };
 
 // A game instance on the virtual clock in a temporary data folder, driven by hand.
+// An error line in its log (an exception that escaped a routine, or any other error) fails
+// the test, unless the test declared it with expectErrors().
 class Harness {
 public:
     struct Options {
@@ -46,6 +48,10 @@ public:
     engine::Input& input() { return app_->input(); }
     engine::Scene& scene();
     const std::filesystem::path& dataFolder() const { return folder_; }
+
+    // Error lines containing `part` are expected: they do not fail the test, and at least
+    // one must come before the harness ends.
+    void expectErrors(std::string part) { expected_.push_back({std::move(part), false}); }
 
     void addScene(const std::string& name, engine::SceneManager::Builder builder);
     void load(const std::string& name);  // immediate
@@ -78,7 +84,14 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<engine::App> app_;
     std::vector<std::pair<std::string, engine::SceneManager::Builder>> scenes_;
+    struct Expected {
+        std::string part;
+        bool seen;
+    };
+    std::vector<Expected> expected_;
+    std::vector<std::string> errors_;  // every error line of every instance so far
     void make();
+    void checkErrors();
 };
 
 template <class T>

@@ -19,6 +19,7 @@ namespace {
 using BackendPost = BackendFixture;
 
 TEST_F(BackendPost, TheReplyOrTheKindOfFailureReachesTheCaller) {
+    game.expectErrors("the reply is not a JSON object");
     enum class Expect { Success, FailedReply, Network, BadReply };
     struct Case {
         std::string name;
@@ -201,6 +202,7 @@ public:
 };
 
 TEST_F(BackendPost, OneRoutineProbesThenPostsThenStoresTheAccount) {
+    game.expectErrors("debitCoins: the reply is not a JSON object");
     struct Case {
         std::string name;
         Reply probe, reply;

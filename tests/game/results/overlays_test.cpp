@@ -360,6 +360,7 @@ TEST(PanelOpener2Refresh, StoresTheAccountAndTheDeductions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         PlayScene p({});
+        if (c.body == "<html>") p.game.expectErrors("UpdateUserinfo: the reply is not a JSON object");
         auto& s = p.game.store();
         s.setString("coins", "5");
         for (const char* k : {"betAmountDeduction2P", "betAmountDeduction3P", "betAmountDeduction4P"}) s.setInt(k, 1);

@@ -81,6 +81,7 @@ TEST(BuildSettings, AFileAndTheEnvironmentOverrideTheBuiltInValues) {
 TEST(BuildSettings, ABadFileIsLoggedAndChangesNothing) {
     TempDir dir;
     Harness game;
+    game.expectErrors("settings file");
     BuildSettings& s = BuildSettings::of(game.app());
     const std::string before = s.apiPath();
     std::ofstream(dir.path() / "bad.json") << "[\"API_PATH\"]";

@@ -146,6 +146,7 @@ TEST(FirstWinnerCredit, APrizeThatDoesNotGoThroughStaysOwed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CreditMatch m;
+        if (c.what == "the reply is no record") m.match.game.expectErrors("creditCoins: the reply is not a JSON object");
         m.server.reply("probe", c.probe);
         m.server.reply("update_coins_new.php", c.post);
         m.win();
