@@ -227,6 +227,7 @@ TEST(KeyValueStore, AFailedWriteIsReportedAndKeepsTheChangesUnsaved) {
 TEST(KeyValueStore, TextThatIsNotUtf8IsWrittenWithReplacementsAndLoggedOncePerKey) {
     const std::string r = "\xEF\xBF\xBD";
     Harness game;
+    game.expectErrors("is not valid UTF-8; written with U+FFFD in place of the bad bytes");
     game.store().setString("name", "Ann\xC3");  // cut inside a character
     game.store().setString("reply", "ok \xE4\xB8 \xFF\xFE");
     game.store().setInt("cut\xF0\x9F", 7);

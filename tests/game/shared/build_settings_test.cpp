@@ -122,6 +122,8 @@ TEST(BuildSettings, FileMembersThatAreNotStringsOrNoSettingAreLogged) {
     std::ofstream(file) << R"({"API_PATH": 80, "probeUrl": "https://file.example.com", "ca_file": null,)"
                         << R"( "apiPath": "https://typo.example.com/", "SERVER_PATH": {"url": "x"}})";
     Harness game;
+    game.expectErrors(", not a string; skipped");
+    game.expectErrors("no setting is named apiPath");
     BuildSettings& s = BuildSettings::of(game.app());
     const std::string apiPath = s.apiPath();
     const std::string serverPath = s.serverPath();
@@ -147,6 +149,7 @@ TEST(BuildSettings, OnlyRegularFilesAreRead) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     ::setenv("LUDO_SETTINGS_FILE", fifo.c_str(), 1);
     Harness game;
+    game.expectErrors("is not a regular file; skipped");
     auto startUp = std::async(std::launch::async, [&] { return BuildSettings::of(game.app()).apiPath(); });
     if (startUp.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
         ADD_FAILURE() << "reading the settings waits for a writer to the FIFO";
