@@ -10,4 +10,11 @@ WebRequests& WebRequests::of(engine::App& app) {
     return HttpClient::of(app);
 }
 
+void WebRequests::reply(HttpRequest& request, long status, std::string body) {
+    request.body_ = std::move(body);  // finish() drops it on a failure
+    request.finish(false, false, status, status >= 400 ? "HTTP " + std::to_string(status) : std::string());
+}
+
+void WebRequests::fail(HttpRequest& request, std::string error) { request.finish(true, false, 0, std::move(error)); }
+
 }  // namespace platform

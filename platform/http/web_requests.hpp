@@ -31,6 +31,12 @@ public:
 
     // An extra CA certificate file trusted for HTTPS, besides the system's; "" for none.
     virtual void setCaFile(std::string path) = 0;
+
+protected:
+    // For implementations: ends a request with the server's status and body (a status of
+    // 400 or more fails and drops the body), or as a network failure.
+    static void reply(HttpRequest& request, long status, std::string body);
+    static void fail(HttpRequest& request, std::string error);
 };
 
 // Awaitable: resumes the routine in the first frame after the request has ended.
