@@ -21,8 +21,10 @@
 #include "game/match/play_scene_controller.hpp"
 #include "game/scenes/scenes.hpp"
 #include "game/shared/app_state.hpp"
+#include "game/shared/build_settings.hpp"
 #include "game/shared/player.hpp"
 #include "game/shared/seats.hpp"
+#include "platform/settings/settings_loader.hpp"
 
 namespace app {
 
@@ -206,6 +208,7 @@ public:
         ao.keepLog = false;
         ao.keepRecords = false;
         app_ = std::make_unique<engine::App>(ao);
+        game::BuildSettings::of(*app_).assign(platform::SettingsLoader(game::builtInSettingsText()).load(app_->log()));
         game::registerScenes(*app_);
         app_->state<game::AppState>().onRollEnded = [this](const std::string& seat, int value) { onRoll(seat, value); };
     }

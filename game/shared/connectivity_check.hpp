@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/routine.hpp"
+#include "game/shared/web_call.hpp"
 
 namespace engine {
 class App;
@@ -24,20 +24,16 @@ enum class ProbeTarget { probeUrl, probeUrlSite };
 // the request ended with neither a network error nor a status of 400 or more (the body is
 // ignored). The first done() that sees the end logs "internet connection successfull!" or
 // "Error. Check internet connection!". Dropping the last reference aborts the request.
-class ConnectivityCheck : public std::enable_shared_from_this<ConnectivityCheck> {
+class ConnectivityCheck : public WebCall {
 public:
     static std::shared_ptr<ConnectivityCheck> start(engine::App& app, ProbeTarget target,
                                                     const std::string& logLine = "checkInternetConnection");
     ConnectivityCheck(engine::App& app, std::shared_ptr<platform::HttpRequest> request);
 
-    bool done();
-    engine::WaitAwaiter finished();
     bool connected() const { return connected_; }
 
 private:
-    engine::App& app_;
-    std::shared_ptr<platform::HttpRequest> request_;
-    bool ended_ = false;
+    void ended(const platform::HttpRequest& request) override;
     bool connected_ = false;
 };
 

@@ -4,12 +4,12 @@
 
 #include "engine/app.hpp"
 #include "game/shared/build_settings.hpp"
-#include "platform/http/http_client.hpp"
+#include "platform/http/web_requests.hpp"
 
 namespace game {
 
-platform::HttpClient& webClient(engine::App& app) {
-    platform::HttpClient& client = platform::HttpClient::of(app);
+platform::WebRequests& webClient(engine::App& app) {
+    platform::WebRequests& client = platform::WebRequests::of(app);
     client.setCaFile(BuildSettings::of(app).caFile());
     return client;
 }

@@ -1,16 +1,20 @@
 #pragma once
+#include <memory>
+#include <string>
 
 namespace engine {
 class App;
 }
 namespace platform {
-class HttpClient;
+class Form;
+class HttpRequest;
+class WebRequests;
 }
 
 namespace game {
 
-// The instance's HTTP client with the settings' CA file applied.
-platform::HttpClient& webClient(engine::App& app);
+// The instance's web requests with the settings' CA file applied.
+platform::WebRequests& webClient(engine::App& app);
 // The bound on every request: the stored "API_CHECK_MAXTIME" in seconds (120 when unset).
 double requestTimeLimit(engine::App& app);
 

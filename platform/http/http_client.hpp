@@ -3,9 +3,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/routine.hpp"
 #include "platform/http/form.hpp"
 #include "platform/http/http_request.hpp"
+#include "platform/http/web_requests.hpp"
 
 namespace engine {
 class App;
@@ -13,7 +13,7 @@ class App;
 
 namespace platform {
 
-// Web requests over libcurl's multi interface, driven from the frame loop: the pump
+// WebRequests over libcurl's multi interface, driven from the frame loop: the pump
 // registered on the App advances every transfer and fills in the finished requests on the
 // main thread. TLS peer and host verification are always on.
 //
@@ -23,25 +23,21 @@ namespace platform {
 //
 // A request that nobody holds any more (its routine was destroyed with its scene) is
 // aborted at the next pump; nothing calls back into the caller.
-class HttpClient {
+class HttpClient : public WebRequests {
 public:
     HttpClient();
-    ~HttpClient();
+    ~HttpClient() override;
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
     // The App's client, created and registered with the frame loop on first use.
     static HttpClient& of(engine::App& app);
 
-    // Each request ends as a network failure when it runs longer than timeoutSeconds.
-    std::shared_ptr<HttpRequest> get(const std::string& url, double timeoutSeconds);
-    std::shared_ptr<HttpRequest> post(const std::string& url, const Form& form, double timeoutSeconds);
-    // A GET of an image (http, https or a local "file://" address); a reply that is not a
-    // PNG or JPEG image is a failure.
-    std::shared_ptr<HttpRequest> getImage(const std::string& url, double timeoutSeconds);
+    std::shared_ptr<HttpRequest> get(const std::string& url, double timeoutSeconds) override;
+    std::shared_ptr<HttpRequest> post(const std::string& url, const Form& form, double timeoutSeconds) override;
+    std::shared_ptr<HttpRequest> getImage(const std::string& url, double timeoutSeconds) override;
 
-    // An extra CA certificate file trusted for HTTPS, besides the system's; "" for none.
-    void setCaFile(std::string path) { caFile_ = std::move(path); }
+    void setCaFile(std::string path) override { caFile_ = std::move(path); }
     const std::string& caFile() const { return caFile_; }
 
     // Advances the transfers and completes the finished ones. Called by the frame loop.
@@ -69,10 +65,5 @@ private:
     std::string caFile_;
     std::unordered_map<void*, std::unique_ptr<Transfer>> active_;
 };
-
-// Awaitable: resumes the routine in the first frame after the request has ended.
-inline engine::WaitAwaiter finished(std::shared_ptr<HttpRequest> req) {
-    return engine::until([req = std::move(req)] { return req->done(); });
-}
 
 }  // namespace platform

@@ -36,6 +36,7 @@ public:
 
 private:
     friend class HttpClient;
+    friend class WebRequests;
     void finish(bool networkError, bool timedOut, long status, std::string error, bool refused = false);
 
     Kind kind_;

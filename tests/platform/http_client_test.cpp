@@ -41,6 +41,11 @@ TEST(FormEncoding, EscapesReservedAndNonAsciiText) {
         {{{"pct", "100%"}, {"slash", "a/b?c#d"}}, "pct=100%25&slash=a%2Fb%3Fc%23d"},
         {{{"empty", ""}, {"after", "x"}}, "empty=&after=x"},
         {{{"safe", "A-z_0.9*~"}}, "safe=A-z_0.9*%7E"},
+        {{{"name with space", "v+1"}, {"", ""}, {"k&=", "=&"}}, "name+with+space=v%2B1&=&k%26%3D=%3D%26"},
+        {{{"ünï", "~"}, {"€", "😀"}}, "%C3%BCn%C3%AF=%7E&%E2%82%AC=%F0%9F%98%80"},
+        {{{std::string("n\0l", 3), std::string("a\0", 2)}}, "n%00l=a%00"},
+        {{{"%20", "line\r\nbreak\t"}}, "%2520=line%0D%0Abreak%09"},
+        {{{"  ", " + "}}, "++=+%2B+"},
         {{}, ""},
     };
     for (const auto& c : cases) {
@@ -48,6 +53,23 @@ TEST(FormEncoding, EscapesReservedAndNonAsciiText) {
         for (const auto& [n, v] : c.fields) f.add(n, v);
         EXPECT_EQ(f.encoded(), c.encoded);
     }
+}
+
+TEST(FormEncoding, EveryByteEncodesAlikeInNamesAndValues) {
+    std::string everyByte;
+    for (int c = 0; c < 256; ++c) everyByte += static_cast<char>(c);
+    const std::string expected =
+        "%00%01%02%03%04%05%06%07%08%09%0A%0B%0C%0D%0E%0F%10%11%12%13%14%15%16%17%18%19%1A%1B%1C%1D%1E%1F"
+        "+%21%22%23%24%25%26%27%28%29*%2B%2C-.%2F0123456789%3A%3B%3C%3D%3E%3F%40ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+        "%5B%5C%5D%5E_%60abcdefghijklmnopqrstuvwxyz%7B%7C%7D%7E%7F"
+        "%80%81%82%83%84%85%86%87%88%89%8A%8B%8C%8D%8E%8F%90%91%92%93%94%95%96%97%98%99%9A%9B%9C%9D%9E%9F"
+        "%A0%A1%A2%A3%A4%A5%A6%A7%A8%A9%AA%AB%AC%AD%AE%AF%B0%B1%B2%B3%B4%B5%B6%B7%B8%B9%BA%BB%BC%BD%BE%BF"
+        "%C0%C1%C2%C3%C4%C5%C6%C7%C8%C9%CA%CB%CC%CD%CE%CF%D0%D1%D2%D3%D4%D5%D6%D7%D8%D9%DA%DB%DC%DD%DE%DF"
+        "%E0%E1%E2%E3%E4%E5%E6%E7%E8%E9%EA%EB%EC%ED%EE%EF%F0%F1%F2%F3%F4%F5%F6%F7%F8%F9%FA%FB%FC%FD%FE%FF";
+    EXPECT_EQ(Form::escape(everyByte), expected);
+    Form f;
+    f.add(everyByte, everyByte);
+    EXPECT_EQ(f.encoded(), expected + "=" + expected);
 }
 
 TEST(BodyText, IllFormedUtf8BecomesReplacementCharacters) {

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/app.hpp"
-#include "game/shared/web_client.hpp"
-#include "platform/http/http_client.hpp"
+#include "platform/http/http_request.hpp"
 
 namespace game {
 
@@ -29,35 +28,26 @@ std::shared_ptr<BackendCall> BackendCall::start(engine::App& app, const std::str
     std::string names;
     for (const auto& field : form.fields()) names += (names.empty() ? "" : ",") + field.first;
     app.log().write(logTag + ": POST " + endpointOf(url) + " [" + names + "]");
-    auto request = webClient(app).post(url, form, requestTimeLimit(app));
-    return std::make_shared<BackendCall>(app, std::move(request), std::move(logTag));
+    return std::make_shared<BackendCall>(app, startPost(app, url, form), std::move(logTag));
 }
 
 BackendCall::BackendCall(engine::App& app, std::shared_ptr<platform::HttpRequest> request, std::string logTag)
-    : app_(app), request_(std::move(request)), logTag_(std::move(logTag)) {}
+    : WebCall(app, std::move(request)), logTag_(std::move(logTag)) {}
 
-engine::WaitAwaiter BackendCall::finished() {
-    return engine::until([self = shared_from_this()] { return self->done(); });
-}
-
-bool BackendCall::done() {
-    if (ended_) return true;
-    if (!request_->done()) return false;
-    ended_ = true;
-    if (!request_->succeeded()) {
-        app_.log().write(logTag_ + ": request failed: " + request_->error());
+void BackendCall::ended(const platform::HttpRequest& request) {
+    if (!request.succeeded()) {
+        app().log().write(logTag_ + ": request failed: " + request.error());
         failure_ = RequestFailure::Network;
-        return true;
+        return;
     }
-    reply_ = ApiRespone::CreateFromJSON(request_->text());
+    reply_ = ApiRespone::CreateFromJSON(request.text());
     if (!reply_) {
-        app_.log().error(logTag_ + ": the reply is not a JSON object");
+        app().log().error(logTag_ + ": the reply is not a JSON object");
         failure_ = RequestFailure::BadReply;
-        return true;
+        return;
     }
-    app_.log().write(logTag_ + ": res=" + reply_->res + " message=" + reply_->message +
+    app().log().write(logTag_ + ": res=" + reply_->res + " message=" + reply_->message +
                      (reply_->sql.empty() ? "" : " (sql present)"));
-    return true;
 }
 
 }  // namespace game

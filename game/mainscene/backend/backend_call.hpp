@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/routine.hpp"
 #include "game/shared/api_respone.hpp"
+#include "game/shared/web_call.hpp"
 #include "platform/http/form.hpp"
 
 namespace engine {
@@ -30,24 +30,20 @@ enum class RequestFailure {
 // the backend's address), the field names, "res", "message" and whether "sql" was present;
 // never field values or the "sql" text.
 // Dropping the last reference aborts the request.
-class BackendCall : public std::enable_shared_from_this<BackendCall> {
+class BackendCall : public WebCall {
 public:
     static std::shared_ptr<BackendCall> start(engine::App& app, const std::string& url, const platform::Form& form,
                                               std::string logTag);
     BackendCall(engine::App& app, std::shared_ptr<platform::HttpRequest> request, std::string logTag);
 
-    // True once the request has ended; the first call that sees it maps and logs the reply.
-    bool done();
-    engine::WaitAwaiter finished();
     // The mapped reply, or nothing with failure() telling why.
     const std::optional<ApiRespone>& reply() const { return reply_; }
     std::optional<RequestFailure> failure() const { return failure_; }
 
 private:
-    engine::App& app_;
-    std::shared_ptr<platform::HttpRequest> request_;
+    // Maps and logs the reply.
+    void ended(const platform::HttpRequest& request) override;
     std::string logTag_;
-    bool ended_ = false;
     std::optional<ApiRespone> reply_;
     std::optional<RequestFailure> failure_;
 };
