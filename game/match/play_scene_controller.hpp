@@ -11,7 +11,7 @@
 #include "engine/math.hpp"
 #include "engine/routine.hpp"
 #include "engine/widgets.hpp"
-#include "game/board/hit_rect.hpp"
+#include "game/match/hit_rect.hpp"
 #include "game/match/match_commands.hpp"
 #include "game/shared/player.hpp"
 
