@@ -7,9 +7,9 @@
 #include "engine/game_object.hpp"
 #include "engine/key_value_store.hpp"
 #include "engine/widgets.hpp"
-#include "game/board/dice.hpp"
-#include "game/board/player_controller.hpp"
+#include "game/match/match_die.hpp"
 #include "game/match/match_room_client.hpp"
+#include "game/match/match_token_mover.hpp"
 #include "game/match/online_seats.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/shared/game_type.hpp"
@@ -24,7 +24,7 @@ MatchRoomClient* MatchCommands::room() const {
 
 void MatchCommands::roll(int seat, Origin origin, int peerValue) {
     engine::Button* button = seat >= 1 && seat <= 4 ? controller_.dice(seat) : nullptr;
-    Dice* die = button ? button->gameObject().get<Dice>() : nullptr;
+    MatchDie* die = button ? button->gameObject().get<MatchDie>() : nullptr;
     if (!die) return;
     if (origin == Origin::Peer) die->replay(seat, peerValue);
     else die->roll(seat, origin);
@@ -37,7 +37,7 @@ void MatchCommands::rollEnded(int, Origin origin) {
     controller_.ActivatePlayers();
 }
 
-void MatchCommands::move(PlayerController& mover, engine::Button& token, TokenMove move, Origin origin) {
+void MatchCommands::move(MatchTokenMover& mover, engine::Button& token, TokenMove move, Origin origin) {
     if (origin != Origin::Peer)
         if (MatchRoomClient* r = room())
             if (const Player* record = mover.tokenRecord(controller_, token))

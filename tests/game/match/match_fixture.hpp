@@ -43,7 +43,7 @@ public:
         s.setString("playingUserColor", choice.colour);
         s.setString("singleOrTeamGameType", choice.teams);
         game.load("PlayScene");
-        controller().moveRequest = [this](game::PlayerController*, engine::Button& b) {
+        controller().moveRequest = [this](game::MatchTokenMover*, engine::Button& b) {
             moves.push_back(b.gameObject().name());
         };
         game.runFrames(1);
