@@ -11,10 +11,11 @@
 #include "engine/scene.hpp"
 #include "game/match/controller_fields.hpp"
 #include "game/match/game_controller.hpp"
-#include "game/match/match_room_client.hpp"
 #include "game/match/match_token_mover.hpp"
 #include "game/match/online_seats.hpp"
 #include "game/match/panel_opener2.hpp"
+#include "game/online/match_room_client.hpp"
+#include "game/shared/app_state.hpp"
 #include "game/shared/game_type.hpp"
 #include "game/shared/player_colors.hpp"
 #include "game/shared/seats.hpp"
@@ -440,12 +441,12 @@ void PlaySceneController::shiftTurnHistory(const std::string& turnFor, const std
 
 std::string PlaySceneController::getOnlineTurnForUser3Players(const std::string& turnForParticipantId) {
     if (!GameType::isOnline(store().getString("gameType"))) return "user1";
-    return OnlineSeats::seatOf(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 3);
+    return OnlineSeats::seatOf(m_orlaxo ? app().state<AppState>().allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 3);
 }
 
 std::string PlaySceneController::getOnlineTurnForUser4Players(const std::string& turnForParticipantId) {
     if (!GameType::isOnline(store().getString("gameType"))) return "user1";
-    return OnlineSeats::seatOf(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 4);
+    return OnlineSeats::seatOf(m_orlaxo ? app().state<AppState>().allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 4);
 }
 
 // Both show the connecting overlay and ask the room client to connect a second later.
