@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/math.hpp"
-#include "game/board/hit_rect.hpp"
+#include "game/match/hit_rect.hpp"
 
 namespace game {
 

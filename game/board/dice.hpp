@@ -6,6 +6,7 @@
 #include "engine/behaviour.hpp"
 #include "engine/widgets.hpp"
 #include "game/match/match_commands.hpp"
+#include "game/match/match_die.hpp"
 
 namespace game {
 
@@ -13,7 +14,7 @@ class PlaySceneController;
 
 // A seat's die: the local roll (twelve animated frames, then the result is stored and the
 // match takes over) and the replay of a peer's roll. Rolls start from MatchCommands::roll.
-class Dice : public engine::Behaviour {
+class Dice : public engine::Behaviour, public MatchDie {
 public:
     void start() override;
 
@@ -27,11 +28,8 @@ public:
     engine::Button* button1 = nullptr;
 
 private:
-    friend class MatchCommands;
-    // A local roll of seat 1..4 on this die.
-    void roll(int seat, Origin origin);
-    // Replays a peer's roll of `score` on this die of seat 1..4.
-    void replay(int seat, int score);
+    void roll(int seat, Origin origin) override;
+    void replay(int seat, int score) override;
 
     engine::Routine RollTheDiceNew(int seat, Origin origin);
     // Frame k of a local roll: the die's scale, a drawn result and a shown rolling face.

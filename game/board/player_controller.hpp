@@ -9,6 +9,7 @@
 #include "engine/routine.hpp"
 #include "engine/widgets.hpp"
 #include "game/match/match_commands.hpp"
+#include "game/match/match_token_mover.hpp"
 #include "game/shared/player.hpp"
 
 namespace game {
@@ -17,19 +18,14 @@ class PlaySceneController;
 
 // The token mover: leaves the base, walks a token along its path, captures and stacks,
 // finds the winners. Any mover can move any token: a routine carries what it needs.
-class PlayerController : public engine::Behaviour {
+class PlayerController : public engine::Behaviour, public MatchTokenMover {
 public:
-
     // A tap on the token button this mover serves (the one on `rigidbody2D`).
     void MovePlayer();
     // The local user's move of the token behind `button` (bound to the token buttons).
     void MovePlayerWithoutClick(engine::Button& button);
-    // A local move of the token behind `button` by the roll in "diceScore": out of its base
-    // when it is in it, else a walk. Handed to MatchCommands::move.
-    void moveByRoll(engine::Button& button, Origin origin);
-    // The record of the token behind `button`: a button that is no token stands for the
-    // token this mover moved last. Null when there is none.
-    const Player* tokenRecord(const PlaySceneController& controller, const engine::Button& button);
+    void moveByRoll(engine::Button& button, Origin origin) override;
+    const Player* tokenRecord(const PlaySceneController& controller, const engine::Button& button) override;
     // Ends a move: the record back into the table, then MatchCommands::moveEnded.
     void updatePlayerAndChangeTurn(const std::shared_ptr<Player>& currentPlayer, Origin origin);
     // Sends a captured token back to its base circle `end`.
@@ -61,11 +57,8 @@ public:
     float speed = 5000;
 
 private:
-    friend class MatchCommands;
-    // Leaves the base onto the start square.
-    void startInitialMovement(engine::Button& button, Origin origin);
-    // Walks `steps` squares.
-    void startStepMovement(engine::Button& button, int steps, Origin origin);
+    void startInitialMovement(engine::Button& button, Origin origin) override;
+    void startStepMovement(engine::Button& button, int steps, Origin origin) override;
 
     engine::Routine MoveOverSpeedStartingMovement(engine::Button* button, engine::Vec3 target,
                                                   PlaySceneController* controller, std::shared_ptr<Player> record,

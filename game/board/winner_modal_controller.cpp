@@ -8,10 +8,10 @@
 #include "engine/widgets.hpp"
 #include "game/board/winner_credit.hpp"
 #include "game/board/winner_prizes.hpp"
-#include "game/match/match_room_client.hpp"
 #include "game/match/online_seats.hpp"
 #include "game/match/panel_opener2.hpp"
 #include "game/match/play_scene_controller.hpp"
+#include "game/online/match_room_client.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/game_type.hpp"
 #include "game/shared/player_colors.hpp"
@@ -152,7 +152,7 @@ void WinnerModalController::setUpAgainstComputer() {
 int WinnerModalController::localRoomPosition() const {
     const MatchRoomClient* room = scene().findObjectOfType<MatchRoomClient>();
     if (!room || !playSceneController) return 0;
-    return OnlineSeats::localIndex(room->allUsers, playSceneController->myId);
+    return OnlineSeats::localIndex(app().state<AppState>().allUsers, playSceneController->myId);
 }
 
 void WinnerModalController::showSeat(const std::string& seat, engine::GameObject* picture, engine::GameObject* name) {

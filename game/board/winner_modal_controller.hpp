@@ -4,6 +4,7 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
+#include "game/match/match_results.hpp"
 
 namespace game {
 
@@ -13,7 +14,7 @@ class PlaySceneController;
 // The results panel: fills one of its three layouts once, on the panel's first
 // activation, counts the win or loss, credits the local player's online prize and
 // decides when the menu button shows. Also shares a recommendation of the game.
-class WinnerModalController : public engine::Behaviour {
+class WinnerModalController : public engine::Behaviour, public MatchResults {
 public:
     // Set in the scene.
     engine::GameObject* WinnerPanelOnlineGame = nullptr;
@@ -84,7 +85,7 @@ public:
 
     // Credits the local player's prize of kind "winner1" or "winner2".
     void creditCoinsMethod(const std::string& winnerType);
-    void ShareText();
+    void ShareText() override;
     void ShareTextInAnroid();
 
     // The seats of an online match in row order: the first winner, the second winner

@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/app.hpp"
 #include "engine/game_object.hpp"
 #include "engine/key_value_store.hpp"
 #include "engine/widgets.hpp"
-#include "game/board/dice.hpp"
-#include "game/board/player_controller.hpp"
-#include "game/match/match_room_client.hpp"
+#include "game/match/match_die.hpp"
+#include "game/match/match_token_mover.hpp"
 #include "game/match/online_seats.hpp"
 #include "game/match/play_scene_controller.hpp"
+#include "game/online/match_room_client.hpp"
+#include "game/shared/app_state.hpp"
 #include "game/shared/game_type.hpp"
 #include "game/shared/seats.hpp"
 
@@ -24,7 +26,7 @@ MatchRoomClient* MatchCommands::room() const {
 
 void MatchCommands::roll(int seat, Origin origin, int peerValue) {
     engine::Button* button = seat >= 1 && seat <= 4 ? controller_.dice(seat) : nullptr;
-    Dice* die = button ? button->gameObject().get<Dice>() : nullptr;
+    MatchDie* die = button ? button->gameObject().get<MatchDie>() : nullptr;
     if (!die) return;
     if (origin == Origin::Peer) die->replay(seat, peerValue);
     else die->roll(seat, origin);
@@ -37,7 +39,7 @@ void MatchCommands::rollEnded(int, Origin origin) {
     controller_.ActivatePlayers();
 }
 
-void MatchCommands::move(PlayerController& mover, engine::Button& token, TokenMove move, Origin origin) {
+void MatchCommands::move(MatchTokenMover& mover, engine::Button& token, TokenMove move, Origin origin) {
     if (origin != Origin::Peer)
         if (MatchRoomClient* r = room())
             if (const Player* record = mover.tokenRecord(controller_, token))
@@ -63,7 +65,7 @@ void MatchCommands::changeTurn(int seat, Origin origin) {
         if (players == 3 || players == 4) {
             const auto& c = controller_;
             const int b =
-                OnlineSeats::localIndex(c.m_orlaxo ? c.m_orlaxo->allUsers : std::vector<std::string>{}, c.myId);
+                OnlineSeats::localIndex(c.m_orlaxo ? c.app().state<AppState>().allUsers : std::vector<std::string>{}, c.myId);
             const std::array<bool, 4> left = {c.isRealUser1Left, c.isRealUser2Left, c.isRealUser3Left,
                                               c.isRealUser4Left};
             next = OnlineSeats::nextTurn(next, players, b, s.getString("winningUser"), left);

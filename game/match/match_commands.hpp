@@ -7,8 +7,7 @@ class Button;
 namespace game {
 
 class MatchRoomClient;
-class Player;
-class PlayerController;
+class MatchTokenMover;
 class PlaySceneController;
 
 // Who a command of the match comes from.
@@ -40,7 +39,7 @@ public:
     void rollEnded(int seat, Origin origin);
 
     // Moves the token behind `token`, walked by `mover` (any mover serves any token).
-    void move(PlayerController& mover, engine::Button& token, TokenMove move, Origin origin);
+    void move(MatchTokenMover& mover, engine::Button& token, TokenMove move, Origin origin);
     // Told by the mover when a move has settled: after a local move the turn rule runs.
     void moveEnded(Origin origin);
 

@@ -3,12 +3,12 @@
 #include "engine/app.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
-#include "game/board/winner_modal_controller.hpp"
-#include "game/match/match_room_client.hpp"
-#include "game/match/play_scene_controller.hpp"
 #include "game/mainscene/backend/api_services.hpp"
 #include "game/mainscene/backend/app_preferences.hpp"
 #include "game/mainscene/backend/post_form.hpp"
+#include "game/match/match_results.hpp"
+#include "game/match/play_scene_controller.hpp"
+#include "game/online/match_room_client.hpp"
 #include "game/shared/api_respone.hpp"
 #include "game/shared/check_internet_connection.hpp"
 #include "game/shared/custom_scene_manager.hpp"
@@ -246,7 +246,7 @@ void PanelOpener2::startGamePWF() {
 void PanelOpener2::shareRoomCode() { log().write("PanelOpener2: shareRoomCode"); }
 
 void PanelOpener2::shareGame() {
-    if (auto* results = scene().findObjectOfType<WinnerModalController>()) results->ShareText();
+    if (auto* results = scene().findObjectOfType<MatchResults>()) results->ShareText();
 }
 
 // ---- routines ----

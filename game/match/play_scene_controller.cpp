@@ -9,12 +9,13 @@
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
-#include "game/board/player_controller.hpp"
 #include "game/match/controller_fields.hpp"
 #include "game/match/game_controller.hpp"
-#include "game/match/match_room_client.hpp"
+#include "game/match/match_token_mover.hpp"
 #include "game/match/online_seats.hpp"
 #include "game/match/panel_opener2.hpp"
+#include "game/online/match_room_client.hpp"
+#include "game/shared/app_state.hpp"
 #include "game/shared/game_type.hpp"
 #include "game/shared/player_colors.hpp"
 #include "game/shared/seats.hpp"
@@ -440,12 +441,12 @@ void PlaySceneController::shiftTurnHistory(const std::string& turnFor, const std
 
 std::string PlaySceneController::getOnlineTurnForUser3Players(const std::string& turnForParticipantId) {
     if (!GameType::isOnline(store().getString("gameType"))) return "user1";
-    return OnlineSeats::seatOf(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 3);
+    return OnlineSeats::seatOf(m_orlaxo ? app().state<AppState>().allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 3);
 }
 
 std::string PlaySceneController::getOnlineTurnForUser4Players(const std::string& turnForParticipantId) {
     if (!GameType::isOnline(store().getString("gameType"))) return "user1";
-    return OnlineSeats::seatOf(m_orlaxo ? m_orlaxo->allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 4);
+    return OnlineSeats::seatOf(m_orlaxo ? app().state<AppState>().allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 4);
 }
 
 // Both show the connecting overlay and ask the room client to connect a second later.
@@ -553,7 +554,7 @@ void PlaySceneController::activateSeat(int seat, bool automatic) {
             if (auto* b = tokenButton(seat, m); b && checkAndActivateNonEntryLinePlayers(point(m), d, *b, record(seat, m)))
                 enabled[enabledCount++] = m;
         if (enabledCount == 0) return passTurn();
-        auto* pc = scene().findObjectOfType<PlayerController>();
+        auto* pc = scene().findObjectOfType<MatchTokenMover>();
         if (automatic) chooseAutomatically(seat, {enabled.data(), enabledCount}, 6, pc);
         return;
     }
@@ -567,9 +568,9 @@ void PlaySceneController::activateSeat(int seat, bool automatic) {
         }
         if (enabledCount == 0) return passTurn();
         if (automatic)
-            chooseAutomatically(seat, {enabled.data(), enabledCount}, d, scene().findObjectOfType<PlayerController>());
+            chooseAutomatically(seat, {enabled.data(), enabledCount}, d, scene().findObjectOfType<MatchTokenMover>());
     } else if (runningCount == 1) {
-        auto* pc = scene().findObjectOfType<PlayerController>();
+        auto* pc = scene().findObjectOfType<MatchTokenMover>();
         if (auto* b = tokenButton(seat, running[0]))
             checkAndActivateAndMoveEntryLinePlayer(point(running[0]), d, *b, pc, record(seat, running[0]));
     } else {
@@ -577,7 +578,7 @@ void PlaySceneController::activateSeat(int seat, bool automatic) {
     }
 }
 
-void PlaySceneController::chooseAutomatically(int seat, std::span<const int> enabled, int score, PlayerController* pc) {
+void PlaySceneController::chooseAutomatically(int seat, std::span<const int> enabled, int score, MatchTokenMover* pc) {
     if (enabled.size() == 4) {
         bool allInBase = true;
         for (int m : enabled) allInBase = allInBase && record(seat, m).quadrant == 0;
@@ -597,13 +598,13 @@ void PlaySceneController::chooseAutomatically(int seat, std::span<const int> ena
     moveToken(seat, enabled[random().range(0, n)], pc);
 }
 
-void PlaySceneController::moveToken(int seat, int token, PlayerController* pc) {
+void PlaySceneController::moveToken(int seat, int token, MatchTokenMover* pc) {
     Player& p = record(seat, token);
     if (auto* b = tokenButton(seat, token))
         checkActivateMoveNonEntryLineComp({p.currentPositionX, p.currentPositionY, 0}, store().getInt("diceScore"), *b, p, pc);
 }
 
-void PlaySceneController::requestMove(PlayerController* pc, engine::Button& button) {
+void PlaySceneController::requestMove(MatchTokenMover* pc, engine::Button& button) {
     if (moveRequest) moveRequest(pc, button);
     else if (pc) pc->moveByRoll(button, Origin::Computer);
 }
@@ -646,7 +647,7 @@ bool PlaySceneController::checkAndActivateEntryLinePlayer(engine::Vec3 point, in
 }
 
 void PlaySceneController::checkAndActivateAndMoveEntryLinePlayer(engine::Vec3 point, int d, engine::Button& button,
-                                                                 PlayerController* pc, Player& player) {
+                                                                 MatchTokenMover* pc, Player& player) {
     if (player.isCompeleted) return;
     if (mayMoveBelowSix(*this, point, d, Seats::seatOfToken(player.name))) {
         button.interactable = true;
@@ -657,7 +658,7 @@ void PlaySceneController::checkAndActivateAndMoveEntryLinePlayer(engine::Vec3 po
 }
 
 void PlaySceneController::checkActivateMoveNonEntryLineComp(engine::Vec3, int, engine::Button& button, Player& player,
-                                                            PlayerController* pc) {
+                                                            MatchTokenMover* pc) {
     if (player.isCompeleted) return;
     button.interactable = true;
     requestMove(pc, button);

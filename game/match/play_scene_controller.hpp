@@ -11,7 +11,7 @@
 #include "engine/math.hpp"
 #include "engine/routine.hpp"
 #include "engine/widgets.hpp"
-#include "game/board/hit_rect.hpp"
+#include "game/match/hit_rect.hpp"
 #include "game/match/match_commands.hpp"
 #include "game/shared/player.hpp"
 
@@ -19,8 +19,8 @@ namespace game {
 
 class GameController;
 class MatchRoomClient;
+class MatchTokenMover;
 class PanelOpener2;
-class PlayerController;
 
 // The match controller of the play scene: set-up of the board and seats, the turn cycle
 // and the choice of the tokens that may move after a roll.
@@ -71,15 +71,15 @@ public:
     bool checkAndActivateEntryLinePlayer(engine::Vec3 playerCurrentPosition, int diceScore,
                                          engine::Button& playerButton, Player& currentPlayer);
     void checkAndActivateAndMoveEntryLinePlayer(engine::Vec3 playerCurrentPosition, int diceScore,
-                                                engine::Button& playerButton, PlayerController* playerController,
+                                                engine::Button& playerButton, MatchTokenMover* playerController,
                                                 Player& currentPlayer);
     void checkActivateMoveNonEntryLineComp(engine::Vec3 playerCurrentPosition, int diceScore,
                                            engine::Button& playerButton, Player& currentPlayer,
-                                           PlayerController* playerController);
+                                           MatchTokenMover* playerController);
     std::string getAfterMovePositionAndLogicForComp(const Player& currentPlayerToCheck, int score);
 
     // How a chosen move reaches the token mover; empty: the mover's moveByRoll as the computer's.
-    std::function<void(PlayerController*, engine::Button&)> moveRequest;
+    std::function<void(MatchTokenMover*, engine::Button&)> moveRequest;
 
     // --- family accessors (quadrant / seat q and token m in 1..4) ---
     engine::Button* tokenButton(int q, int m) const;
@@ -258,12 +258,12 @@ private:
     // setPrevTurnAndScores with the current turn and scores already read.
     void shiftTurnHistory(const std::string& turnFor, const std::string& prev, int score, int scorePrev);
     void activateSeat(int seat, bool chooseAutomatically);
-    void chooseAutomatically(int seat, std::span<const int> enabled, int score, PlayerController* pc);
-    void moveToken(int seat, int token, PlayerController* pc);
+    void chooseAutomatically(int seat, std::span<const int> enabled, int score, MatchTokenMover* pc);
+    void moveToken(int seat, int token, MatchTokenMover* pc);
     // What moving a token `score` squares would do for the seat whose turn it is.
     enum class AfterMove { Random, CanDieOther, CanComplete };
     AfterMove afterMoveOf(const Player& currentPlayerToCheck, int score, std::string_view turnFor) const;
-    void requestMove(PlayerController* pc, engine::Button& button);
+    void requestMove(MatchTokenMover* pc, engine::Button& button);
     Player& record(int q, int m) const { return *allPlayers[4 * (q - 1) + m]; }
     // The animator and image of seat 1..4's panel, null where it has none.
     engine::Animator* panelAnimator(int seat) const;

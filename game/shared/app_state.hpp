@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -11,6 +12,9 @@ namespace game {
 struct AppState {
     // Scene parameters carried from one scene to the next ("fromWhere" = "quitGame").
     std::map<std::string, std::string> sceneParameters;
+
+    // The room members' user names in the room service's order, the same on every device.
+    std::vector<std::string> allUsers;
 
     // Told when a local roll has ended (seat, value); the headless simulator's event stream.
     std::function<void(const std::string& seat, int value)> onRollEnded;

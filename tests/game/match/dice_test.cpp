@@ -12,7 +12,7 @@ using match_testing::Match;
 // A "vsUser" match with seat 1's die up.
 struct DiceMatch : Match {
     DiceMatch() : Match({.gameType = "vsUser", .players = 4}) {
-        controller().moveRequest = [](game::PlayerController*, engine::Button&) {};
+        controller().moveRequest = [](game::MatchTokenMover*, engine::Button&) {};
         game.runFrames(1);
     }
     engine::Button& die(int seat) { return *controller().dice(seat); }

@@ -3,6 +3,7 @@
 #include "engine/key_value_store.hpp"
 #include "game/board/player_controller.hpp"
 #include "game/match/match_commands.hpp"
+#include "game/shared/app_state.hpp"
 #include "tests/game/match/match_fixture.hpp"
 
 namespace {
@@ -16,7 +17,7 @@ using Sent = std::vector<std::string>;
 // the connection has been asked for.
 struct OnlineMatch : Match {
     explicit OnlineMatch(int players = 2) : Match({.gameType = "PWF", .players = players}) {
-        room.allUsers = {"a", "b", "c", "d"};
+        game.app().state<game::AppState>().allUsers = {"a", "b", "c", "d"};
         controller().m_orlaxo = &room;
         controller().myId = "a";
         game.runFor(1.0);

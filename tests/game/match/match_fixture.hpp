@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/scene.hpp"
-#include "game/match/match_room_client.hpp"
 #include "game/match/play_scene_controller.hpp"
+#include "game/online/match_room_client.hpp"
 #include "game/scenes/board_layout.hpp"
 #include "game/shared/seats.hpp"
 #include "tests/support/game_harness.hpp"
@@ -43,7 +43,7 @@ public:
         s.setString("playingUserColor", choice.colour);
         s.setString("singleOrTeamGameType", choice.teams);
         game.load("PlayScene");
-        controller().moveRequest = [this](game::PlayerController*, engine::Button& b) {
+        controller().moveRequest = [this](game::MatchTokenMover*, engine::Button& b) {
             moves.push_back(b.gameObject().name());
         };
         game.runFrames(1);

@@ -3,6 +3,7 @@
 #include "engine/key_value_store.hpp"
 #include "game/board/player_controller.hpp"
 #include "game/match/online_seats.hpp"
+#include "game/shared/app_state.hpp"
 #include "game/shared/seats.hpp"
 #include "tests/game/match/match_fixture.hpp"
 
@@ -32,14 +33,14 @@ TEST(OnlineSeatRule, MembersSitRoundTheLocalPlayer) {
     EXPECT_EQ(game::OnlineSeats::localIndex(kRoom, "d"), 0);
 }
 
-TEST(OnlineSeatRule, ControllerAsksTheRoomClientsMemberList) {
+TEST(OnlineSeatRule, ControllerSeatsByTheRoomMembersWhileItHasARoomClient) {
     Match m({.gameType = "OMP", .players = 4});
     auto& c = m.controller();
+    m.game.app().state<game::AppState>().allUsers = kRoom;
+    c.myId = "b";
     EXPECT_EQ(c.getOnlineTurnForUser4Players("c"), "user1");  // no room client: nobody is found
     RecordingRoom room;
-    room.allUsers = kRoom;
     c.m_orlaxo = &room;
-    c.myId = "b";
     EXPECT_EQ(c.getOnlineTurnForUser4Players("a"), "user4");
     EXPECT_EQ(c.getOnlineTurnForUser4Players("d"), "user3");
     EXPECT_EQ(c.getOnlineTurnForUser3Players("a"), "user4");
@@ -99,7 +100,7 @@ TEST(OnlineTurn, PassesOverLeaversAndTheWinner) {
         Match m({.gameType = "OMP", .players = k.players});
         auto& c = m.controller();
         RecordingRoom room;
-        room.allUsers = {"a", "b", "c"};
+        m.game.app().state<game::AppState>().allUsers = {"a", "b", "c"};
         c.m_orlaxo = &room;
         c.myId = k.myId;
         m.game.store().setString("winningUser", k.winner);

@@ -13,7 +13,7 @@ using Rolls = std::vector<std::pair<std::string, int>>;
 // its start square or stays where it is, then the turn changes as after a walk.
 struct QuickMoves : Match {
     explicit QuickMoves(int players) : Match({.gameType = "vsComp", .players = players}) {
-        controller().moveRequest = [this](game::PlayerController*, engine::Button& b) { finish(b.gameObject().name()); };
+        controller().moveRequest = [this](game::MatchTokenMover*, engine::Button& b) { finish(b.gameObject().name()); };
         for (int t = 1; t <= 4; ++t) {
             auto& b = button(1, t);
             b.removeAllListeners();

@@ -5,9 +5,9 @@
 
 #include "engine/scene.hpp"
 #include "game/board/winner_modal_controller.hpp"
-#include "game/match/match_room_client.hpp"
 #include "game/match/panel_opener2.hpp"
 #include "game/match/play_scene_controller.hpp"
+#include "game/online/match_room_client.hpp"
 #include "game/shared/build_settings.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tests/support/loopback_backend.hpp"

@@ -47,7 +47,7 @@ struct Results : PlayScene {
         std::vector<std::string> members{"a", "b", "c"};
         members.insert(members.begin() + o.localPosition, "me");
         members.resize(std::max(o.players, o.localPosition + 1));  // a position past the count stays listed
-        game.component<RecordingRoomClient>("RoomClient").allUsers = members;
+        game.app().state<game::AppState>().allUsers = members;
         game.app().state<game::AppState>().isFirstWinnerCredited = walkCredited;
     }
     static Setup withRoom() {

@@ -4,7 +4,7 @@
 
 #include "engine/app.hpp"
 #include "engine/key_value_store.hpp"
-#include "game/match/match_room_client.hpp"
+#include "game/online/match_room_client.hpp"
 #include "tests/game/walk/walk_fixture.hpp"
 
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 namespace game {
 
@@ -8,12 +7,10 @@ class Player;
 
 // What the match controller needs of the play scene's room client. The room client
 // component implements it; offline scenes hold none, so the controller's pointer is null.
+// The room's member list is app-wide state (AppState::allUsers).
 class MatchRoomClient {
 public:
     virtual ~MatchRoomClient() = default;
-
-    // The room members' user names in the room service's order, the same on every device.
-    std::vector<std::string> allUsers;
 
     virtual void startRetryConnect(bool isRoomChecking) = 0;
     virtual void SendMessageDiecRoll() = 0;
