@@ -226,7 +226,6 @@ public:
     bool initialDataMessageConfirmed = false;
     bool isTimerExpired = false;
     MatchRoomClient* m_orlaxo = nullptr;
-    std::vector<std::string> allUsers;
     engine::GameObject *autoMoveBarUser1 = nullptr, *autoMoveBarUser2 = nullptr, *autoMoveBarUser3 = nullptr, *autoMoveBarUser4 = nullptr;
     engine::GameObject* OutofTimeAlert = nullptr;
     float autoMoveCurrentValue = 0, autoMoveSpeed = 0, autoMoveTimeLimit = 0;

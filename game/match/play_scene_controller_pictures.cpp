@@ -7,7 +7,7 @@
 #include "game/match/play_scene_controller.hpp"
 #include "game/match/player_pictures.hpp"
 #include "game/shared/web_client.hpp"
-#include "platform/http/http_client.hpp"
+#include "platform/http/web_requests.hpp"
 
 namespace game {
 
