@@ -9,11 +9,9 @@
 
 namespace {
 
-using match_testing::Choice;
 using match_testing::Match;
 
 bool active(Match& m, const std::string& name) { return m.game.object(name).activeSelf(); }
-std::string text(Match& m, const std::string& name) { return m.game.component<engine::Text>(name).text; }
 std::string sprite(Match& m, const std::string& name) { return m.game.component<engine::Image>(name).sprite; }
 
 TEST(TokenTable, SixteenRecordsInTheirBasesBehindThePlaceholder) {
@@ -128,7 +126,7 @@ TEST(MatchSetup, TeamsFollowTheTeamChoice) {
     for (const auto& k : cases) {
         Match m({.gameType = "vsUser", .players = 4, .colour = "red", .teams = k.choice});
         for (int q = 1; q <= 4; ++q)
-            for (int t = 1; t <= 4; ++t) EXPECT_EQ(m.token(q, t).team, k.teams[q - 1]) << k.choice << " q" << q;
+            for (int t = 1; t <= 4; ++t) EXPECT_EQ(m.record(q, t).team, k.teams[q - 1]) << k.choice << " q" << q;
         EXPECT_EQ(m.controller().dummyPlayer->team, 0);
     }
 }
@@ -163,7 +161,7 @@ TEST(MatchSetup, SeatsShownAndLabelledByPlayerCountAndMatchKind) {
             for (int t = 1; t <= 4; ++t)
                 EXPECT_EQ(active(m, "q" + n + "player" + std::to_string(t)), k.seats[seat - 1]) << where;
             EXPECT_EQ(active(m, "headingPlayer" + n), k.labels[seat - 1]) << where;
-            EXPECT_EQ(text(m, "headingPlayer" + n), k.texts[seat - 1] == "-" ? "" : k.texts[seat - 1]) << where;
+            EXPECT_EQ(m.text("headingPlayer" + n), k.texts[seat - 1] == "-" ? "" : k.texts[seat - 1]) << where;
         }
     }
 }
