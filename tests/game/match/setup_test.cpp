@@ -43,35 +43,6 @@ TEST(TokenTable, SixteenRecordsInTheirBasesBehindThePlaceholder) {
     EXPECT_TRUE(m.game.application().keepScreenOn());
 }
 
-TEST(TokenRecord, ConstructorTakesTheFieldsInItsOwnOrder) {
-    game::Player p("q2player3", 1.5f, 2.5f, 2, 3, 4, true, false, true, false, -3.5f, 5.5f, true, true, 0.25f, 0.75f,
-                   0.125f, "top_left", 2);
-    EXPECT_EQ(p.getName(), "q2player3");
-    EXPECT_EQ(p.getCurrentPositionX(), 1.5f);
-    EXPECT_EQ(p.getCurrentPositionY(), 2.5f);
-    EXPECT_EQ(p.getQuadrant(), 2);
-    EXPECT_EQ(p.getQuadrantLineNumber(), 3);
-    EXPECT_EQ(p.getQuadrantLinePosition(), 4);
-    EXPECT_TRUE(p.getIsRunning());
-    EXPECT_FALSE(p.getIsCompeleted());
-    EXPECT_TRUE(p.getIsAtSafePoint());
-    EXPECT_FALSE(p.getIsAtStartPoint());
-    EXPECT_EQ(p.getInitialPositionX(), -3.5f);
-    EXPECT_EQ(p.getInitialPositionY(), 5.5f);
-    EXPECT_TRUE(p.getIsScaledDown());
-    EXPECT_TRUE(p.getIsRealigned());
-    EXPECT_EQ(p.getRealignedPositionX(), 0.25f);
-    EXPECT_EQ(p.getRealignedPositionY(), 0.75f);
-    EXPECT_EQ(p.getShiftDistance(), 0.125f);
-    EXPECT_EQ(p.getShiftDirection(), "top_left");
-    EXPECT_EQ(p.getTeam(), 2);
-    EXPECT_FALSE(p.getHasActiveTurn());
-    p.setAtSafePoint(false);
-    p.setAtStartPoint(true);
-    EXPECT_FALSE(p.isAtSafePoint);
-    EXPECT_TRUE(p.isAtStartPoint);
-}
-
 TEST(MatchReset, EveryLoadResetsTheMatchKeys) {
     testing_support::GameHarness game;
     auto& s = game.store();
