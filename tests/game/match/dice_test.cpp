@@ -2,7 +2,6 @@
 
 #include "engine/key_value_store.hpp"
 #include "game/board/dice.hpp"
-#include "game/shared/app_state.hpp"
 #include "tests/game/match/match_fixture.hpp"
 
 namespace {
@@ -23,7 +22,7 @@ TEST(Dice, FirstRollOfEachSeatIsASixThenTheDrawDecides) {
     DiceMatch m;
     auto& s = m.game.store();
     EXPECT_EQ(m.face(1), "Numbers/Side1");
-    m.scriptRoll(3);
+    m.game.random().script(Match::rollDraws(2));  // drawn: a 3
     ASSERT_TRUE(m.game.click("DiceUser1"));
     EXPECT_FALSE(m.die(1).interactable);
     m.game.runFor(0.65);
@@ -38,7 +37,7 @@ TEST(Dice, FirstRollOfEachSeatIsASixThenTheDrawDecides) {
     s.setString("turnFor", "user1");
     s.setInt("diceScorePrev", 0);
     m.controller().DiceUser1->interactable = true;
-    m.scriptRoll(3);
+    m.rollFor("user1", 3);
     ASSERT_TRUE(m.game.click("DiceUser1"));
     m.game.runFor(0.66);
     EXPECT_EQ(s.getInt("diceScore"), 3);
@@ -61,7 +60,7 @@ TEST(Dice, OneToFiveAfterTwoSixesInTheHistory) {
         s.setInt("diceScorePrev", k.prev);
         s.setInt("diceScorePrevToPrev", k.prevToPrev);
         s.setString("isFirstTurnUser1", k.firstTurn);
-        m.scriptRoll(k.scriptedIndex + 1);
+        m.game.random().script(Match::rollDraws(k.scriptedIndex));
         ASSERT_TRUE(m.game.click("DiceUser1"));
         m.game.runFor(0.66);
         EXPECT_EQ(s.getInt("diceScore"), k.result) << k.prev << "," << k.prevToPrev << " first " << k.firstTurn;
@@ -94,7 +93,6 @@ TEST(Dice, EachFrameDrawsTheResultThenTheFaceAndScalesTheDie) {
 
 TEST(Dice, AClickForAnObjectThatNamesNoSeatRollsNothing) {
     DiceMatch m;
-    m.scriptRoll(2);
     m.game.component<game::Dice>("DiceUser1").StartRoll(m.game.object("Canvas"));
     m.game.runFor(0.66);
     EXPECT_EQ(m.game.store().getInt("diceScore"), 0);
@@ -107,16 +105,14 @@ TEST(Dice, SoundOnlyWhileNotMutedAndTheRollIsReported) {
     for (const char* muted : {"false", "true", ""}) {
         DiceMatch m;
         m.game.store().setString("soundMuted", muted);
-        std::vector<std::pair<std::string, int>> rolls;
-        m.game.app().state<game::AppState>().onRollEnded = [&](const std::string& seat, int v) { rolls.push_back({seat, v}); };
         ASSERT_TRUE(m.game.click("DiceUser1"));
         const bool playing = m.die(1).gameObject().get<engine::AudioSource>()->isPlaying();
         m.game.runFor(0.66);
         EXPECT_EQ(m.game.audio().count("Audio/dicesound1"), std::string(muted) == "false" ? 1 : 0) << muted;
         EXPECT_EQ(playing, std::string(muted) == "false");
         EXPECT_FALSE(m.die(1).gameObject().get<engine::AudioSource>()->isPlaying());
-        ASSERT_EQ(rolls.size(), 1u);
-        EXPECT_EQ(rolls[0], (std::pair<std::string, int>{"user1", 6}));
+        ASSERT_EQ(m.rolls.size(), 1u);
+        EXPECT_EQ(m.rolls[0], (std::pair<std::string, int>{"user1", 6}));
     }
 }
 

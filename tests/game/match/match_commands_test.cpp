@@ -24,7 +24,6 @@ struct OnlineMatch : Match {
         room.sent.clear();
         game.store().setString("turnFor", "user1");
     }
-    game::MatchCommands& commands() { return controller().commands(); }
     std::string turn() { return game.store().getString("turnFor"); }
     RecordingRoom room;
 };
@@ -47,7 +46,7 @@ TEST(MatchCommands, ALocalRollIsSentOnceAndPlayedOnAPeersIsOnlyShown) {
         SCOPED_TRACE(k.what);
         OnlineMatch m;
         m.game.store().setString("isFirstTurnUser1", "no");
-        m.scriptRoll(3);
+        if (k.origin != Origin::Peer) m.rollFor("user1", 3);
         m.commands().roll(1, k.origin, 3);
         m.game.runFor(0.9);
         EXPECT_EQ(m.room.sent, k.sent);
@@ -94,7 +93,7 @@ TEST(MatchCommands, EachWayAMoveEntersSendsALocalMoveOnceAndAPeersNever) {
         OnlineMatch m;
         auto& c = m.controller();
         c.moveRequest = nullptr;  // the controller's choice goes to the real token mover
-        m.put(1, 1, 1, 1, 3);
+        m.put("q1player1", {1, 1, 3});
         m.game.store().setInt("diceScore", 3);
         auto& mover = m.game.component<game::PlayerController>("q1player1");
         const std::string what = k.what;
@@ -108,7 +107,7 @@ TEST(MatchCommands, EachWayAMoveEntersSendsALocalMoveOnceAndAPeersNever) {
         }
         m.game.runFor(1.21);
         EXPECT_EQ(m.room.sent, k.sent);
-        EXPECT_EQ(m.token(1, 1).quadrantLinePosition, 6);
+        EXPECT_EQ(m.record(1, 1).quadrantLinePosition, 6);
         EXPECT_EQ(m.turn(), k.turn);
     }
 }
@@ -120,8 +119,8 @@ TEST(MatchCommands, ATokenOutOfItsBaseIsSentOnlyWhenTheMoveIsLocal) {
         m.commands().move(m.game.component<game::PlayerController>("q3player2"), m.button(3, 2),
                           game::TokenMove::outOfBase(), origin);
         m.game.runFrames(2);
-        EXPECT_EQ(m.token(3, 2).quadrant, 3);
-        EXPECT_EQ(m.token(3, 2).quadrantLinePosition, 2);
+        EXPECT_EQ(m.record(3, 2).quadrant, 3);
+        EXPECT_EQ(m.record(3, 2).quadrantLinePosition, 2);
         if (origin == Origin::Peer) {
             EXPECT_TRUE(m.room.sent.empty());
             EXPECT_EQ(m.turn(), "user1");

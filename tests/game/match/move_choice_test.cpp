@@ -7,8 +7,9 @@
 
 namespace {
 
-using match_testing::Choice;
 using match_testing::Match;
+using match_testing::token;
+using testing_support::kHome;
 using Moves = std::vector<std::string>;
 using Tokens = std::vector<int>;
 
@@ -23,8 +24,8 @@ TEST(MoveChoice, ComputerDrawsAmongTheEnabledTokensWithEqualChances) {
     // Tokens 1 and 2 in the base, 3 on the track, 4 home: a six enables 1, 2 and 3.
     for (int draw = 0; draw < 3; ++draw) {
         Match m;
-        m.put(2, 3, 3, 1, 2);
-        m.putHome(2, 4);
+        m.put("q2player3", {3, 1, 2});
+        m.put("q2player4", kHome);
         m.game.random().script({draw});
         m.rolled("user2", 6);
         EXPECT_EQ(m.enabled(2), (Tokens{1, 2, 3}));
@@ -34,8 +35,8 @@ TEST(MoveChoice, ComputerDrawsAmongTheEnabledTokensWithEqualChances) {
     // Tokens 2 and 4 on the board after a 3: a draw of 0 moves token 2, of 1 token 4.
     for (int draw = 0; draw < 2; ++draw) {
         Match m;
-        m.put(4, 2, 1, 1, 2);
-        m.put(4, 4, 2, 3, 5);
+        m.put("q4player2", {1, 1, 2});
+        m.put("q4player4", {2, 3, 5});
         m.game.random().script({draw});
         m.rolled("user4", 3);
         EXPECT_EQ(m.moves, Moves{draw == 0 ? "q4player2" : "q4player4"});
@@ -49,8 +50,8 @@ TEST(MoveChoice, ComputerDrawsAmongTheEnabledTokensWithEqualChances) {
             for (int draw = 0; draw < static_cast<int>(on.size()); ++draw) {
                 Match m;
                 for (int t = 1; t <= 4; ++t) {
-                    if (std::find(on.begin(), on.end(), t) != on.end()) m.put(2, t, 1, 1, t);
-                    else if (roll == 6) m.putHome(2, t);
+                    if (std::find(on.begin(), on.end(), t) != on.end()) m.put(token(2, t), {1, 1, t});
+                    else if (roll == 6) m.put(token(2, t), kHome);
                 }
                 m.game.random().script({draw});
                 m.rolled("user2", roll);
@@ -81,7 +82,7 @@ TEST(MoveChoice, SingleTokenOnTheBoardMovesAtOnceForEverySeat) {
     for (const auto& k : cases) {
         Match m({.gameType = k.gameType});
         const int q = k.seat[4] - '0';
-        m.put(q, 3, k.arm, k.line, k.position);
+        m.put(token(q, 3), {k.arm, k.line, k.position});
         m.game.store().setString("lastMovedPlayerName", "q1player1");
         m.rolled(k.seat, k.roll);
         const std::string where = k.seat + " " + std::to_string(k.line) + "/" + std::to_string(k.position) + " roll " +
@@ -101,8 +102,8 @@ TEST(MoveChoice, SingleTokenOnTheBoardMovesAtOnceForEverySeat) {
 TEST(MoveChoice, HomeColumnTokensMoveOnlyWithoutOvershooting) {
     // Tokens on home-column positions 4 and 6.
     auto setUp = [](Match& m, int seat) {
-        m.put(seat, 1, seat, 2, 4);
-        m.put(seat, 2, seat, 2, 6);
+        m.put(token(seat, 1), {seat, 2, 4});
+        m.put(token(seat, 2), {seat, 2, 6});
     };
     {
         Match m;
@@ -138,16 +139,16 @@ TEST(MoveChoice, HomeColumnTokensMoveOnlyWithoutOvershooting) {
 
 TEST(MoveChoice, SixNeverEnablesTokensInsideTheHomeColumn) {
     Match m;
-    m.put(1, 1, 1, 2, 2);
-    m.put(1, 2, 1, 2, 6);
-    m.put(1, 3, 1, 2, 1);  // own arrow square: a six reaches home
-    m.put(1, 4, 3, 2, 3);  // another arm's home column is track-like for a six
+    m.put("q1player1", {1, 2, 2});
+    m.put("q1player2", {1, 2, 6});
+    m.put("q1player3", {1, 2, 1});  // own arrow square: a six reaches home
+    m.put("q1player4", {3, 2, 3});  // another arm's home column is track-like for a six
     m.rolled("user1", 6);
     EXPECT_EQ(m.enabled(1), (Tokens{3, 4}));
     EXPECT_TRUE(m.moves.empty());
 
     Match none;
-    for (int t = 1; t <= 4; ++t) none.put(1, t, 1, 2, 1 + t);
+    for (int t = 1; t <= 4; ++t) none.put(token(1, t), {1, 2, 1 + t});
     none.game.store().setInt("diceScorePrev", 3);  // past the first turn change
     none.rolled("user1", 6);
     EXPECT_TRUE(none.enabled(1).empty());
@@ -164,56 +165,56 @@ TEST(MoveChoice, ComputerPrefersACaptureThenHomeThenChance) {
     const Case cases[] = {
         {"capture beats reaching home",
          [](Match& m) {
-             m.put(2, 1, 2, 2, 3);  // home with a 4
-             m.put(2, 3, 3, 1, 2);  // lands on (3, 1, 6)
-             m.put(1, 1, 3, 1, 6);
+             m.put("q2player1", {2, 2, 3});  // home with a 4
+             m.put("q2player3", {3, 1, 2});  // lands on (3, 1, 6)
+             m.put("q1player1", {3, 1, 6});
          },
          4, "q2player3"},
         {"a capture on a safe square still counts",
          [](Match& m) {
-             m.put(2, 1, 2, 1, 2);
-             m.put(2, 2, 3, 3, 5);  // lands on (3, 3, 3), a safe square
-             m.put(4, 1, 3, 3, 3);
+             m.put("q2player1", {2, 1, 2});
+             m.put("q2player2", {3, 3, 5});  // lands on (3, 3, 3), a safe square
+             m.put("q4player1", {3, 3, 3});
          },
          2, "q2player2"},
         {"two tokens on the target are no capture",
          [](Match& m) {
-             m.put(2, 1, 2, 2, 5);  // home with a 2
-             m.put(2, 2, 3, 3, 5);
-             m.put(4, 1, 3, 3, 3);
-             m.put(1, 2, 3, 3, 3);
+             m.put("q2player1", {2, 2, 5});  // home with a 2
+             m.put("q2player2", {3, 3, 5});
+             m.put("q4player1", {3, 3, 3});
+             m.put("q1player2", {3, 3, 3});
          },
          2, "q2player1"},
         {"lowest-numbered capture",
          [](Match& m) {
-             m.put(2, 2, 2, 1, 2);  // lands on (2, 1, 5)
-             m.put(2, 4, 4, 1, 3);  // lands on (4, 1, 6)
-             m.put(3, 1, 2, 1, 5);
-             m.put(1, 1, 4, 1, 6);
+             m.put("q2player2", {2, 1, 2});  // lands on (2, 1, 5)
+             m.put("q2player4", {4, 1, 3});  // lands on (4, 1, 6)
+             m.put("q3player1", {2, 1, 5});
+             m.put("q1player1", {4, 1, 6});
          },
          3, "q2player2"},
         {"home while exactly one other token is home counts as a capture",
          [](Match& m) {
-             m.put(2, 2, 2, 2, 4);  // home with a 3
-             m.put(2, 1, 3, 1, 1);  // lands on (3, 1, 4) on its own token's square
-             m.put(2, 4, 1, 1, 3);
-             m.put(1, 4, 1, 1, 6);
-             m.putHome(3, 1);
+             m.put("q2player2", {2, 2, 4});  // home with a 3
+             m.put("q2player1", {3, 1, 1});  // lands on (3, 1, 4) on its own token's square
+             m.put("q2player4", {1, 1, 3});
+             m.put("q1player4", {1, 1, 6});
+             m.put("q3player1", kHome);
          },
          3, "q2player2"},
         {"home with two others home is only a home move",
          [](Match& m) {
-             m.put(2, 3, 2, 2, 4);
-             m.put(2, 1, 3, 1, 1);
-             m.putHome(3, 1);
-             m.putHome(4, 2);
+             m.put("q2player3", {2, 2, 4});
+             m.put("q2player1", {3, 1, 1});
+             m.put("q3player1", kHome);
+             m.put("q4player2", kHome);
          },
          3, "q2player3"},
         {"teammates are captured alike",
          [](Match& m) {
-             m.put(2, 1, 2, 1, 2);
-             m.put(2, 2, 1, 3, 4);  // lands on (1, 3, 2)
-             m.put(4, 3, 1, 3, 2);
+             m.put("q2player1", {2, 1, 2});
+             m.put("q2player2", {1, 3, 4});  // lands on (1, 3, 2)
+             m.put("q4player3", {1, 3, 2});
          },
          2, "q2player2"},
     };
@@ -229,20 +230,20 @@ TEST(MoveChoice, BaseTokensCaptureTheOnlyOtherBaseToken) {
     // Four players, a six, exactly one of the twelve other tokens still in its base.
     Match m;
     for (int q : {1, 3, 4})
-        for (int t = 1; t <= 4; ++t) m.put(q, t, q, 1, 3);
-    m.token(4, 2) = game::Player("q4player2", 0, 0, 0, 0, 0, false, false, false, false, 0, 0, false, false, 0, 0, 0,
+        for (int t = 1; t <= 4; ++t) m.put(token(q, t), {q, 1, 3});
+    m.record(4, 2) = game::Player("q4player2", 0, 0, 0, 0, 0, false, false, false, false, 0, 0, false, false, 0, 0, 0,
                                  "none", 4);
-    m.put(2, 4, 3, 3, 6);  // on the track, no capture with a six
+    m.put("q2player4", {3, 3, 6});  // on the track, no capture with a six
     auto& c = m.controller();
     m.game.store().setString("turnFor", "user2");
-    for (int t = 1; t <= 3; ++t) EXPECT_EQ(c.getAfterMovePositionAndLogicForComp(m.token(2, t), 6), "can_die_other");
+    for (int t = 1; t <= 3; ++t) EXPECT_EQ(c.getAfterMovePositionAndLogicForComp(m.record(2, t), 6), "can_die_other");
     m.rolled("user2", 6);
     EXPECT_EQ(m.moves, Moves{"q2player1"});
 
     // Two players: the empty quadrants' tokens stay in their bases, so nothing is captured there.
     Match two({.gameType = "vsComp", .players = 2});
     two.game.store().setString("turnFor", "user3");
-    EXPECT_EQ(two.controller().getAfterMovePositionAndLogicForComp(two.token(3, 1), 6), "random");
+    EXPECT_EQ(two.controller().getAfterMovePositionAndLogicForComp(two.record(3, 1), 6), "random");
 }
 
 TEST(MoveChoice, EvaluationFollowsTheTokenAlongItsPath) {
@@ -267,24 +268,24 @@ TEST(MoveChoice, EvaluationFollowsTheTokenAlongItsPath) {
     for (const auto& k : cases) {
         Match m;
         m.game.store().setString("turnFor", k.seat);
-        m.put(k.q, 1, k.arm, k.line, k.position);
+        m.put(token(k.q, 1), {k.arm, k.line, k.position});
         auto& c = m.controller();
         const std::string where = k.seat + " from " + std::to_string(k.arm) + "/" + std::to_string(k.line) + "/" +
                                   std::to_string(k.position) + " by " + std::to_string(k.score);
-        EXPECT_EQ(c.getAfterMovePositionAndLogicForComp(m.token(k.q, 1), k.score), "random") << where;
+        EXPECT_EQ(c.getAfterMovePositionAndLogicForComp(m.record(k.q, 1), k.score), "random") << where;
         const int other = k.q == 4 ? 1 : k.q + 1;
-        auto& victim = m.token(other, 2);
+        auto& victim = m.record(other, 2);
         victim.quadrant = k.target[0], victim.quadrantLineNumber = k.target[1], victim.quadrantLinePosition = k.target[2];
-        EXPECT_EQ(c.getAfterMovePositionAndLogicForComp(m.token(k.q, 1), k.score), "can_die_other") << where;
-        m.token(k.q, 2) = victim;  // the seat's own tokens are not compared
-        m.token(k.q, 2).name = "q" + std::to_string(k.q) + "player2";
-        EXPECT_EQ(c.getAfterMovePositionAndLogicForComp(m.token(k.q, 1), k.score), "can_die_other") << where;
+        EXPECT_EQ(c.getAfterMovePositionAndLogicForComp(m.record(k.q, 1), k.score), "can_die_other") << where;
+        m.record(k.q, 2) = victim;  // the seat's own tokens are not compared
+        m.record(k.q, 2).name = "q" + std::to_string(k.q) + "player2";
+        EXPECT_EQ(c.getAfterMovePositionAndLogicForComp(m.record(k.q, 1), k.score), "can_die_other") << where;
     }
     Match m;
-    m.put(1, 1, 1, 2, 1);
-    EXPECT_EQ(m.controller().getAfterMovePositionAndLogicForComp(m.token(1, 1), 6), "can_complete");
+    m.put("q1player1", {1, 2, 1});
+    EXPECT_EQ(m.controller().getAfterMovePositionAndLogicForComp(m.record(1, 1), 6), "can_complete");
     m.game.store().setString("turnFor", "user2");  // not its own arm for the evaluation
-    EXPECT_EQ(m.controller().getAfterMovePositionAndLogicForComp(m.token(1, 1), 6), "random");
+    EXPECT_EQ(m.controller().getAfterMovePositionAndLogicForComp(m.record(1, 1), 6), "random");
 }
 
 TEST(MoveChoice, HumanSeatsWaitForATapWheneverThereIsAChoice) {
@@ -305,7 +306,7 @@ TEST(MoveChoice, HumanSeatsWaitForATapWheneverThereIsAChoice) {
     for (const auto& k : cases) {
         Match m({.gameType = k.gameType});
         const int q = k.seat[4] - '0';
-        for (const auto& t : k.tokens) m.put(q, t[0], t[1], t[2], t[3]);
+        for (const auto& t : k.tokens) m.put(token(q, t[0]), {t[1], t[2], t[3]});
         m.rolled(k.seat, k.roll);
         EXPECT_TRUE(m.moves.empty()) << k.gameType << k.seat;
         EXPECT_EQ(m.enabled(q), k.enabled) << k.gameType << k.seat;
@@ -342,20 +343,20 @@ TEST(MoveChoice, TimedOutLocalSeatChoosesLikeTheComputer) {
 
     Match user({.gameType = "vsUser"});
     user.controller().isTimerExpired = true;
-    user.put(3, 2, 3, 2, 5);
-    user.put(3, 4, 4, 3, 2);
+    user.put("q3player2", {3, 2, 5});
+    user.put("q3player4", {4, 3, 2});
     user.rolled("user3", 2);
     EXPECT_EQ(user.moves, Moves{"q3player2"});  // home
 }
 
 TEST(MoveChoice, CompletedTokensAreNeverEnabledOrMoved) {
     Match m;
-    for (int t = 1; t <= 4; ++t) m.putHome(2, t);
+    for (int t = 1; t <= 4; ++t) m.put(token(2, t), kHome);
     m.game.store().setInt("diceScorePrev", 3);
     m.rolled("user2", 6);
     EXPECT_TRUE(m.moves.empty());
     EXPECT_EQ(m.game.store().getString("turnFor"), "user3");
-    m.controller().checkActivateMoveNonEntryLineComp({}, 6, m.button(2, 1), m.token(2, 1), nullptr);
+    m.controller().checkActivateMoveNonEntryLineComp({}, 6, m.button(2, 1), m.record(2, 1), nullptr);
     EXPECT_TRUE(m.moves.empty());
     EXPECT_FALSE(m.button(2, 1).interactable);
 }

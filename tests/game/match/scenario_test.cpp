@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/key_value_store.hpp"
-#include "game/shared/app_state.hpp"
 #include "tests/game/match/match_fixture.hpp"
 
 namespace {
@@ -19,31 +18,28 @@ struct QuickMoves : Match {
             b.removeAllListeners();
             b.addListener([this, &b] { finish(b.gameObject().name()); });
         }
-        game.app().state<game::AppState>().onRollEnded = [this](const std::string& seat, int v) { rolls.push_back({seat, v}); };
     }
     void finish(const std::string& name) {
         moves.push_back(name);
         auto& c = controller();
         c.disableAllPlayers();
-        auto& p = token(name[1] - '0', name[8] - '0');
-        if (p.quadrant == 0) put(name[1] - '0', name[8] - '0', name[1] - '0', 1, 2);
+        if (record(name).quadrant == 0) put(name, {name[1] - '0', 1, 2});
         game.store().setString("lastMovedPlayerName", name);
         game.store().setString("isLastPlayerDied", "false");
         c.changeTurn();
         c.updateTurn();
     }
-    Rolls rolls;
 };
 
 TEST(MatchScenario, ComputerSeatsRollOncePerTurnAndTheRingGoesRound) {
     QuickMoves m(3);
     auto& s = m.game.store();
-    m.scriptRoll(2);  // user1's first roll: a six whatever is drawn
-    m.scriptRoll(3);  // user1 again: its one token walks without a tap
-    m.scriptRoll(1);  // user2's first roll: a six
-    m.scriptRoll(4);  // user2 again
-    m.scriptRoll(5);  // user3's first roll: a six
-    m.scriptRoll(2);  // user3 again
+    m.rollFor("user1", 6);  // a seat's first roll
+    m.rollFor("user1", 3);  // its one token walks without a tap
+    m.rollFor("user2", 6);
+    m.rollFor("user2", 4);
+    m.rollFor("user3", 6);
+    m.rollFor("user3", 2);
     m.game.runFor(0.4);
     ASSERT_TRUE(m.game.click("DiceUser1"));
     EXPECT_FALSE(m.game.click("DiceUser1"));  // locked while it rolls
@@ -76,10 +72,10 @@ TEST(MatchScenario, ComputerSeatsRollOncePerTurnAndTheRingGoesRound) {
 TEST(MatchScenario, SixesInARowAndAPassKeepTheHistoryStraight) {
     QuickMoves m(2);
     auto& s = m.game.store();
-    // user1: forced six (token 1 out), a six (second in a row), then no six after two.
-    m.scriptRoll(4);
-    m.scriptRoll(6);
-    m.scriptRoll(6);  // from the five-face table: a 5
+    // user1: its first roll (token 1 out), a six (second in a row), then no six after two.
+    m.rollFor("user1", 6);
+    m.rollFor("user1", 6);
+    m.rollFor("user1", 5);
     m.game.runFor(0.4);
     ASSERT_TRUE(m.game.click("DiceUser1"));
     m.game.runFor(0.66);

@@ -9,11 +9,9 @@
 
 namespace {
 
-using match_testing::Choice;
 using match_testing::Match;
 
 bool active(Match& m, const std::string& name) { return m.game.object(name).activeSelf(); }
-std::string text(Match& m, const std::string& name) { return m.game.component<engine::Text>(name).text; }
 std::string sprite(Match& m, const std::string& name) { return m.game.component<engine::Image>(name).sprite; }
 
 TEST(TokenTable, SixteenRecordsInTheirBasesBehindThePlaceholder) {
@@ -43,35 +41,6 @@ TEST(TokenTable, SixteenRecordsInTheirBasesBehindThePlaceholder) {
     EXPECT_EQ(c.q3player1InitialPositionX, game::BoardLayout::baseCircle(3, 1).x);
     EXPECT_EQ(m.game.store().getString("lastMovedPlayerName"), "none");
     EXPECT_TRUE(m.game.application().keepScreenOn());
-}
-
-TEST(TokenRecord, ConstructorTakesTheFieldsInItsOwnOrder) {
-    game::Player p("q2player3", 1.5f, 2.5f, 2, 3, 4, true, false, true, false, -3.5f, 5.5f, true, true, 0.25f, 0.75f,
-                   0.125f, "top_left", 2);
-    EXPECT_EQ(p.getName(), "q2player3");
-    EXPECT_EQ(p.getCurrentPositionX(), 1.5f);
-    EXPECT_EQ(p.getCurrentPositionY(), 2.5f);
-    EXPECT_EQ(p.getQuadrant(), 2);
-    EXPECT_EQ(p.getQuadrantLineNumber(), 3);
-    EXPECT_EQ(p.getQuadrantLinePosition(), 4);
-    EXPECT_TRUE(p.getIsRunning());
-    EXPECT_FALSE(p.getIsCompeleted());
-    EXPECT_TRUE(p.getIsAtSafePoint());
-    EXPECT_FALSE(p.getIsAtStartPoint());
-    EXPECT_EQ(p.getInitialPositionX(), -3.5f);
-    EXPECT_EQ(p.getInitialPositionY(), 5.5f);
-    EXPECT_TRUE(p.getIsScaledDown());
-    EXPECT_TRUE(p.getIsRealigned());
-    EXPECT_EQ(p.getRealignedPositionX(), 0.25f);
-    EXPECT_EQ(p.getRealignedPositionY(), 0.75f);
-    EXPECT_EQ(p.getShiftDistance(), 0.125f);
-    EXPECT_EQ(p.getShiftDirection(), "top_left");
-    EXPECT_EQ(p.getTeam(), 2);
-    EXPECT_FALSE(p.getHasActiveTurn());
-    p.setAtSafePoint(false);
-    p.setAtStartPoint(true);
-    EXPECT_FALSE(p.isAtSafePoint);
-    EXPECT_TRUE(p.isAtStartPoint);
 }
 
 TEST(MatchReset, EveryLoadResetsTheMatchKeys) {
@@ -128,7 +97,7 @@ TEST(MatchSetup, TeamsFollowTheTeamChoice) {
     for (const auto& k : cases) {
         Match m({.gameType = "vsUser", .players = 4, .colour = "red", .teams = k.choice});
         for (int q = 1; q <= 4; ++q)
-            for (int t = 1; t <= 4; ++t) EXPECT_EQ(m.token(q, t).team, k.teams[q - 1]) << k.choice << " q" << q;
+            for (int t = 1; t <= 4; ++t) EXPECT_EQ(m.record(q, t).team, k.teams[q - 1]) << k.choice << " q" << q;
         EXPECT_EQ(m.controller().dummyPlayer->team, 0);
     }
 }
@@ -163,7 +132,7 @@ TEST(MatchSetup, SeatsShownAndLabelledByPlayerCountAndMatchKind) {
             for (int t = 1; t <= 4; ++t)
                 EXPECT_EQ(active(m, "q" + n + "player" + std::to_string(t)), k.seats[seat - 1]) << where;
             EXPECT_EQ(active(m, "headingPlayer" + n), k.labels[seat - 1]) << where;
-            EXPECT_EQ(text(m, "headingPlayer" + n), k.texts[seat - 1] == "-" ? "" : k.texts[seat - 1]) << where;
+            EXPECT_EQ(m.text("headingPlayer" + n), k.texts[seat - 1] == "-" ? "" : k.texts[seat - 1]) << where;
         }
     }
 }

@@ -5,8 +5,8 @@
 
 namespace {
 
-using match_testing::Choice;
 using match_testing::Match;
+using testing_support::kHome;
 
 struct TurnCase {
     const char* what;
@@ -49,7 +49,7 @@ TEST(NextTurn, FirstMatchingRowDecides) {
         s.setInt("diceScore", k.d), s.setInt("diceScorePrev", k.d1), s.setInt("diceScorePrevToPrev", k.d2);
         s.setString("turnForPrev", k.prev), s.setString("turnForPrevToPrev", k.prevToPrev);
         s.setString("lastMovedPlayerName", k.moved);
-        if (k.home) m.putHome(k.moved[1] - '0', k.moved[8] - '0');
+        if (k.home) m.put(k.moved, kHome);
         s.setString("isLastPlayerDied", k.diedBy == "none" ? "false" : "true");
         s.setString("lastPlayerDiedByUser", k.diedBy);
         m.controller().changeTurn();

@@ -19,7 +19,7 @@ using namespace walk_testing;
 TEST(MatchEndResults, EachMatchKindEndsOnItsLayout) {
     struct Case {
         const char* label;
-        Match::Setup setup;
+        PlayChoice setup;
         int winnerQuadrant;
         std::vector<int> alreadyHome;  // quadrants whose four tokens are home before the move
         const char* layout;
@@ -28,23 +28,23 @@ TEST(MatchEndResults, EachMatchKindEndsOnItsLayout) {
         bool creditPosted;
     };
     const Case cases[] = {
-        {"against the computer, I win", {.gameType = "vsComp", .players = 2, .team = "none"}, 1, {},
+        {"against the computer, I win", {.gameType = "vsComp", .players = 2, .teams = "none"}, 1, {},
          "WinnerPanelComp", {{"WinnerHeading", "Congratulations!"}, {"WinsTextMain", "1"}, {"LossesTextMain", "0"}},
          "totalWinsVsComp", false},
-        {"against the computer, the computer wins", {.gameType = "vsComp", .players = 4, .team = "none"}, 3, {},
+        {"against the computer, the computer wins", {.gameType = "vsComp", .players = 4, .teams = "none"}, 3, {},
          "WinnerPanelComp", {{"WinnerHeading", "You Lost!"}, {"WinsTextMain", "0"}, {"LossesTextMain", "1"}},
          "totalLossesVsComp", false},
-        {"one device, seat 2 wins", {.gameType = "vsUser", .players = 4, .team = "single"}, 2, {}, "WinnerPanelLMP",
+        {"one device, seat 2 wins", {.gameType = "vsUser", .players = 4, .teams = "single"}, 2, {}, "WinnerPanelLMP",
          {{"User1NameLMP", "Player2"}, {"User2NameLMP", "Player1"}, {"User4NameLMP", "Player4"}}, "", false},
-        {"one device, team of seats 1 and 3", {.gameType = "vsUser", .players = 4, .team = "team"}, 3, {1},
+        {"one device, team of seats 1 and 3", {.gameType = "vsUser", .players = 4, .teams = "team"}, 3, {1},
          "WinnerPanelLMPTeam",
          {{"User1NameLMPTeam", "Player1"}, {"User2NameLMPTeam", "Player3"}, {"User3NameLMPTeam", "Player2"}}, "",
          false},
-        {"online, I win", {.gameType = "OMP", .players = 2, .team = "none"}, 1, {}, "WinnerPanelOnlineGame",
+        {"online, I win", {.gameType = "OMP", .players = 2, .teams = "none"}, 1, {}, "WinnerPanelOnlineGame",
          {{"User1NameOnlineGame", "Me"}, {"User2NameOnlineGame", "Rival"}, {"WinningCoinsAmountOnlineGame", "1800"},
           {"LooserMainUser2", "Lost"}},
          "totalWinsVsOMP", true},
-        {"online, the opponent wins", {.gameType = "PWF", .players = 2, .team = "none"}, 3, {},
+        {"online, the opponent wins", {.gameType = "PWF", .players = 2, .teams = "none"}, 3, {},
          "WinnerPanelOnlineGame",
          {{"User1NameOnlineGame", "Rival"}, {"User2NameOnlineGame", "Me"}, {"LooserMainUser2", "Lost"}},
          "totalLossesVsOMP", false},
@@ -67,9 +67,9 @@ TEST(MatchEndResults, EachMatchKindEndsOnItsLayout) {
         match.controller().user3Name = "Rival";
 
         for (int q : c.alreadyHome)
-            for (int m = 1; m <= 4; ++m) match.put(token(q, m), {5, 0, 0});
+            for (int m = 1; m <= 4; ++m) match.put(token(q, m), kHome);
         const int q = c.winnerQuadrant;
-        for (int m = 1; m <= 3; ++m) match.put(token(q, m), {5, 0, 0});
+        for (int m = 1; m <= 3; ++m) match.put(token(q, m), kHome);
         match.put(token(q, 4), {q, 2, 6});
         s.setString("turnFor", "user" + std::to_string(q));
         match.tap(token(q, 4), 1);

@@ -14,12 +14,7 @@ namespace {
 
 using game::PanelOpener2;
 using results_testing::PlayScene;
-
-PlayScene::Setup withRoom() {
-    PlayScene::Setup s;
-    s.roomClient = true;
-    return s;
-}
+using Room = PlayScene::Room;
 
 bool animating(PlayScene& p, const std::string& panel) {
     return p.game.component<engine::Animator>(panel).enabled;
@@ -62,7 +57,7 @@ TEST(PanelOpener2Openers, ShowAnimateSoundAndHeading) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        PlayScene p({});
+        PlayScene p;
         if (*c.headingObject) p.game.component<engine::Text>(c.headingObject).text = "kept";
         const int before = p.clicks();
         c.open(p.opener());
@@ -80,13 +75,13 @@ TEST(PanelOpener2Openers, ShowAnimateSoundAndHeading) {
         }
         p.game.runFor(0.3);
         EXPECT_TRUE(p.shown(c.panel));
-        EXPECT_EQ(p.scene(), "PlayScene");
+        EXPECT_EQ(p.sceneName(), "PlayScene");
     }
 }
 
 TEST(PanelOpener2Openers, ClickSoundOnlyWhileSoundIsOn) {
     for (const char* muted : {"true", "", "False"}) {
-        PlayScene p({});
+        PlayScene p;
         p.game.store().setString("soundMuted", muted);
         p.opener().OpenPanel();
         p.opener().OpenLeaveRoomPanel();
@@ -96,7 +91,7 @@ TEST(PanelOpener2Openers, ClickSoundOnlyWhileSoundIsOn) {
 }
 
 TEST(PanelOpener2Openers, ToggledPanelsHideAtOnceWhenOpen) {
-    PlayScene p({});
+    PlayScene p;
     p.opener().OpenWinnerPanel();
     p.game.runFor(0.3);
     p.opener().OpenWinnerPanel();
@@ -170,7 +165,7 @@ TEST(PanelOpener2Closers, TimingSoundRoomAndScene) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        PlayScene p(withRoom());
+        PlayScene p({}, Room::recorded);
         p.game.store().setString("gameType", c.gameType);
         p.game.store().setString("pwfGameType", c.pwfGameType);
         p.game.object(c.panel).setActive(true);
@@ -180,7 +175,7 @@ TEST(PanelOpener2Closers, TimingSoundRoomAndScene) {
         EXPECT_EQ(p.room->leaves, c.leaves);
         if (c.toMenus) {
             p.game.runFrames(1);
-            EXPECT_EQ(p.scene(), "MainScene");
+            EXPECT_EQ(p.sceneName(), "MainScene");
             EXPECT_EQ(game::CustomSceneManager::getParam(p.game.app(), "fromWhere"), "quitGame");
             continue;
         }
@@ -195,12 +190,12 @@ TEST(PanelOpener2Closers, TimingSoundRoomAndScene) {
             EXPECT_FALSE(p.game.component<engine::Animator>(c.panel).enabled);
         }
         p.game.runFrames(2);
-        EXPECT_EQ(p.scene(), "PlayScene");
+        EXPECT_EQ(p.sceneName(), "PlayScene");
     }
 }
 
 TEST(PanelOpener2Closers, CreditingCloseShowsTheMenuButtonAndExitQuits) {
-    PlayScene p({});
+    PlayScene p;
     EXPECT_FALSE(p.game.object("MenuButtonFromWinner").activeSelf());
     p.opener().OpenCreditingPanel("Crediting Coins..");
     p.opener().CancelCreditingPanel();
@@ -236,13 +231,13 @@ TEST(PanelOpener2Closers, SceneButtonsReachTheirHandlers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        PlayScene p(withRoom());
+        PlayScene p({}, Room::recorded);
         p.game.store().setString("gameType", "OMP");
         p.game.store().setString("pwfGameType", "joinRoom");
         if (*c.panel) p.game.object(c.panel).setActive(true);
         EXPECT_TRUE(p.game.click(c.button));
         p.game.runFor(0.3);
-        EXPECT_EQ(p.scene(), c.toMenus ? "MainScene" : "PlayScene");
+        EXPECT_EQ(p.sceneName(), c.toMenus ? "MainScene" : "PlayScene");
         EXPECT_EQ(p.room->leaves, c.leaves);
         if (*c.shownAfter) {
             EXPECT_TRUE(p.shown(c.shownAfter));
@@ -253,14 +248,14 @@ TEST(PanelOpener2Closers, SceneButtonsReachTheirHandlers) {
     }
 
     // The results panel's menu button, once shown, returns to the menus and leaves the room.
-    PlayScene p(withRoom());
+    PlayScene p({}, Room::recorded);
     p.game.store().setString("gameType", "PWF");
     p.opener().OpenWinnerPanel();
     p.game.runFrames(1);
     ASSERT_TRUE(p.game.object("MenuButtonFromWinner").activeSelf());
     EXPECT_TRUE(p.game.click("MenuButtonFromWinner"));
     p.game.runFrames(1);
-    EXPECT_EQ(p.scene(), "MainScene");
+    EXPECT_EQ(p.sceneName(), "MainScene");
     EXPECT_EQ(p.room->leaves, 1);
 }
 
@@ -301,13 +296,13 @@ TEST(PanelOpener2Closers, HandlersOfAnUnsetPanelDoNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        PlayScene p(withRoom());
+        PlayScene p({}, Room::recorded);
         p.game.store().setString("gameType", "OMP");
         p.game.store().setString("pwfGameType", "joinRoom");
         p.opener().*c.panel = nullptr;
         c.run(p.opener());
         p.game.runFor(0.3);
-        EXPECT_EQ(p.scene(), "PlayScene");
+        EXPECT_EQ(p.sceneName(), "PlayScene");
         EXPECT_EQ(p.room->leaves, 0);
         EXPECT_EQ(p.clicks(), 0);
         EXPECT_FALSE(p.game.app().application().quitRequested());
@@ -317,7 +312,7 @@ TEST(PanelOpener2Closers, HandlersOfAnUnsetPanelDoNothing) {
 }
 
 TEST(PanelOpener2Openers, TheResultsPanelStopsTheTurnTimer) {
-    PlayScene p({});
+    PlayScene p;
     auto& c = p.controller();
     c.autoMoveTimerIE = engine::makeRoutine([]() -> engine::Routine { co_await engine::wait(14.4f); }(), "autoMoveTimer");
     c.startRoutine(c.autoMoveTimerIE);
@@ -359,7 +354,7 @@ TEST(PanelOpener2Refresh, StoresTheAccountAndTheDeductions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        PlayScene p({});
+        PlayScene p;
         if (c.body == "<html>") p.game.expectErrors("UpdateUserinfo: the reply is not a JSON object");
         auto& s = p.game.store();
         s.setString("coins", "5");
@@ -388,7 +383,7 @@ TEST(PanelOpener2Refresh, StoresTheAccountAndTheDeductions) {
 }
 
 TEST(PanelOpener2Refresh, NoConnectionPostsNothing) {
-    PlayScene p({});
+    PlayScene p;
     p.backend.reply("", {503, "down"});
     p.opener().OpenPanel();
     EXPECT_TRUE(p.waitFor([&] { return p.game.log().contains("Error. Check internet connection!"); }));
@@ -397,7 +392,7 @@ TEST(PanelOpener2Refresh, NoConnectionPostsNothing) {
 }
 
 TEST(PanelOpener2Refresh, AnOlderReplyNeverOverwritesANewerOne) {
-    PlayScene p({});
+    PlayScene p;
     std::atomic<int> served{0};
     p.backend.handle("checkGuestLoginNew.php", [&](const testing_support::ReceivedRequest&) {
         // The first refresh is answered late with the older balance.

@@ -25,7 +25,7 @@ TEST(PlayerPictures, TextureDownloadAndItsFallback) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        PlayScene p({});
+        PlayScene p;
         auto& target = p.game.scene().create("Picture");
         auto& raw = target.add<engine::RawImage>();
         p.backend.reply("face.png", {c.status, c.body, 0, "image/png"});
@@ -37,7 +37,7 @@ TEST(PlayerPictures, TextureDownloadAndItsFallback) {
 }
 
 TEST(PlayerPictures, ADownloadThatEndsFirstLeavesTheOthersRunning) {
-    PlayScene p({});
+    PlayScene p;
     auto& slow = p.game.scene().create("SlowPicture").add<engine::RawImage>();
     auto& fast = p.game.scene().create("FastPicture").add<engine::RawImage>();
     p.backend.reply("slow.png", {200, kPng, 0.4, "image/png"});
@@ -51,7 +51,7 @@ TEST(PlayerPictures, ADownloadThatEndsFirstLeavesTheOthersRunning) {
 }
 
 TEST(PlayerPictures, TextureOfAnAvatarIdOnTheController) {
-    PlayScene p({});
+    PlayScene p;
     EXPECT_EQ(p.controller().getTextureToLoad("20"), "Avatars/20");
     EXPECT_EQ(p.controller().getTextureToLoad("21"), "Avatars/default_user");
     EXPECT_EQ(p.controller().getSpriteRoLoad(""), "Avatars/default_user");

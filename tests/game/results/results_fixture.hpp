@@ -9,7 +9,7 @@
 #include "game/match/play_scene_controller.hpp"
 #include "game/online/match_room_client.hpp"
 #include "game/shared/build_settings.hpp"
-#include "tests/support/game_harness.hpp"
+#include "tests/support/play_scene_fixture.hpp"
 #include "tests/support/loopback_backend.hpp"
 
 namespace results_testing {
@@ -28,50 +28,41 @@ public:
     void leaveRoom() override { ++record->leaves; }
 };
 
-// A play scene on the real builder, a loopback backend behind the stored addresses, and a
-// placeholder "MainScene" so that returns to the menus can be seen.
-class PlayScene {
+// The loopback backend, made before the game and gone after it.
+struct Backend {
+    testing_support::LoopbackBackend backend;
+};
+
+// A play scene with a loopback backend behind the stored addresses, a placeholder
+// "MainScene" so that returns to the menus can be seen and, when asked, a recording room client.
+class PlayScene : public Backend, public testing_support::PlaySceneFixture {
 public:
-    struct Setup {
-        std::string gameType = "vsComp";
-        int players = 4;
-        std::string colour = "red";
-        std::string teams = "none";
-        bool roomClient = false;
-    };
+    enum class Room { none, recorded };
 
-    explicit PlayScene(const Setup& setup) {
-        game.addScene("MainScene", [](engine::Scene& s) { s.create("MainMenu"); });
-        auto& s = game.store();
-        s.setString("soundMuted", "false");
-        s.setString("gameType", setup.gameType);
-        s.setInt("numOfPlayers", setup.players);
-        s.setString("playingUserColor", setup.colour);
-        s.setString("singleOrTeamGameType", setup.teams);
-        s.setString("API_PATH", backend.root());
-        s.setString("check_guest_login_path", "checkGuestLoginNew.php");
-        s.setString("update_coins_path", "update_coins_new.php");
-        s.setString("u_id", "42");
-        game::BuildSettings::of(game.app()).set("probeUrl", backend.root());
-        backend.reply("", {200, "ok"});
-        game.load("PlayScene");
-        if (setup.roomClient) room = game.scene().create("RoomClient").add<RecordingRoomClient>().record;
-        game.runFrames(1);
+    explicit PlayScene(const testing_support::PlayChoice& choice = {}, Room r = Room::none)
+        : PlaySceneFixture(choice, {}, wire(backend, r)) {
+        if (r == Room::recorded) room = game.component<RecordingRoomClient>("RoomClient").record;
     }
 
-    game::PanelOpener2& opener() { return game.component<game::PanelOpener2>("PanelOpener2"); }
-    game::PlaySceneController& controller() {
-        return game.component<game::PlaySceneController>("PlaySceneController");
-    }
-    bool shown(const std::string& name) { return game.object(name).activeInHierarchy(); }
-    std::string text(const std::string& name) { return game.component<engine::Text>(name).text; }
-    std::string scene() { return game.app().scenes().currentName(); }
-    int clicks() { return game.audio().count("Audio/buttonclick1"); }
     bool waitFor(const std::function<bool()>& done) { return testing_support::runUntil(game, done); }
 
-    testing_support::LoopbackBackend backend;
-    testing_support::GameHarness game;
     std::shared_ptr<RoomLog> room;
+
+private:
+    static Hook wire(testing_support::LoopbackBackend& backend, Room r) {
+        return [&backend, r](PlaySceneFixture& p) {
+            auto& game = p.game;
+            game.addScene("MainScene", [](engine::Scene& s) { s.create("MainMenu"); });
+            auto& s = game.store();
+            s.setString("API_PATH", backend.root());
+            s.setString("check_guest_login_path", "checkGuestLoginNew.php");
+            s.setString("update_coins_path", "update_coins_new.php");
+            s.setString("u_id", "42");
+            game::BuildSettings::of(game.app()).set("probeUrl", backend.root());
+            backend.reply("", {200, "ok"});
+            if (r == Room::recorded) game.scene().create("RoomClient").add<RecordingRoomClient>();
+        };
+    }
 };
 
 }  // namespace results_testing

@@ -11,6 +11,7 @@
 namespace {
 
 using results_testing::PlayScene;
+using Room = PlayScene::Room;
 using results_testing::RecordingRoomClient;
 
 struct Online {
@@ -23,7 +24,7 @@ struct Online {
 
 // A play scene whose match ended online as `o` says, with the results panel opened.
 struct Results : PlayScene {
-    explicit Results(const Online& o, bool walkCredited = false) : PlayScene(withRoom()) {
+    explicit Results(const Online& o, bool walkCredited = false) : PlayScene({}, Room::recorded) {
         auto& s = game.store();
         s.setString("gameType", o.gameType);
         s.setInt("numOfPlayers", o.players);
@@ -49,11 +50,6 @@ struct Results : PlayScene {
         members.resize(std::max(o.players, o.localPosition + 1));  // a position past the count stays listed
         game.app().state<game::AppState>().allUsers = members;
         game.app().state<game::AppState>().isFirstWinnerCredited = walkCredited;
-    }
-    static Setup withRoom() {
-        Setup s;
-        s.roomClient = true;
-        return s;
     }
     void open() {
         opener().OpenWinnerPanel();
@@ -251,7 +247,7 @@ TEST(ResultsScreenOffline, AgainstTheComputer) {
     };
     const Case cases[] = {{"user1", "Congratulations!", 4, 2}, {"user3", "You Lost!", 3, 3}, {"none", "You Lost!", 3, 3}};
     for (const auto& c : cases) {
-        PlayScene p({});
+        PlayScene p;
         p.game.store().setString("winningUser", c.winner);
         p.game.store().setInt("totalWinsVsComp", 3);
         p.game.store().setInt("totalLossesVsComp", 2);
@@ -283,11 +279,7 @@ TEST(ResultsScreenOffline, SharedDeviceRows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.teams) + " " + c.winner);
-        PlayScene::Setup s;
-        s.gameType = "vsUser";
-        s.teams = c.teams;
-        s.colour = c.colour;
-        PlayScene p(s);
+        PlayScene p({.gameType = "vsUser", .colour = c.colour, .teams = c.teams});
         p.game.store().setString("winningUser", c.winner);
         p.opener().OpenWinnerPanel();
         p.game.runFrames(1);
@@ -308,7 +300,7 @@ TEST(ResultsScreenOffline, SharedDeviceRows) {
 }
 
 TEST(ResultsScreen, SharesTheRecommendation) {
-    PlayScene p({});
+    PlayScene p;
     p.opener().OpenWinnerPanel();
     p.game.runFrames(1);
     EXPECT_TRUE(p.game.click("ShareGameButton"));

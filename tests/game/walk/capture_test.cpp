@@ -65,7 +65,7 @@ TEST(Captures, LandingOnASquare) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Match match({.team = c.team});
+        Match match({.gameType = "vsUser", .teams = c.team});
         for (const auto& p : c.placed) match.put(p.name, p.at);
         match.put(c.mover, c.from);
         match.game.store().setString("turnFor", "user" + std::string(1, c.mover[1]));
@@ -144,7 +144,7 @@ TEST(Captures, LeavingASquare) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Match match({.team = c.team});
+        Match match({.gameType = "vsUser", .teams = c.team});
         for (const auto& p : c.placed) match.put(p.name, p.at);
         match.replay(c.mover, 1);
         EXPECT_EQ(match.game.store().getString("lastPlayerDiedByUser"), "none");

@@ -27,7 +27,7 @@ struct CreditMatch {
     Match match;
 
     explicit CreditMatch(int players = 4, const std::string& gameType = "OMP")
-        : match({.gameType = gameType, .players = players, .team = "none"}) {
+        : match({.gameType = gameType, .players = players, .teams = "none"}) {
         auto& app = match.game.app();
         auto& settings = game::BuildSettings::of(app);
         settings.set("API_PATH", server.root() + "api/");
@@ -38,7 +38,7 @@ struct CreditMatch {
         s.setInt("betAmount", 500);
         s.setInt("betAmountDeduction4P", 10);
         s.setInt("SecondWinnerAmount4P", 5);
-        for (int m = 1; m <= 3; ++m) match.put(token(1, m), {5, 0, 0});
+        for (int m = 1; m <= 3; ++m) match.put(token(1, m), kHome);
         match.put(token(1, 4), {1, 2, 6});
     }
 
@@ -174,7 +174,7 @@ TEST(FirstWinnerCredit, OneRequestPerMatchAndTheReplyAppliedOnce) {
     // A second credit while the first is in flight posts nothing.
     m.match.mover("q1player1").creditCoinsMethod("winner1");
     // The match ends (a second winner) before the reply arrives.
-    for (int k = 1; k <= 3; ++k) m.match.put(token(3, k), {5, 0, 0});
+    for (int k = 1; k <= 3; ++k) m.match.put(token(3, k), kHome);
     m.match.put("q3player4", {3, 2, 6});
     m.match.replay("q3player4", 1);
     EXPECT_TRUE(m.match.controller().isWinnerModalOpened);
@@ -206,7 +206,7 @@ TEST(FirstWinnerCredit, APeersWinOrAnOfflineWinCreditsNothing) {
     {
         CreditMatch m;
         m.server.reply("probe", {200, "ok"});
-        for (int k = 1; k <= 3; ++k) m.match.put(token(2, k), {5, 0, 0});
+        for (int k = 1; k <= 3; ++k) m.match.put(token(2, k), kHome);
         m.match.put("q2player4", {2, 2, 6});
         m.match.replay("q2player4", 1);
         EXPECT_EQ(m.store().getString("winningUser"), "user2");
@@ -215,8 +215,8 @@ TEST(FirstWinnerCredit, APeersWinOrAnOfflineWinCreditsNothing) {
         EXPECT_EQ(m.store().getString("winner_credit_winnerType"), "none");
     }
     {
-        Match match({.gameType = "vsComp", .players = 4, .team = "none"});
-        for (int k = 1; k <= 3; ++k) match.put(token(1, k), {5, 0, 0});
+        Match match({.gameType = "vsComp", .players = 4, .teams = "none"});
+        for (int k = 1; k <= 3; ++k) match.put(token(1, k), kHome);
         match.put("q1player4", {1, 2, 6});
         match.tap("q1player4", 1);
         match.game.runFor(0.5);

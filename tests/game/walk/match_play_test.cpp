@@ -56,7 +56,7 @@ TEST(WholeMatches, SeededOfflineMatchesPlayToAWinnerWithAllTokensHome) {
                          std::to_string(seed));
             testing_support::Harness::Options options;
             options.seed = seed;
-            Match match({.gameType = kind.gameType, .players = kind.players, .team = kind.team}, options);
+            Match match({.gameType = kind.gameType, .players = kind.players, .teams = kind.team}, options);
             const int taps = playToTheEnd(match, seed * 7919);
             ASSERT_TRUE(match.controller().isWinnerModalOpened) << "no winner after " << taps << " taps";
             auto& s = match.game.store();

@@ -90,10 +90,10 @@ TEST(TokenWalk, StepsBeyondHomeAreDropped) {
     match.put("q1player1", {1, 2, 5});
     match.peerMove("q1player1", game::TokenMove::walk(4));
     match.game.runFor(0.81);
-    EXPECT_EQ(match.addressOf("q1player1"), (BoardAddress{5, 0, 0}));
+    EXPECT_EQ(match.addressOf("q1player1"), kHome);
     EXPECT_EQ(match.game.store().getString("lastMovedPlayerName"), "q1player1");
     match.game.runFor(2.0);
-    const auto home = pointOf({5, 0, 0}, 1);
+    const auto home = pointOf(kHome, 1);
     EXPECT_EQ(match.drawn("q1player1").x, home.x);
     EXPECT_EQ(match.drawn("q1player1").y, home.y);
 }
@@ -129,7 +129,7 @@ TEST(TokenWalk, TheStepHomeSoundsDifferentlyAndMutedWalksAreSilent) {
         EXPECT_EQ(match.game.audio().count("Audio/BloopDownPitch1"), 1);
     }
     {
-        Match match({.sound = "true"});
+        Match match({.gameType = "vsUser", .teams = "single", .soundMuted = "true"});
         match.game.audio().clear();
         match.put("q2player1", {2, 2, 5});
         match.replay("q2player1", 2);
@@ -179,13 +179,13 @@ TEST(TokenWalk, SafeSquaresAreTheStartAndStarSquaresOfEveryArm) {
 
 TEST(TokenWalk, ACompletedTokenIsNotMoved) {
     Match match;
-    match.put("q1player1", {5, 0, 0});
+    match.put("q1player1", kHome);
     match.button("q1player2").interactable = true;
     match.tap("q1player1", 3);
     match.game.runFor(1.0);
     EXPECT_FALSE(match.button("q1player2").interactable);
     EXPECT_EQ(match.game.store().getString("lastMovedPlayerName"), "none");
-    EXPECT_EQ(match.addressOf("q1player1"), (BoardAddress{5, 0, 0}));
+    EXPECT_EQ(match.addressOf("q1player1"), kHome);
 }
 
 TEST(TokenWalk, AMoverServesTheTokenOnItsBody) {
@@ -263,7 +263,7 @@ TEST(TokenWalk, OnlineLocalMovesAreSentBeforeTheyStartAndReplaysSendNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Match match({.gameType = "PWF", .players = 2, .team = "none"});
+        Match match({.gameType = "PWF", .players = 2, .teams = "none"});
         RecordingRoom room;
         match.controller().m_orlaxo = &room;
         auto& s = match.game.store();
@@ -285,7 +285,7 @@ TEST(TokenWalk, OnlineLocalMovesAreSentBeforeTheyStartAndReplaysSendNothing) {
 TEST(TokenWalk, PositionsDoNotDriftWithShortFrames) {
     testing_support::Harness::Options fast;
     fast.step = 0.0001;  // frames too short for a jump to cover a square at the walk's speed
-    Match match({}, fast);
+    Match match(kSharedDevice, fast);
     match.put("q1player1", {1, 1, 2});
     match.replay("q1player1", 6);
     match.replay("q1player1", 6);

@@ -56,7 +56,7 @@ TEST(WinnerRules, TheMatchEnds) {
 
 // Three tokens of `q` home, the fourth one step from home.
 void nearlyDone(Match& match, int q) {
-    for (int m = 1; m <= 3; ++m) match.put(token(q, m), {5, 0, 0});
+    for (int m = 1; m <= 3; ++m) match.put(token(q, m), kHome);
     match.put(token(q, 4), {q, 2, 6});
 }
 
@@ -71,7 +71,7 @@ TEST(Winners, OfflineTheFirstSeatHomeEndsTheMatch) {
                           {"vsUser", 3, 2, "Player2"}, {"vsUser", 4, 3, "Player3"},   {"vsComp", 3, 3, "Computer2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gameType + " " + std::to_string(c.players) + " quadrant " + std::to_string(c.quadrant));
-        Match match({.gameType = c.gameType, .players = c.players, .team = c.gameType == "vsUser" ? "single" : "none"});
+        Match match({.gameType = c.gameType, .players = c.players, .teams = c.gameType == "vsUser" ? "single" : "none"});
         nearlyDone(match, c.quadrant);
         const std::string seat = "user" + std::to_string(c.quadrant);
         match.game.store().setString("turnFor", seat);
@@ -94,8 +94,8 @@ TEST(Winners, OfflineTheFirstSeatHomeEndsTheMatch) {
 }
 
 TEST(Winners, ATokenHomeThatDoesNotFinishASeatGivesAnotherTurn) {
-    Match match({.gameType = "vsUser", .players = 4, .team = "single"});
-    match.put("q2player1", {5, 0, 0});
+    Match match({.gameType = "vsUser", .players = 4, .teams = "single"});
+    match.put("q2player1", kHome);
     match.put("q2player2", {2, 2, 5});
     match.game.store().setString("turnFor", "user2");
     match.tap("q2player2", 2);
@@ -111,9 +111,9 @@ TEST(Winners, ATokenHomeThatDoesNotFinishASeatGivesAnotherTurn) {
 TEST(Winners, TeamPlayNeedsAllEightTokensOfThePair) {
     {
         // Quadrant 1 finishes while its teammate still plays: no winner.
-        Match match({.gameType = "vsUser", .players = 4, .team = "team"});
+        Match match({.gameType = "vsUser", .players = 4, .teams = "team"});
         nearlyDone(match, 1);
-        match.put("q3player1", {5, 0, 0});
+        match.put("q3player1", kHome);
         match.replay("q1player4", 1);
         EXPECT_EQ(match.game.store().getString("winningUser"), "none");
         EXPECT_FALSE(match.controller().isWinnerModalOpened);
@@ -126,8 +126,8 @@ TEST(Winners, TeamPlayNeedsAllEightTokensOfThePair) {
                           {2, 4, "user4", "Team2 (Player2 & Player4)"}, {4, 2, "user2", "Team2 (Player2 & Player4)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seat);
-        Match match({.gameType = "vsUser", .players = 4, .team = "team"});
-        for (int m = 1; m <= 4; ++m) match.put(token(c.done, m), {5, 0, 0});
+        Match match({.gameType = "vsUser", .players = 4, .teams = "team"});
+        for (int m = 1; m <= 4; ++m) match.put(token(c.done, m), kHome);
         nearlyDone(match, c.finisher);
         match.replay(token(c.finisher, 4), 1);
         EXPECT_EQ(match.game.store().getString("winningUser"), c.seat);
@@ -137,7 +137,7 @@ TEST(Winners, TeamPlayNeedsAllEightTokensOfThePair) {
 }
 
 TEST(Winners, OnlineFourPlayersGoOnToASecondWinner) {
-    Match match({.gameType = "OMP", .players = 4, .team = "none"});
+    Match match({.gameType = "OMP", .players = 4, .teams = "none"});
     nearlyDone(match, 3);
     // A peer's winning move: recorded, crowned, nothing credited, the match goes on.
     match.replay("q3player4", 1);
@@ -170,7 +170,7 @@ TEST(Winners, OnlineLeaversShortenTheMatch) {
     const Case cases[] = {{4, 2, true}, {4, 1, false}, {3, 1, true}, {3, 2, false}, {2, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.players) + " players, " + std::to_string(c.left) + " gone");
-        Match match({.gameType = "PWF", .players = c.players, .team = "none"});
+        Match match({.gameType = "PWF", .players = c.players, .teams = "none"});
         auto& ctl = match.controller();
         bool* flags[3] = {&ctl.isRealUser2Left, &ctl.isRealUser4Left, &ctl.isRealUser3Left};
         for (int i = 0; i < c.left; ++i) *flags[i] = true;
