@@ -1,0 +1,68 @@
+// Key-value store reads and writes by key text, the way scripts call it: literal keys
+// in a store holding a match's worth of keys.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/key_value_store.hpp"
+#include "engine/log.hpp"
+
+namespace {
+
+constexpr const char* kHot[] = {"turnFor", "gameType", "diceScore", "isFirstTurnUser1", "isFirstTurnUser2",
+                                "isFirstTurnUser3", "isFirstTurnUser4", "lastMovedPlayerName", "turnForPrev",
+                                "singleOrTeamGameType", "isLastPlayerDied", "turnForPrevToPrev"};
+constexpr int kHotCount = sizeof kHot / sizeof kHot[0];
+
+// The hot keys among a hundred others.
+void fill(engine::KeyValueStore& store) {
+    for (int i = 0; i < 100; ++i) store.setInt("otherKey" + std::to_string(i), i);
+    for (int i = 0; i < kHotCount; ++i) store.setString(kHot[i], "user" + std::to_string(i % 4 + 1));
+    store.setInt("diceScore", 6);
+}
+
+void BM_ReadByText(benchmark::State& state) {
+    engine::Log log;
+    engine::KeyValueStore store(std::nullopt, log);
+    fill(store);
+    for (auto _ : state)
+        for (const char* key : kHot) {
+            benchmark::DoNotOptimize(store.is(key, "user2"));
+            benchmark::DoNotOptimize(store.getInt(key));
+        }
+    state.SetItemsProcessed(state.iterations() * kHotCount * 2);
+}
+BENCHMARK(BM_ReadByText);
+
+void BM_WriteByText(benchmark::State& state) {
+    engine::Log log;
+    engine::KeyValueStore store(std::nullopt, log);
+    fill(store);
+    int n = 0;
+    for (auto _ : state) {
+        store.setInt("diceScore", ++n & 7);
+        store.setString("turnFor", n & 1 ? "user1" : "user2");
+        store.setString("lastMovedPlayerName", "q1player1");
+    }
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+BENCHMARK(BM_WriteByText);
+
+// Keys built at run time, in one reused buffer: no two calls share the text's address.
+void BM_ReadByBuiltText(benchmark::State& state) {
+    engine::Log log;
+    engine::KeyValueStore store(std::nullopt, log);
+    fill(store);
+    std::string key;
+    for (auto _ : state)
+        for (int seat = 1; seat <= 4; ++seat) {
+            key.assign("isFirstTurnUser").push_back(static_cast<char>('0' + seat));
+            benchmark::DoNotOptimize(store.is(key, "user1"));
+        }
+    state.SetItemsProcessed(state.iterations() * 4);
+}
+BENCHMARK(BM_ReadByBuiltText);
+
+}  // namespace
+
+BENCHMARK_MAIN();
