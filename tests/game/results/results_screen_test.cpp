@@ -206,7 +206,7 @@ TEST(ResultsScreenOnline, CreditPopupAndMenuButton) {
         EXPECT_EQ(posts[0].field("winnerType"), c.kind);
         EXPECT_EQ(posts[0].field("coinType"), "coin");
         EXPECT_EQ(r.game.store().getString("isWinnerCreditUpdated"), c.credited);
-        if (std::string(c.credited) { == "yes") EXPECT_EQ(r.game.store().getString("coins"), "1180"); }
+        if (std::string(c.credited) == "yes") { EXPECT_EQ(r.game.store().getString("coins"), "1180"); }
     }
 }
 
