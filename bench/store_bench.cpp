@@ -21,18 +21,37 @@ void fill(engine::KeyValueStore& store) {
     store.setInt("diceScore", 6);
 }
 
+// Literal keys at each call, as scripts write them.
 void BM_ReadByText(benchmark::State& state) {
     engine::Log log;
     engine::KeyValueStore store(std::nullopt, log);
     fill(store);
-    for (auto _ : state)
-        for (const char* key : kHot) {
-            benchmark::DoNotOptimize(store.is(key, "user2"));
-            benchmark::DoNotOptimize(store.getInt(key));
-        }
-    state.SetItemsProcessed(state.iterations() * kHotCount * 2);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.is("turnFor", "user2"));
+        benchmark::DoNotOptimize(store.is("gameType", "OMP"));
+        benchmark::DoNotOptimize(store.getInt("diceScore"));
+        benchmark::DoNotOptimize(store.is("isFirstTurnUser1", "true"));
+        benchmark::DoNotOptimize(store.is("isFirstTurnUser3", "true"));
+        benchmark::DoNotOptimize(store.view("lastMovedPlayerName"));
+        benchmark::DoNotOptimize(store.view("turnForPrev"));
+        benchmark::DoNotOptimize(store.is("singleOrTeamGameType", "team"));
+        benchmark::DoNotOptimize(store.is("isLastPlayerDied", "true"));
+        benchmark::DoNotOptimize(store.view("turnForPrevToPrev"));
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
 }
 BENCHMARK(BM_ReadByText);
+
+// Keys from a table: their lengths are known at run time only.
+void BM_ReadByTextFromATable(benchmark::State& state) {
+    engine::Log log;
+    engine::KeyValueStore store(std::nullopt, log);
+    fill(store);
+    for (auto _ : state)
+        for (const char* key : kHot) benchmark::DoNotOptimize(store.is(key, "user2"));
+    state.SetItemsProcessed(state.iterations() * kHotCount);
+}
+BENCHMARK(BM_ReadByTextFromATable);
 
 void BM_WriteByText(benchmark::State& state) {
     engine::Log log;
