@@ -82,6 +82,30 @@ void BM_ReadByBuiltText(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadByBuiltText);
 
+// The same reads as BM_ReadByText through handles made once.
+void BM_ReadByKey(benchmark::State& state) {
+    engine::Log log;
+    engine::KeyValueStore store(std::nullopt, log);
+    fill(store);
+    const auto k = store.keys({"turnFor", "gameType", "diceScore", "isFirstTurnUser1", "isFirstTurnUser3",
+                               "lastMovedPlayerName", "turnForPrev", "singleOrTeamGameType", "isLastPlayerDied",
+                               "turnForPrevToPrev"});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.is(k[0], "user2"));
+        benchmark::DoNotOptimize(store.is(k[1], "OMP"));
+        benchmark::DoNotOptimize(store.getInt(k[2]));
+        benchmark::DoNotOptimize(store.is(k[3], "true"));
+        benchmark::DoNotOptimize(store.is(k[4], "true"));
+        benchmark::DoNotOptimize(store.view(k[5]));
+        benchmark::DoNotOptimize(store.view(k[6]));
+        benchmark::DoNotOptimize(store.is(k[7], "team"));
+        benchmark::DoNotOptimize(store.is(k[8], "true"));
+        benchmark::DoNotOptimize(store.view(k[9]));
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_ReadByKey);
+
 }  // namespace
 
 BENCHMARK_MAIN();
