@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -137,15 +139,15 @@ void KeyValueStore::parse(const std::string& text) {
                    what + "; left out");
     };
     for (auto& [key, v] : doc["strings"].items()) {
-        if (v.is_string()) values_[key] = std::move(v.get_ref<std::string&>());
+        if (v.is_string()) at(this->key(key)).value = std::move(v.get_ref<std::string&>());
         else leaveOut(key, "strings", "not a text");
     }
     for (auto& [key, v] : doc["ints"].items()) {
-        if (auto i = intFromJson(v)) values_[key] = *i;
+        if (auto i = intFromJson(v)) at(this->key(key)).value = *i;
         else leaveOut(key, "ints", "not a 32-bit integer");
     }
     for (auto& [key, v] : doc["floats"].items()) {
-        if (auto f = floatFromJson(v)) values_[key] = *f;
+        if (auto f = floatFromJson(v)) at(this->key(key)).value = *f;
         else leaveOut(key, "floats", "not a float");
     }
 }
@@ -169,64 +171,61 @@ void KeyValueStore::setAside(const std::string& why) {
     }
 }
 
-KeyValueStore::Map::value_type* KeyValueStore::lookupByHash(std::string_view key, CachedLookup* set) const {
-    auto it = const_cast<Map&>(values_).find(key);
-    if (it == values_.end()) return nullptr;
-    set[1] = set[0];
-    set[0] = {key.data(), key.size(), &*it};  // elements keep their address until erased
-    return &*it;
+void storeMisuse(const char* what) {
+    std::fprintf(stderr, "KeyValueStore misuse: %s\n", what);
+    std::abort();
 }
 
-void KeyValueStore::forgetLookups() const { lookups_.fill({}); }
+const KeyValueStore::Slot KeyValueStore::kAbsent{};
 
-template <class T>
-void KeyValueStore::put(std::string_view key, T value) {
-    if (auto* e = lookup(key)) e->second = std::move(value);
-    else values_.emplace(std::string(key), std::move(value));
-    touch();
+uint32_t KeyValueStore::add(std::string_view name) {
+    if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+    const uint32_t i = size_++;
+    slot(i).name.assign(name);
+    if (size_ * 2 > buckets_.size()) {
+        std::vector<Bucket> old(buckets_.size() * 2);
+        old.swap(buckets_);
+        for (const Bucket& b : old)
+            if (b.index != StoreKey::kNone) place(b);
+    }
+    place({hashOf(name), i});
+    return i;
 }
 
-void KeyValueStore::putString(std::string_view key, std::string_view value) {
-    if (auto* e = lookup(key)) e->second = std::string(value);
-    else values_.emplace(std::string(key), std::string(value));
-    touch();
+void KeyValueStore::place(Bucket bucket) {
+    const size_t mask = buckets_.size() - 1;
+    size_t b = bucket.hash & mask;
+    while (buckets_[b].index != StoreKey::kNone) b = (b + 1) & mask;
+    buckets_[b] = bucket;
 }
-template void KeyValueStore::put<int>(std::string_view key, int value);  // a new or retyped int key
-void KeyValueStore::setFloat(std::string_view key, float value) { put(key, value); }
 
-std::string KeyValueStore::getString(std::string_view key, const std::string& fallback) const {
-    const auto* e = lookup(key);
-    if (!e) return fallback;
-    const auto* v = std::get_if<std::string>(&e->second);
+std::string KeyValueStore::getString(std::string_view name, const std::string& fallback) const {
+    const auto* v = std::get_if<std::string>(&slotOf(name).value);
     return v ? *v : fallback;
 }
 
-float KeyValueStore::getFloat(std::string_view key, float fallback) const {
-    const auto* e = lookup(key);
-    if (!e) return fallback;
-    const auto* v = std::get_if<float>(&e->second);
-    return v ? *v : fallback;
-}
-
-void KeyValueStore::deleteKey(std::string_view key) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return;
-    forgetLookups();
-    values_.erase(it);
-    touch();
+void KeyValueStore::deleteKey(std::string_view name) {
+    const uint32_t i = find(name);
+    if (i != StoreKey::kNone) erase(slot(i));
 }
 
 void KeyValueStore::deleteAll() {
-    forgetLookups();
-    values_.clear();
-    touch();
+    for (uint32_t i = 0; i < size_; ++i) {
+        Slot& s = slot(i);
+        if (present(s)) erase(s);
+    }
+    dirty_ = true;
 }
 
 bool KeyValueStore::save() {
     if (!file_ || !dirty_) return true;
     if (!writable_) return false;
     json doc = {{"strings", json::object()}, {"ints", json::object()}, {"floats", json::object()}};
-    for (const auto& [key, value] : values_) {
+    for (uint32_t index = 0; index < size_; ++index) {
+        const Slot& s = slot(index);
+        if (!present(s)) continue;
+        const std::string& key = s.name;
+        const Value& value = s.value;
         std::string name = decodeUtf8(key);
         bool bad = name != key;
         if (const auto* s = std::get_if<std::string>(&value)) {

@@ -1,14 +1,18 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <variant>
+#include <vector>
+
+#include "engine/store_key.hpp"
 
 namespace engine {
 
@@ -22,51 +26,69 @@ class Log;
 // changes in memory, and save() reports false without writing.
 // Text that is not valid UTF-8 (in a key or a value) is written with each ill-formed part
 // replaced by U+FFFD; it reads back that way after a restart.
+//
+// Keys are interned: key(text) gives a StoreKey, and every operation takes either the key's
+// text or its StoreKey. By StoreKey an operation is an array index; by text it is one hash
+// lookup first.
 class KeyValueStore {
 public:
     KeyValueStore(std::optional<std::filesystem::path> folder, Log& log);
-    // A copy would share the lookup cache's pointers into the original's entries.
+    // Keys point into this store's slots.
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    void setString(std::string_view key, std::string_view value) {
-        if (auto* e = lookup(key))
-            if (auto* text = std::get_if<std::string>(&e->second)) {
-                if (*text != value) text->assign(value);  // in its own buffer
-                touch();
-                return;
-            }
-        putString(key, value);
+    // The key with this text, made once and then the same for the store's life.
+    [[gnu::always_inline]] StoreKey key(std::string_view name) {
+        const uint32_t i = find(name);
+        return handle(i != StoreKey::kNone ? i : add(name));
     }
-    void setInt(std::string_view key, int value) {
-        if (auto* e = lookup(key))
-            if (auto* number = std::get_if<int>(&e->second)) {
-                *number = value;
-                touch();
-                return;
-            }
-        put(key, value);
+    // Keys for several texts at once: `auto seats = store.keys({"isFirstTurnUser1", ...});`
+    template <size_t N>
+    std::array<StoreKey, N> keys(const std::string_view (&names)[N]) {
+        std::array<StoreKey, N> out;
+        for (size_t i = 0; i < N; ++i) out[i] = key(names[i]);
+        return out;
     }
-    void setFloat(std::string_view key, float value);
-    std::string getString(std::string_view key) const { return std::string(view(key)); }
-    std::string getString(std::string_view key, const std::string& fallback) const;
-    // The stored text without a copy ("" for a key never written or of another type); valid
-    // until that key is next written or deleted.
-    std::string_view view(std::string_view key) const {
-        const auto* e = lookup(key);
-        const auto* v = e ? std::get_if<std::string>(&e->second) : nullptr;
-        return v ? std::string_view(*v) : std::string_view();
+
+    void setString(StoreKey key, std::string_view value) {
+        Slot& s = at(key);
+        if (auto* text = std::get_if<std::string>(&s.value)) {
+            if (!same(*text, value)) text->assign(value);  // in its own buffer
+        } else {
+            s.value.emplace<std::string>(value);
+        }
+        wrote(s);
     }
-    // Whether the key holds exactly this text.
-    bool is(std::string_view key, std::string_view text) const { return view(key) == text; }
-    int getInt(std::string_view key, int fallback = 0) const {
-        const auto* e = lookup(key);
-        const auto* v = e ? std::get_if<int>(&e->second) : nullptr;
+    void setInt(StoreKey key, int value) { set(at(key), value); }
+    void setFloat(StoreKey key, float value) { set(at(key), value); }
+    std::string getString(StoreKey key) const { return std::string(text(at(key))); }
+    std::string getString(StoreKey key, const std::string& fallback) const {
+        const auto* v = std::get_if<std::string>(&at(key).value);
         return v ? *v : fallback;
     }
-    float getFloat(std::string_view key, float fallback = 0.0f) const;
-    bool hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
-    void deleteKey(std::string_view key);
+    // The stored text without a copy ("" for a key never written or of another type); valid
+    // until that key is next written or deleted (checked in debug builds).
+    StoreText view(StoreKey key) const { return viewOf(at(key)); }
+    // Whether the key holds exactly this text.
+    bool is(StoreKey key, std::string_view text) const { return same(KeyValueStore::text(at(key)), text); }
+    int getInt(StoreKey key, int fallback = 0) const { return get(at(key), fallback); }
+    float getFloat(StoreKey key, float fallback = 0.0f) const { return get(at(key), fallback); }
+    bool hasKey(StoreKey key) const { return present(at(key)); }
+    void deleteKey(StoreKey key) { erase(at(key)); }
+
+    // The same by the key's text. Reading or deleting a key never written adds nothing.
+    [[gnu::always_inline]] void setString(std::string_view name, std::string_view value) { setString(key(name), value); }
+    [[gnu::always_inline]] void setInt(std::string_view name, int value) { setInt(key(name), value); }
+    [[gnu::always_inline]] void setFloat(std::string_view name, float value) { setFloat(key(name), value); }
+    [[gnu::always_inline]] std::string getString(std::string_view name) const { return std::string(text(slotOf(name))); }
+    std::string getString(std::string_view name, const std::string& fallback) const;
+    [[gnu::always_inline]] StoreText view(std::string_view name) const { return viewOf(slotOf(name)); }
+    [[gnu::always_inline]] bool is(std::string_view name, std::string_view text) const { return same(KeyValueStore::text(slotOf(name)), text); }
+    [[gnu::always_inline]] int getInt(std::string_view name, int fallback = 0) const { return get(slotOf(name), fallback); }
+    [[gnu::always_inline]] float getFloat(std::string_view name, float fallback = 0.0f) const { return get(slotOf(name), fallback); }
+    [[gnu::always_inline]] bool hasKey(std::string_view name) const { return present(slotOf(name)); }
+    void deleteKey(std::string_view name);
+    // Every key becomes absent; their StoreKeys stay valid.
     void deleteAll();
 
     // Writes the file now when there are unsaved changes. Returns false when the write failed
@@ -81,71 +103,120 @@ public:
     std::optional<std::filesystem::path> file() const { return file_; }
 
 private:
-    using Value = std::variant<std::string, int, float>;
+    using Value = std::variant<std::monostate, std::string, int, float>;  // monostate: absent
+    struct Slot {
+        Value value;
+        std::string name;
+#ifndef NDEBUG
+        uint32_t generation = 0;  // counts writes and deletes, for StoreText's check
+#endif
+    };
+    // Slots live in fixed chunks, so a new key never moves another's text.
+    static constexpr uint32_t kChunkBits = 6;
+    static constexpr uint32_t kChunk = 1u << kChunkBits;
+    // A key text's hash and its slot; kNone marks a free bucket.
+    struct Bucket {
+        uint32_t hash = 0;
+        uint32_t index = StoreKey::kNone;
+    };
+
+    [[gnu::always_inline]] Slot& slot(uint32_t i) const { return chunks_[i >> kChunkBits][i & (kChunk - 1)]; }
+    [[gnu::always_inline]] Slot& at(StoreKey key) const {
+#ifndef NDEBUG
+        if (key.store_ != this || key.index_ >= size_) storeMisuse("a StoreKey used on a store that did not make it");
+#endif
+        return slot(key.index_);
+    }
+    StoreKey handle(uint32_t i) const { return StoreKey(i, this); }
+    // Keys are short texts: hashed eight bytes at a time (the last load may overlap), inline.
+    static uint64_t load(const char* p, size_t n) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        return w;
+    }
+    static uint64_t mix(uint64_t a, uint64_t b) {
+        const unsigned __int128 m = static_cast<unsigned __int128>(a ^ 0x9E3779B97F4A7C15ull) * (b ^ 0xD6E8FEB86659FD93ull);
+        return static_cast<uint64_t>(m) ^ static_cast<uint64_t>(m >> 64);
+    }
+    [[gnu::always_inline]] static uint32_t hashOf(std::string_view name) {
+        const char* p = name.data();
+        const size_t n = name.size();
+        uint64_t h = n;
+        if (n >= 8) {
+            for (size_t i = 0; i + 8 < n; i += 8) h = mix(h, load(p + i, 8));
+            h = mix(h, load(p + n - 8, 8));
+        } else if (n >= 4) {
+            h = mix(h, load(p, 4) << 32 | load(p + n - 4, 4));
+        } else {
+            h = mix(h, load(p, n));
+        }
+        return static_cast<uint32_t>(mix(h, n));
+    }
+    // Equal texts; with a literal's length known here, the compiler compares inline.
+    [[gnu::always_inline]] static bool same(std::string_view a, std::string_view b) {
+        return a.size() == b.size() && (b.empty() || std::memcmp(a.data(), b.data(), b.size()) == 0);
+    }
+    [[gnu::always_inline]] uint32_t find(std::string_view name) const {
+        const uint32_t h = hashOf(name);
+        const size_t mask = buckets_.size() - 1;
+        for (size_t b = h & mask;; b = (b + 1) & mask) {
+            const Bucket& bucket = buckets_[b];
+            if (bucket.index == StoreKey::kNone) return StoreKey::kNone;
+            if (bucket.hash == h && same(slot(bucket.index).name, name)) return bucket.index;
+        }
+    }
+    // The key's slot, or an absent one for a text never made a key.
+    [[gnu::always_inline]] const Slot& slotOf(std::string_view name) const {
+        const uint32_t i = find(name);
+        return i != StoreKey::kNone ? slot(i) : kAbsent;
+    }
+    uint32_t add(std::string_view name);
+    void place(Bucket bucket);
+
+    static std::string_view text(const Slot& s) {
+        const auto* v = std::get_if<std::string>(&s.value);
+        return v ? std::string_view(*v) : std::string_view();
+    }
+    static StoreText viewOf(const Slot& s) {
+        const auto* v = std::get_if<std::string>(&s.value);
+#ifdef NDEBUG
+        return v ? std::string_view(*v) : std::string_view();
+#else
+        return v ? StoreText(*v, &s.generation) : StoreText();
+#endif
+    }
+    template <class T>
+    static T get(const Slot& s, T fallback) {
+        const auto* v = std::get_if<T>(&s.value);
+        return v ? *v : fallback;
+    }
+    static bool present(const Slot& s) { return !std::holds_alternative<std::monostate>(s.value); }
+    template <class T>
+    void set(Slot& s, T value) {
+        s.value = value;
+        wrote(s);
+    }
+    void erase(Slot& s) {
+        if (!present(s)) return;
+        s.value.emplace<std::monostate>();
+        wrote(s);
+    }
+    void wrote([[maybe_unused]] Slot& s) {
+#ifndef NDEBUG
+        ++s.generation;
+#endif
+        dirty_ = true;
+    }
+
     void load();
     void parse(const std::string& text);
     void setAside(const std::string& why);
-    void putString(std::string_view key, std::string_view value);
     void flushIfDue(double now);
-    void touch() { dirty_ = true; }
 
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view k) const noexcept { return std::hash<std::string_view>{}(k); }
-    };
-    template <class T>
-    void put(std::string_view key, T value);
-    using Map = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
-    // Scripts read the same literal keys over and over: a small cache by the key text's
-    // address skips hashing (the entry is checked against the key's text before use).
-    struct CachedLookup {
-        const char* data = nullptr;
-        size_t size = 0;
-        Map::value_type* entry = nullptr;
-    };
-    // Two ways per set, the most recent first, so two hot keys that meet in a set both stay.
-    Map::value_type* lookup(std::string_view key) const {
-        const auto address = reinterpret_cast<uintptr_t>(key.data()) ^ key.size();
-        CachedLookup* set = &lookups_[((address * 0x9E3779B97F4A7C15ull) >> 55) * 2];
-        if (set[0].data == key.data() && set[0].size == key.size() && set[0].entry && sameText(set[0].entry->first, key))
-            return set[0].entry;
-        if (set[1].data == key.data() && set[1].size == key.size() && set[1].entry && sameText(set[1].entry->first, key)) {
-            std::swap(set[0], set[1]);
-            return set[0].entry;
-        }
-        return lookupByHash(key, set);
-    }
-    Map::value_type* lookupByHash(std::string_view key, CachedLookup* set) const;
-    void forgetLookups() const;
-    // Keys are short: compared a word at a time (overlapping loads), without a call.
-    static uint32_t half(const char* p) {
-        uint32_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    }
-    static uint64_t word(const char* p) {
-        uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    }
-    static bool sameText(const std::string& a, std::string_view b) {
-        const size_t n = b.size();
-        if (a.size() != n) return false;
-        const char* p = a.data();
-        const char* q = b.data();
-        if (n < 8) {
-            if (n >= 4) return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
-            for (size_t i = 0; i < n; ++i)
-                if (p[i] != q[i]) return false;
-            return true;
-        }
-        size_t i = 0;
-        for (; i + 8 < n; i += 8)
-            if (word(p + i) != word(q + i)) return false;
-        return word(p + n - 8) == word(q + n - 8);
-    }
-    Map values_;
-    mutable std::array<CachedLookup, 1024> lookups_{};
+    static const Slot kAbsent;
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    uint32_t size_ = 0;
+    std::vector<Bucket> buckets_ = std::vector<Bucket>(64);  // a power of two, at most half full
     std::optional<std::filesystem::path> file_;
     Log& log_;
     bool writable_ = true;  // false: the file on disk is left alone this run

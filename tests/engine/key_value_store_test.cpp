@@ -52,7 +52,7 @@ int linesWith(const engine::Log& log, std::string_view text) {
 }
 
 static_assert(!std::is_copy_constructible_v<engine::KeyValueStore> && !std::is_copy_assignable_v<engine::KeyValueStore>,
-              "a copy would share the original's lookup cache");
+              "a copy's table would point into the original's slots");
 
 TEST(KeyValueStore, ValuesAndDefaultsByType) {
     engine::Log log;
@@ -455,5 +455,213 @@ TEST(KeyValueStore, KeysAreMatchedByTextWhateverBufferHoldsThem) {
     store.deleteAll();
     EXPECT_EQ(store.getInt(literal), 0);
 }
+
+}  // namespace
+
+namespace {
+
+// prefs.json as the store wrote it before keys were interned: keys sorted within each
+// section, one space of indent, non-finite floats by name, bad UTF-8 replaced.
+const char* const kSavedFile = R"({
+ "floats": {
+  "far": "-Infinity",
+  "half": 0.5,
+  "nan": "NaN"
+ },
+ "ints": {
+  "coins": 1180,
+  "diceScore": 6,
+  "min": -2147483648
+ },
+ "strings": {
+  "": "empty key",
+  "gameType": "OMP",
+  "name": "Ann)" "\xC3\xA9\xEF\xBF\xBD" R"(",
+  "turnFor": "user2",
+  "zeta": ""
+ }
+})";
+
+// Written in an order unlike the file's, with a deletion and retyped keys on the way.
+void writeTheSavedValues(engine::KeyValueStore& store) {
+    store.setString("zeta", "");
+    store.setInt("diceScore", 6);
+    store.setString("turnFor", "user1");
+    store.setFloat("nan", std::nanf(""));
+    store.setString("coins", "1000");
+    store.setInt("coins", 1180);
+    store.setString("gone", "x");
+    store.setString("name", "Ann\xC3\xA9\xC3");
+    store.setFloat("half", 0.5f);
+    store.setInt("min", std::numeric_limits<int>::min());
+    store.deleteKey("gone");
+    store.setString("", "empty key");
+    store.setFloat("far", -std::numeric_limits<float>::infinity());
+    store.setString("gameType", "OMP");
+    store.setString("turnFor", "user2");
+}
+
+TEST(KeyValueStore, TheFileKeepsItsBytes) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.json";
+    {
+        engine::Log log;
+        engine::KeyValueStore store(dir.path(), log);
+        writeTheSavedValues(store);
+        ASSERT_TRUE(store.save());
+        EXPECT_EQ(readFile(file), kSavedFile);
+    }
+    std::ofstream(file, std::ios::trunc | std::ios::binary) << kSavedFile;
+    engine::Log log;
+    engine::KeyValueStore store(dir.path(), log);
+    EXPECT_EQ(store.getInt("coins"), 1180);
+    store.setString("turnFor", "user2");  // unchanged, but the store has changes to save
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(readFile(file), kSavedFile) << "what is loaded is written back the same";
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(KeyValueStore, AKeysHandleReadsAndWritesWhatItsTextDoes) {
+    engine::Log log;
+    engine::KeyValueStore store(std::nullopt, log);
+    const engine::StoreKey s = store.key("s"), i = store.key("i"), f = store.key("f"), never = store.key("never");
+    EXPECT_EQ(store.key("s"), s) << "one handle per text";
+    EXPECT_FALSE(s == i);
+    EXPECT_FALSE(store.hasKey(never)) << "making a handle writes nothing";
+    EXPECT_FALSE(store.hasKey("never"));
+
+    store.setString(s, "text");
+    store.setInt("i", -42);
+    store.setFloat(f, 2.5f);
+    struct Case {
+        const char* name;
+        engine::StoreKey key;
+    };
+    for (const Case& c : {Case{"s", s}, Case{"i", i}, Case{"f", f}, Case{"never", never}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(store.getString(c.key), store.getString(c.name));
+        EXPECT_EQ(store.getString(c.key, "fb"), store.getString(c.name, "fb"));
+        EXPECT_EQ(store.view(c.key), store.view(c.name));
+        EXPECT_EQ(store.is(c.key, "text"), store.is(c.name, "text"));
+        EXPECT_EQ(store.getInt(c.key, 9), store.getInt(c.name, 9));
+        EXPECT_EQ(store.getFloat(c.key, 9.0f), store.getFloat(c.name, 9.0f));
+        EXPECT_EQ(store.hasKey(c.key), store.hasKey(c.name));
+    }
+    EXPECT_EQ(store.getString("s"), "text");
+    EXPECT_EQ(store.getInt(i), -42);
+    EXPECT_EQ(store.getFloat("f"), 2.5f);
+    EXPECT_EQ(store.getString(never, "fb"), "fb");
+
+    store.setString(i, "now a string");  // a write by handle replaces the type too
+    EXPECT_EQ(store.getInt("i", 9), 9);
+    EXPECT_EQ(store.view("i"), "now a string");
+    store.setString(s, std::string(40, 'x'));
+    EXPECT_EQ(store.view("s"), std::string(40, 'x'));
+    store.setString("s", "abc");
+    EXPECT_EQ(store.view(s), "abc");
+
+    // A family of keys kept as a table.
+    const auto firstTurn = store.keys({"isFirstTurnUser1", "isFirstTurnUser2", "isFirstTurnUser3", "isFirstTurnUser4"});
+    static_assert(std::is_same_v<decltype(firstTurn), const std::array<engine::StoreKey, 4>>);
+    for (int seat = 1; seat <= 4; ++seat) store.setString(firstTurn[seat - 1], seat % 2 ? "true" : "false");
+    for (int seat = 1; seat <= 4; ++seat)
+        EXPECT_EQ(store.is("isFirstTurnUser" + std::to_string(seat), "true"), seat % 2 == 1) << seat;
+}
+
+TEST(KeyValueStore, HandlesOutliveDeletionAndReadAReloadedFile) {
+    Harness game;
+    engine::KeyValueStore& store = game.store();
+    const engine::StoreKey coins = store.key("coins"), name = store.key("name");
+    store.setInt(coins, 5);
+    store.setString(name, "Ann");
+    store.deleteKey(coins);
+    EXPECT_FALSE(store.hasKey(coins));
+    EXPECT_FALSE(store.hasKey("coins"));
+    EXPECT_EQ(store.getInt(coins, -1), -1);
+    store.setInt(coins, 7);
+    EXPECT_EQ(store.getInt("coins"), 7);
+    store.deleteAll();
+    EXPECT_FALSE(store.hasKey(name));
+    EXPECT_EQ(store.view(name), "");
+    store.setString(name, "Bea");
+    store.setInt("coins", 9);
+    EXPECT_EQ(store.getString(name), "Bea");
+    EXPECT_EQ(store.getInt(coins), 9);
+    store.deleteKey(store.key("unwritten"));
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(nlohmann::json::parse(readFile(game.dataFolder() / "prefs.json")),
+              nlohmann::json::parse(R"({"strings": {"name": "Bea"}, "ints": {"coins": 9}, "floats": {}})"))
+        << "deleted and never-written keys are not in the file";
+
+    game.restart();
+    const engine::StoreKey again = game.store().key("name");
+    EXPECT_EQ(game.store().getString(again), "Bea");
+    EXPECT_EQ(game.store().getInt(game.store().key("coins")), 9);
+}
+
+// Short texts live inside the slot: new keys must never move a slot that a view points into.
+TEST(KeyValueStore, AViewStaysValidWhileOtherKeysAreAddedAndWritten) {
+    engine::Log log;
+    engine::KeyValueStore store(std::nullopt, log);
+    store.setString("turnFor", "user2");
+    const std::string_view turnFor = store.view("turnFor");
+    std::vector<engine::StoreKey> added;
+    for (int n = 0; n < 1000; ++n) {
+        added.push_back(store.key("key" + std::to_string(n)));
+        store.setString(added.back(), "v" + std::to_string(n));
+    }
+    EXPECT_EQ(turnFor, "user2");
+    for (int n = 0; n < 1000; n += 97) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(store.key("key" + std::to_string(n)), added[static_cast<size_t>(n)]);
+        EXPECT_EQ(store.getString("key" + std::to_string(n)), "v" + std::to_string(n));
+    }
+}
+
+#ifndef NDEBUG
+TEST(KeyValueStoreDeathTest, MisuseAbortsInDebugBuilds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    engine::Log log;
+    engine::KeyValueStore store(std::nullopt, log), other(std::nullopt, log);
+    const engine::StoreKey mine = store.key("turnFor");
+    other.key("turnFor");  // the same index in the other store
+    EXPECT_DEATH(other.getString(mine), "StoreKey used on a store that did not make it");
+    EXPECT_DEATH(other.setInt(mine, 1), "StoreKey used on a store that did not make it");
+    EXPECT_DEATH(store.hasKey(engine::StoreKey()), "StoreKey used on a store that did not make it");
+
+    store.setString(mine, "user2");
+    struct Case {
+        const char* write;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"the same text again", [&] { store.setString("turnFor", "user2"); }},
+        {"other text", [&] { store.setString(mine, "user3"); }},
+        {"an int", [&] { store.setInt("turnFor", 3); }},
+        {"deleteKey", [&] { store.deleteKey(mine); }},
+        {"deleteAll", [&] { store.deleteAll(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        store.setString(mine, "user2");
+        const engine::StoreText text = store.view(mine);
+        store.setString("gameType", "OMP");  // another key: the text is still good
+        EXPECT_EQ(text, "user2");
+        EXPECT_DEATH(
+            {
+                c.act();
+                [[maybe_unused]] const std::string_view stale = text;
+            },
+            "used after its key was written or deleted");
+    }
+    const engine::StoreText never = store.view("never");
+    store.setString("never", "now");
+    EXPECT_EQ(never, "") << "text of a key never written is not in the store";
+}
+#endif
 
 }  // namespace
