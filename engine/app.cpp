@@ -37,7 +37,8 @@ void App::runFrame() {
             if (GameObject* o = s->find(name))
                 if (auto* b = o->get<Button>()) b->userClick();
         }
-    for (auto& p : pumps_) p.pump();
+    // By index: a pump may add another.
+    for (size_t i = 0; i < pumps_.size(); ++i) pumps_[i].pump();
     if ((s = scene())) {
         s->runStarts();
         s->runUpdates();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -95,7 +96,7 @@ private:
     Resources resources_;
     Application application_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
-    std::vector<Pump> pumps_;
+    std::deque<Pump> pumps_;  // a pump added while another runs leaves that one in place
     bool inFrame_ = false;
     SceneManager scenes_;  // last: scenes go before the services they use
 };

@@ -34,6 +34,9 @@ void GameController::start() {
     s.setString("winner_credit_game_type", "none");
     s.setString("winner_credit_numofplayers", "0");
     s.setString("winner_credit_winnerType", "none");
+    // No owed record of this match yet: a late answer to an earlier one leaves it alone.
+    s.setString("winner_credit_record", "");
+    s.setString("winner_credit_u_id", "");
     s.setString("winningUser", "none");
     s.setString("winningUser2", "none");
     // App-wide, so it outlives the scene: nothing of this match has been credited yet.

@@ -21,8 +21,6 @@ struct AppState {
 
     // The token walk credited the local first winner of this match; reset when a match starts.
     bool isFirstWinnerCredited = false;
-    // A prize credit of this match is being posted (at most one at a time); reset when a match starts.
-    bool isWinnerCreditInFlight = false;
 
     // Requests whose reply writes the account record, numbered in the order they are sent
     // (AppPreferences::beginAccountRequest), and the newest ones whose record and whose bet

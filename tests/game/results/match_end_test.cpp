@@ -62,6 +62,8 @@ TEST(MatchEndResults, EachMatchKindEndsOnItsLayout) {
         server.reply("update_coins_new.php", {200, R"({"res":"success","user_info":{"coins":"2800"}})"});
         auto& s = match.game.store();
         s.setString("u_f_name", "Me");
+        s.setString("isLoggedIn", "true");
+        s.setString("u_id", "42");
         s.setInt("betAmount", 1000);
         s.setInt("betAmountDeduction2P", 10);
         match.controller().user3Name = "Rival";

@@ -41,6 +41,7 @@ struct Results : PlayScene {
         s.setInt("SecondWinnerAmount3P", 20);
         s.setInt("SecondWinnerAmount4P", 25);
         s.setString("isWinnerCreditUpdated", "no");
+        s.setString("isLoggedIn", "true");
         auto& c = controller();
         c.user2Name = "Two", c.user3Name = "Three", c.user4Name = "Four";
         c.user2ProfilePic = "2", c.user3ProfilePic = "3", c.user4ProfilePic = "44";

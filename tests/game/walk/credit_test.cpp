@@ -5,7 +5,9 @@
 
 #include "engine/app.hpp"
 #include "engine/key_value_store.hpp"
+#include "engine/scene.hpp"
 #include "game/mainscene/backend/app_preferences.hpp"
+#include "game/mainscene/backend/prize_credit.hpp"
 #include "game/match/panel_opener2.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/build_settings.hpp"
@@ -34,6 +36,7 @@ struct CreditMatch {
         settings.set("probeUrl", server.root() + "probe");
         game::AppPreferences::setApiServicesPreferences(app);
         auto& s = match.game.store();
+        s.setString("isLoggedIn", "true");
         s.setString("u_id", "77");
         s.setInt("betAmount", 500);
         s.setInt("betAmountDeduction4P", 10);
@@ -51,6 +54,7 @@ struct CreditMatch {
     bool runUntil(const std::function<bool()>& done, double realSeconds = 10) {
         return testing_support::runUntil(match.game, done, realSeconds);
     }
+    bool busy() { return game::PrizeCredit::of(match.game.app()).busy(); }
     size_t posts() const { return server.requestsTo("update_coins_new.php").size(); }
     size_t refreshes() const { return server.requestsTo("checkGuestLoginNew.php").size(); }
     // The quit popup's refresh of the user record.
@@ -156,7 +160,7 @@ TEST(FirstWinnerCredit, APrizeThatDoesNotGoThroughStaysOwed) {
         std::ifstream file(*m.store().file());
         const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_NE(saved.find("winner_credit_winnerType"), std::string::npos);
-        EXPECT_TRUE(m.runUntil([&] { return !m.match.game.app().state<game::AppState>().isWinnerCreditInFlight; }));
+        EXPECT_TRUE(m.runUntil([&] { return !m.busy(); }));
         EXPECT_EQ(m.posts(), c.posts);
         m.expectOwed();
         // Still owed after the app is restarted, for the main scene's retry.
@@ -189,17 +193,43 @@ TEST(FirstWinnerCredit, OneRequestPerMatchAndTheReplyAppliedOnce) {
     EXPECT_EQ(m.posts(), 1u);
 }
 
-TEST(FirstWinnerCredit, LeavingTheSceneBeforeTheReplyLeavesThePrizeOwed) {
+TEST(FirstWinnerCredit, APostLeftInFlightByLeavingTheSceneIsAppliedToItsRecord) {
+    CreditMatch m;
+    m.match.game.addScene("Elsewhere", [](engine::Scene& s) { s.create("Nothing"); });
+    m.server.reply("probe", {200, "ok"});
+    m.server.reply("update_coins_new.php", {200, kSuccess, 0.5});
+    m.win();
+    ASSERT_TRUE(m.runUntil([&] { return m.posts() == 1; }));
+    const std::string record = m.store().getString("winner_credit_record");
+    EXPECT_FALSE(record.empty());
+    EXPECT_EQ(m.store().getString("winner_credit_u_id"), "77");
+    m.match.game.load("Elsewhere");
+    ASSERT_TRUE(m.runUntil([&] { return m.store().getString("isWinnerCreditUpdated") == "yes"; }));
+    EXPECT_FALSE(m.busy());
+    m.match.game.runFor(1.0);
+    EXPECT_EQ(m.posts(), 1u);
+    EXPECT_EQ(m.store().getString("coins"), "9800");
+    EXPECT_EQ(m.store().getString("winner_credit_record"), record);
+    EXPECT_EQ(m.store().getString("winner_credit_coins_amount"), "1800");
+}
+
+TEST(FirstWinnerCredit, ALateAnswerLeavesTheNextMatchsRecordAlone) {
     CreditMatch m;
     m.server.reply("probe", {200, "ok"});
     m.server.reply("update_coins_new.php", {200, kSuccess, 0.5});
     m.win();
     ASSERT_TRUE(m.runUntil([&] { return m.posts() == 1; }));
     m.match.game.load("PlayScene");  // the next match
-    m.match.game.runFor(1.0);
-    EXPECT_FALSE(m.match.game.app().state<game::AppState>().isWinnerCreditInFlight);
+    m.match.game.runFrames(2);
     EXPECT_FALSE(m.match.game.app().state<game::AppState>().isFirstWinnerCredited);
+    EXPECT_EQ(m.store().getString("winner_credit_record"), "");
+    EXPECT_TRUE(m.busy());  // the earlier post still runs
+    ASSERT_TRUE(m.runUntil([&] { return !m.busy(); }));
+    EXPECT_EQ(m.posts(), 1u);
     EXPECT_EQ(m.store().getString("isWinnerCreditUpdated"), "no");
+    EXPECT_EQ(m.store().getString("winner_credit_record"), "");
+    EXPECT_EQ(m.store().getString("winner_credit_winnerType"), "none");
+    EXPECT_EQ(m.store().getString("coins"), "9800");  // the account is still the one that won it
 }
 
 TEST(FirstWinnerCredit, APeersWinOrAnOfflineWinCreditsNothing) {
@@ -267,7 +297,7 @@ TEST(FirstWinnerCredit, ACreditAnsweredAfterALaterRefreshStillMarksThePrizeCredi
     ASSERT_TRUE(m.runUntil([&] { return m.store().getString("isWinnerCreditUpdated") == "yes"; }));
     EXPECT_TRUE(m.logged(kOlderAccount));
     EXPECT_EQ(m.store().getString("coins"), "5000");
-    EXPECT_FALSE(m.match.game.app().state<game::AppState>().isWinnerCreditInFlight);
+    EXPECT_FALSE(m.busy());
     // The credit is on disk with the newer record.
     m.match.game.restart();
     EXPECT_EQ(m.store().getString("isWinnerCreditUpdated"), "yes");
