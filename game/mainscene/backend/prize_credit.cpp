@@ -104,8 +104,16 @@ void PrizeCredit::credit(const std::string& winnerType, int amount, std::weak_pt
 
 void PrizeCredit::creditOwed(const std::string& winnerType, std::weak_ptr<const void> owner, Done done) {
     auto& s = app_.store();
-    const std::string record = storedRecord();
+    std::string record = storedRecord();
     const auto reply = [&](Outcome o) { callIfAlive(owner, [&] { if (done) done(o); }); };
+    if (record.empty() && !s.is("isWinnerCreditUpdated", "yes") && s.hasKey("winner_credit_coins_amount") &&
+        !s.hasKey(kRecordUId) && s.is("isLoggedIn", "true")) {
+        // Owed from before records had ids: it belongs to the account logged in since.
+        record = newRecord();
+        s.setString(kRecord, record);
+        s.setString(kRecordUId, s.getString("u_id"));
+        s.save();
+    }
     if (record.empty()) {
         app_.log().write("PrizeCredit: no owed prize on record; nothing sent");
         return reply(Outcome::NothingOwed);

@@ -91,6 +91,26 @@ TEST_F(PrizeCreditTest, TheOwedPrizeIsPostedOnceAndItsSuccessApplied) {
     EXPECT_EQ(posts(), 1u);
 }
 
+TEST_F(PrizeCreditTest, APrizeOwedFromBeforeRecordsHadIdsIsPostedForTheLoggedInAccount) {
+    store().deleteKey("winner_credit_record");
+    store().deleteKey("winner_credit_u_id");
+    server.reply("update_coins_new.php", {200, kSuccess});
+    creditOwed();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(outcome, Outcome::Credited);
+    EXPECT_EQ(server.requestsTo("update_coins_new.php").size(), 1u);
+    EXPECT_EQ(store().getString("isWinnerCreditUpdated"), "yes");
+    EXPECT_EQ(store().getString("winner_credit_u_id"), "77");
+
+    // A match's reset record (no amount owed under an id) is not taken for such a prize.
+    outcome.reset();
+    store().setString("isWinnerCreditUpdated", "no");
+    store().setString("winner_credit_record", "");
+    creditOwed();
+    EXPECT_EQ(outcome, Outcome::NothingOwed);
+    EXPECT_EQ(server.requestsTo("update_coins_new.php").size(), 1u);
+}
+
 TEST_F(PrizeCreditTest, TheOwedAmountIsSentAsPlainDecimalTextOrNotAtAll) {
     struct Case {
         std::string stored, sent;  // sent "" = nothing posted
