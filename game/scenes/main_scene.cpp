@@ -140,9 +140,9 @@ void buildPopups(engine::Scene& s, const Canvases& c, PanelOpener& o) {
     shared.CheckingConnectionPanel = &panel(s, c.popups, "SharedCheckingConnectionPanel");
 }
 
-// The login form. LoginController, LoginCanvasInitialization and GuestLoginController are
-// attached to their objects here; GuestLoginController's object stays active on every canvas,
-// as the online entries find it by type.
+// The login form. The scripts LoginController, LoginCanvasInitialization and
+// GuestLoginController go on the objects of their names, added here. GuestLoginController's
+// object lies outside the canvases: the online entries find it by type from the main menu.
 void buildLoginCanvas(engine::Scene& s, const Canvases& c, PanelOpener& o) {
     c.login->add<engine::Image>();
     s.create("LoginCanvasInitialization", c.login);
@@ -165,7 +165,8 @@ void buildLoginCanvas(engine::Scene& s, const Canvases& c, PanelOpener& o) {
         ->addListener([&o] { o.startOpeningPanel(o.RegisterAccountPanel); });
 }
 
-// The main menu's header. MainSceneController is attached to its object here.
+// The main menu's header. The script MainSceneController goes on the object of its name,
+// added here, with these widgets and the three canvases as its references.
 void buildMainCanvas(engine::Scene& s, const Canvases& c) {
     c.main->add<engine::Image>();
     s.create("MainSceneController");
