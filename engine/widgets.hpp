@@ -61,11 +61,30 @@ public:
     bool enabled = true;
 };
 
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+
+// Where a text sits inside its rectangle.
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// An outline drawn around each glyph, offset by `distance`.
+struct TextOutline {
+    bool enabled = false;
+    Color color{0, 0, 0, 0.5f};
+    Vec2 distance{1, -1};
+    friend bool operator==(const TextOutline&, const TextOutline&) = default;
+};
+
+// A label. Headless, its looks are recorded and never drawn.
 class Text final : public Component {
 public:
     std::string text;
     Color color = Color::white();
     bool enabled = true;
+    std::string font;  // resource path; empty: the built-in font
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    TextOutline outline;
 };
 
 // Number of UTF-16 code units of a UTF-8 text (the platform's length of a string).

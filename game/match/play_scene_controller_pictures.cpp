@@ -5,18 +5,18 @@
 #include "engine/game_object.hpp"
 #include "engine/widgets.hpp"
 #include "game/match/play_scene_controller.hpp"
-#include "game/match/player_pictures.hpp"
+#include "game/shared/avatar_lookup.hpp"
 #include "game/shared/web_client.hpp"
 #include "platform/http/web_requests.hpp"
 
 namespace game {
 
 std::string PlaySceneController::getTextureToLoad(const std::string& user_profile_picture) {
-    return loadAvatarPicture(app().resources(), user_profile_picture);
+    return AvatarLookup::getTextureToLoad(app().resources(), user_profile_picture);
 }
 
 std::string PlaySceneController::getSpriteRoLoad(const std::string& user_profile_picture) {
-    return loadAvatarPicture(app().resources(), user_profile_picture);
+    return AvatarLookup::getSpriteRoLoad(app().resources(), user_profile_picture);
 }
 
 void PlaySceneController::DownloadImageTextureMethod(const std::string& MediaUrl, engine::GameObject* u_profile_pic1) {

@@ -1,6 +1,7 @@
 #include "game/scenes/scenes.hpp"
 
 #include "engine/app.hpp"
+#include "game/scenes/main_scene.hpp"
 #include "game/scenes/play_scene.hpp"
 #include "game/scenes/resource_manifest.hpp"
 
@@ -8,6 +9,7 @@ namespace game {
 
 void registerScenes(engine::App& app) {
     addResources(app.resources());
+    app.scenes().add("MainScene", buildMainScene);
     app.scenes().add("PlayScene", buildPlayScene);
 }
 

@@ -112,8 +112,6 @@ TEST(PlaySceneLifecycle, TheEndOfAMatchHappensOnce) {
 
 TEST(PlaySceneLifecycle, LoadMainSceneLeavesTheSceneParametersAlone) {
     Match match;
-    if (!match.game.app().scenes().has("MainScene"))
-        match.game.addScene("MainScene", [](engine::Scene& s) { s.create("MainSceneController"); });
     match.game.app().state<game::AppState>().sceneParameters = {{"fromWhere", "earlier"}};
     match.controller().loadMainScene();
     match.game.runFrames(1);

@@ -1,0 +1,216 @@
+#include "game/scenes/main_scene.hpp"
+
+#include <string>
+#include <utility>
+
+#include "engine/game_object.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "game/mainscene/menus/panel_opener.hpp"
+#include "game/mainscene/menus/panel_opener_for_check_connection.hpp"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+
+// A panel: hidden until opened, with the animator that plays its entrance.
+GameObject& panel(engine::Scene& s, GameObject* parent, std::string name) {
+    GameObject& p = s.create(std::move(name), parent);
+    p.add<engine::Image>();
+    p.add<engine::Animator>();
+    p.setActive(false);
+    return p;
+}
+
+// An overlay: hidden until shown, not animated.
+GameObject& overlay(engine::Scene& s, GameObject* parent, std::string name) {
+    GameObject& o = s.create(std::move(name), parent);
+    o.add<engine::Image>();
+    o.setActive(false);
+    return o;
+}
+
+GameObject& heading(engine::Scene& s, GameObject* parent, std::string name, std::string tag = {}) {
+    GameObject& o = s.create(std::move(name), parent, std::move(tag));
+    auto& t = o.add<engine::Text>();
+    t.fontSize = 36;
+    t.fontStyle = engine::FontStyle::Bold;
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    return o;
+}
+
+GameObject& label(engine::Scene& s, GameObject* parent, std::string name) {
+    GameObject& o = s.create(std::move(name), parent);
+    o.add<engine::Text>().alignment = engine::TextAnchor::MiddleLeft;
+    return o;
+}
+
+// A button bound to nothing yet: its script is attached with the screen it belongs to.
+GameObject& unboundButton(engine::Scene& s, GameObject* parent, std::string name, std::string tag = {}) {
+    GameObject& o = s.create(std::move(name), parent, std::move(tag));
+    o.add<engine::Image>();
+    o.add<engine::Button>();
+    return o;
+}
+
+template <class F>
+GameObject& button(engine::Scene& s, GameObject* parent, std::string name, F handler) {
+    GameObject& o = unboundButton(s, parent, std::move(name));
+    o.get<engine::Button>()->addListener(handler);
+    return o;
+}
+
+GameObject& input(engine::Scene& s, GameObject* parent, std::string name, std::string tag) {
+    GameObject& o = s.create(std::move(name), parent, std::move(tag));
+    o.add<engine::Image>();
+    o.add<engine::InputField>();
+    return o;
+}
+
+struct Canvases {
+    GameObject* loading;
+    GameObject* login;
+    GameObject* main;
+    GameObject* popups;  // over whichever canvas shows
+};
+
+// The panels of the menus' screens, empty until their screens are built.
+enum class On { Login, Main };
+struct ScreenPanel {
+    const char* name;
+    GameObject* PanelOpener::*field;
+    On canvas;
+};
+constexpr ScreenPanel kScreenPanels[] = {
+    {"LocalMultiPlayerPanel1", &PanelOpener::LocalMultiPlayerPanel1, On::Main},
+    {"LocalMultiPlayerPanel2", &PanelOpener::LocalMultiPlayerPanel2, On::Main},
+    {"LocalMultiPlayerGameType", &PanelOpener::LocalMultiPlayerGameType, On::Main},
+    {"LocalMultiPlayerTeamPanel", &PanelOpener::LocalMultiPlayerTeamPanel, On::Main},
+    {"settingsPanel", &PanelOpener::settingsPanel, On::Main},
+    {"LeaderboardPanel", &PanelOpener::LeaderboardPanel, On::Main},
+    {"VerifyMobilePanel", &PanelOpener::VerifyMobilePanel, On::Main},
+    {"InviteAndEarnPanel", &PanelOpener::InviteAndEarnPanel, On::Main},
+    {"RegisterAccountPanel", &PanelOpener::RegisterAccountPanel, On::Login},
+    {"ForgotPasswordPanel", &PanelOpener::ForgotPasswordPanel, On::Login},
+    {"vsCompPanel1", &PanelOpener::vsCompPanel1, On::Main},
+    {"vsCompPanel2", &PanelOpener::vsCompPanel2, On::Main},
+    {"OMPPanel1", &PanelOpener::OMPPanel1, On::Main},
+    {"OMPPanel2", &PanelOpener::OMPPanel2, On::Main},
+    {"PWFPanel1", &PanelOpener::PWFPanel1, On::Main},
+    {"PWFPanel2", &PanelOpener::PWFPanel2, On::Main},
+    {"PurchaserPanel", &PanelOpener::PurchaserPanel, On::Main},
+    {"StatisticsPanel", &PanelOpener::StatisticsPanel, On::Main},
+    {"UpdateProfilePanel", &PanelOpener::UpdateProfilePanel, On::Main},
+    {"AddCoinsPanel", &PanelOpener::AddCoinsPanel, On::Main},
+    {"requestCoinPanel", &PanelOpener::requestCoinPanel, On::Main},
+};
+
+void buildLoadingCanvas(const Canvases& c) { c.loading->add<engine::Image>(); }
+
+// The navigator's popups and overlays, and the shared checking-connection overlay.
+void buildPopups(engine::Scene& s, const Canvases& c, PanelOpener& o) {
+    // The exit popup's click has a source of its own, outside the popup.
+    s.create("ExitSound", nullptr, "exit").add<engine::AudioSource>();
+
+    GameObject& exit = panel(s, c.popups, "logoutPanel");
+    o.logoutPanel = &exit;
+    button(s, &exit, "CloseExitPanelButton", [&o] { o.CancelPanel(); });
+    button(s, &exit, "CancelExitPanelButton", [&o] { o.CancelExitPanel(); });
+    button(s, &exit, "QuitGameButton", [&o] { o.QuitGame(); });
+    button(s, &exit, "ExitAppButton", [&o] { o.ExitApp(); });
+
+    GameObject& message = panel(s, c.popups, "NoInternetPanel");
+    o.NoInternetPanel = &message;
+    o.NoInternetHeading = &heading(s, &message, "NoInternetHeading", "NoConnectiontHeading");
+    button(s, &message, "CancelNoInternetButton", [&o] { o.CancelNoIntenetPanel(); });
+
+    GameObject& unable = panel(s, c.popups, "UnableToProceedPanel");
+    o.UnableToProceedPanel = &unable;
+    button(s, &unable, "UnableToProceedButton", [&o] { o.CancelUnableToProceedPanel(); });
+
+    o.ConnectingToServerPanel = &panel(s, c.popups, "ConnectingToServerPanel");
+    o.CheckingConnectionPanel = &panel(s, c.popups, "CheckingConnectionPanel");
+    o.CheckingRoomPanel = &overlay(s, c.popups, "CheckingRoomPanel");
+    o.loadingModal = &overlay(s, c.popups, "loadingModal");
+    o.loadingheading = &heading(s, o.loadingModal, "loadingheading");
+
+    auto& shared = s.create("PanelOpenerForCheckConnection").add<PanelOpenerForCheckConnection>();
+    shared.CheckingConnectionPanel = &panel(s, c.popups, "SharedCheckingConnectionPanel");
+}
+
+// The login form. The scripts LoginController, LoginCanvasInitialization and
+// GuestLoginController go on the objects of their names, added here. GuestLoginController's
+// object lies outside the canvases: the online entries find it by type from the main menu.
+void buildLoginCanvas(engine::Scene& s, const Canvases& c, PanelOpener& o) {
+    c.login->add<engine::Image>();
+    s.create("LoginCanvasInitialization", c.login);
+
+    GameObject& login = s.create("LoginController", c.login);
+    input(s, &login, "loginMobileNumber", "loginMobileNumber");
+    input(s, &login, "loginPassword", "loginPassword");
+    unboundButton(s, &login, "LoginButton");
+    GameObject& modal = overlay(s, c.login, "logginInModal");
+    heading(s, &modal, "logginInModalHeading").get<engine::Text>()->text = "Please wait...";
+
+    s.create("GuestLoginController");
+    GameObject& guestForm = s.create("GuestLoginForm", c.login);
+    input(s, &guestForm, "referralCodeTextLogin", "referralCodeTextLogin");
+    unboundButton(s, &guestForm, "GuestLoginButton");
+
+    // Opened by a tap, or by LoginCanvasInitialization clicking it when an invitation is pending.
+    unboundButton(s, c.login, "registerButton", "registerButton")
+        .get<engine::Button>()
+        ->addListener([&o] { o.startOpeningPanel(o.RegisterAccountPanel); });
+}
+
+// The main menu's header. The script MainSceneController goes on the object of its name,
+// added here, with these widgets and the three canvases as its references.
+void buildMainCanvas(engine::Scene& s, const Canvases& c) {
+    c.main->add<engine::Image>();
+    s.create("MainSceneController");
+
+    GameObject& header = s.create("Header", c.main);
+    label(s, &header, "username");
+    s.create("u_profile_pic", &header).add<engine::RawImage>();
+    GameObject& loader = s.create("imageLoader", &header);
+    loader.add<engine::Image>();
+    loader.setActive(false);
+    label(s, &header, "CoinsAmount");
+    label(s, &header, "DiamondsAmount");
+    unboundButton(s, &header, "AddCoinsButton");
+    for (const char* menu : {"menu1", "menu2", "menu3", "menu4"}) unboundButton(s, c.main, menu);
+    GameObject& alert = heading(s, c.main, "AlertMessage");
+    alert.setActive(false);
+}
+
+void buildScreenPanels(engine::Scene& s, const Canvases& c, PanelOpener& o) {
+    for (const ScreenPanel& p : kScreenPanels) o.*p.field = &panel(s, p.canvas == On::Login ? c.login : c.main, p.name);
+    button(s, o.settingsPanel, "LogoutButton", [&o] { o.Logout(); });
+}
+
+}  // namespace
+
+void buildMainScene(engine::Scene& s) {
+    Canvases c;
+    c.loading = &s.create("LoadingCanvas");
+    c.login = &s.create("LoginCanvas");
+    c.main = &s.create("MainCanvas");
+    c.popups = &s.create("PopupCanvas");
+    // The controller shows one canvas when the scene starts.
+    c.login->setActive(false);
+    c.main->setActive(false);
+
+    GameObject& navigator = s.create("PanelOpener");
+    navigator.add<engine::AudioSource>();
+    auto& o = navigator.add<PanelOpener>();
+
+    buildLoadingCanvas(c);
+    buildLoginCanvas(s, c, o);
+    buildMainCanvas(s, c);
+    buildScreenPanels(s, c, o);
+    buildPopups(s, c, o);
+}
+
+}  // namespace game
