@@ -22,7 +22,6 @@ constexpr int kAllFaces[] = {1, 2, 3, 4, 5, 6};
 constexpr int kNoSix[] = {1, 2, 3, 4, 5};
 constexpr std::string_view kDiceTags[4] = {"diceUser1", "diceUser2", "diceUser3", "diceUser4"};
 const std::string kRollClip = "Audio/dicesound1";
-const char* const kFirstTurnKeys[4] = {"isFirstTurnUser1", "isFirstTurnUser2", "isFirstTurnUser3", "isFirstTurnUser4"};
 
 float localScale(int k) { return k < 4 ? 1.2f : k < 8 ? 1.5f : k < 10 ? 1.2f : 1.0f; }
 float replayScale(int k) { return k < 4 ? 1.2f : k < 8 ? 1.5f : 1.2f; }
@@ -34,6 +33,11 @@ std::vector<std::string> pathsIn(const engine::Resources& resources, const std::
 }
 
 }  // namespace
+
+const MatchKeys& Dice::keys() const {
+    if (!keys_) keys_ = &MatchKeys::of(app());
+    return *keys_;
+}
 
 void Dice::start() {
     if (!button1) return;
@@ -69,12 +73,12 @@ std::array<engine::GameObject*, 4> Dice::findDice() const {
 }
 
 void Dice::playRollSound() {
-    if (!store().is("soundMuted", "false")) return;
+    if (!store().is(keys().soundMuted, "false")) return;
     if (auto* a = gameObject().get<engine::AudioSource>()) a->playClip(kRollClip);
 }
 
 void Dice::stopDiceSounds(const std::array<engine::GameObject*, 4>& dice) const {
-    const bool soundOn = store().is("soundMuted", "false");
+    const bool soundOn = store().is(keys().soundMuted, "false");
     if (!soundOn) return;
     for (auto* d : dice)
         if (d)
@@ -88,7 +92,8 @@ void Dice::setScale(engine::Button* button, float s) {
 int Dice::rollFrame(int k) {
     setScale(button1, localScale(k));
     int result;
-    if (store().getInt("diceScorePrev") == 6 && store().getInt("diceScorePrevToPrev") == 6)
+    const auto& score = keys().diceScore;
+    if (store().getInt(score[1]) == 6 && store().getInt(score[2]) == 6)
         result = kNoSix[random().range(0, 5)];
     else
         result = kAllFaces[random().range(0, 6)];
@@ -110,15 +115,15 @@ engine::Routine Dice::RollTheDiceNew(int seat, Origin origin) {
         result = rollFrame(i);
     }
     setScale(button1, 1.0f);
-    const char* key = kFirstTurnKeys[seat - 1];
+    const engine::StoreKey key = keys().isFirstTurn[seat - 1];
     if (store().is(key, "yes")) {
         store().setString(key, "no");
         result = 6;
     }
     if (rend) showFace(*rend, diceSides2, result - 1);
     stopDiceSounds(dice);
-    store().setInt("diceScore", result);
-    store().setString("diceType", "none");
+    store().setInt(keys().diceScore[0], result);
+    store().setString(keys().diceType, "none");
     if (auto& observer = app().state<AppState>().onRollEnded) observer(std::string(Seats::name(seat)), result);
     if (controller) controller->commands().rollEnded(seat, origin);
 }
@@ -141,7 +146,7 @@ engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, int seat) {
         const int face = random().range(0, 6);
         if (rend2) showFace(*rend2, diceSides, face);
     }
-    if (const char* key = kFirstTurnKeys[seat - 1]; store().is(key, "yes")) store().setString(key, "no");
+    if (const engine::StoreKey key = keys().isFirstTurn[seat - 1]; store().is(key, "yes")) store().setString(key, "no");
     stopDiceSounds(dice);
     setScale(seatButton, 1.0f);
     const int shown = realTimeScore >= 1 && realTimeScore <= 6 ? realTimeScore : 1;

@@ -7,6 +7,7 @@
 #include "engine/widgets.hpp"
 #include "game/match/match_commands.hpp"
 #include "game/match/match_die.hpp"
+#include "game/match/match_keys.hpp"
 
 namespace game {
 
@@ -42,6 +43,9 @@ private:
     void setScale(engine::Button* button, float s);
     // Shows face `index` of `faces` on `image` (no face when out of range).
     static void showFace(engine::Image& image, const std::vector<std::string>& faces, int index);
+    const MatchKeys& keys() const;
+
+    mutable const MatchKeys* keys_ = nullptr;  // resolved on first use
 };
 
 }  // namespace game

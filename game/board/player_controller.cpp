@@ -111,7 +111,19 @@ TokenSet tokensOnSquareOf(const PlaySceneController& c, const Player& current) {
 
 }  // namespace
 
-bool PlayerController::soundOn() const { return store().is("soundMuted", "false"); }
+const MatchKeys& PlayerController::keys() const {
+    if (!keys_) keys_ = &MatchKeys::of(app());
+    return *keys_;
+}
+
+bool PlayerController::soundOn() const { return store().is(keys().soundMuted, "false"); }
+
+void PlayerController::clearLastCapture() {
+    const MatchKeys& k = keys();
+    store().setString(k.lastPlayerDiedByUser, "none");
+    store().setString(k.lastDiedPlayerUser, "none");
+    store().setString(k.isLastPlayerDied, "false");
+}
 
 PlaySceneController* PlayerController::findController() {
     playSceneController = scene().findObjectOfType<PlaySceneController>();
@@ -153,7 +165,7 @@ void PlayerController::moveByRoll(engine::Button& button, Origin origin) {
     if (currentPlayer->quadrant == 0) return c->commands().move(*this, button, TokenMove::outOfBase(), origin);
     stopMoves();
     button.interactable = false;
-    c->commands().move(*this, button, TokenMove::walk(store().getInt("diceScore")), origin);
+    c->commands().move(*this, button, TokenMove::walk(store().getInt(keys().diceScore[0])), origin);
 }
 
 const Player* PlayerController::tokenRecord(const PlaySceneController& c, const engine::Button& button) {
@@ -191,9 +203,7 @@ void PlayerController::startStepMovement(engine::Button& button, int steps, Orig
 engine::Routine PlayerController::MoveOverSpeedStartingMovement(engine::Button* button, engine::Vec3 target,
                                                                 PlaySceneController* c, std::shared_ptr<Player> record,
                                                                 Origin origin) {
-    store().setString("lastPlayerDiedByUser", "none");
-    store().setString("lastDiedPlayerUser", "none");
-    store().setString("isLastPlayerDied", "false");
+    clearLastCapture();
     auto& tr = button->transform();
     tr.position = {target.x, target.y, 0};
     record->quadrant = Seats::seatOfToken(record->name);
@@ -205,7 +215,7 @@ engine::Routine PlayerController::MoveOverSpeedStartingMovement(engine::Button* 
     record->currentPositionX = tr.position.x;
     record->currentPositionY = tr.position.y;
     record->isAtSafePoint = onSafeSquare(*c, tr.position.x, tr.position.y);
-    store().setString("lastMovedPlayerName", record->name);
+    store().setString(keys().lastMovedPlayerName, record->name);
     log().write("PlayerController: " + record->name + " left its base");
     CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), true, true, origin);
 }
@@ -213,11 +223,9 @@ engine::Routine PlayerController::MoveOverSpeedStartingMovement(engine::Button* 
 engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, float /*speed*/, int steps,
                                                        PlaySceneController* c, std::shared_ptr<Player> record,
                                                        Origin origin) {
-    store().setString("lastPlayerDiedByUser", "none");
-    store().setString("lastDiedPlayerUser", "none");
-    store().setString("isLastPlayerDied", "false");
-    const int numOfPlayers = store().getInt("numOfPlayers");
-    const std::string gameType(store().view("gameType"));
+    clearLastCapture();
+    const int numOfPlayers = store().getInt(keys().numOfPlayers);
+    const std::string gameType(store().view(keys().gameType));
 
     auto& tr = button->transform();
     tr.localScale = {1, 1, 0};
@@ -271,7 +279,7 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
     // Winner rule: only for a token that has just come home.
     std::string seat = "none", displayName = "none";
     if (record->isCompeleted) {
-        const std::string_view teamType = store().view("singleOrTeamGameType");
+        const auto teamType = store().view(keys().singleOrTeamGameType);
         const int q = Seats::seatOfToken(record->name);
         auto allHome = [&](int quadrant) {
             for (int m = 1; m <= 4; ++m)
@@ -294,27 +302,28 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
         }
     }
 
-    store().setString("lastMovedPlayerName", record->name);
+    const MatchKeys& k = keys();
+    store().setString(k.lastMovedPlayerName, record->name);
 
     // Winner keys, and the local first winner's prize online at once.
-    if (store().is("winningUser", "none")) {
-        store().setString("winningUser", seat);
-        store().setString("winningUserPlayer", displayName);
+    if (store().is(k.winningUser, "none")) {
+        store().setString(k.winningUser, seat);
+        store().setString(k.winningUserPlayer, displayName);
         if (seat != "none") log().write("PlayerController: first winner " + seat + " (" + displayName + ")");
         const bool online = GameType::isOnline(gameType);
         if (seat == "user1" && online && (numOfPlayers == 3 || numOfPlayers == 4)) {
             app().state<AppState>().isFirstWinnerCredited = true;
             creditCoinsMethod("winner1");
         }
-    } else if (store().is("winningUser2", "none")) {
-        store().setString("winningUser2", seat);
-        store().setString("winningUserPlayer2", displayName);
+    } else if (store().is(k.winningUser2, "none")) {
+        store().setString(k.winningUser2, seat);
+        store().setString(k.winningUserPlayer2, displayName);
         if (seat != "none") log().write("PlayerController: second winner " + seat + " (" + displayName + ")");
     }
 
     int left = 0;
     for (int s = 1; s <= 4; ++s) left += c->*fields::kRealUserLeft[s - 1] ? 1 : 0;
-    if (WinnerRules::matchEnds(gameType, numOfPlayers, left, store().view("winningUser"), store().view("winningUser2"))) {
+    if (WinnerRules::matchEnds(gameType, numOfPlayers, left, store().view(k.winningUser), store().view(k.winningUser2))) {
         log().write("PlayerController: the match is over");
         c->OpenWinnerModal("userLost");
         return;
@@ -342,8 +351,8 @@ engine::Routine PlayerController::DiedPlayerMovement(engine::Button* button, eng
     record->quadrantLineNumber = 0;
     record->quadrant = 0;
     record->quadrantLinePosition = 0;
-    store().setString("lastMovedPlayerName", record->name);
-    store().setString("isLastPlayerDied", "true");
+    store().setString(keys().lastMovedPlayerName, record->name);
+    store().setString(keys().isLastPlayerDied, "true");
     log().write("PlayerController: " + record->name + " goes back to its base");
     co_await engine::wait(0.4f);
     if (sound && soundOn()) sound->stop();
@@ -413,11 +422,11 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
         if (toDieOrNot) {
             const std::shared_ptr<Player>& arriving = p->name == record->name ? p : q;
             const std::shared_ptr<Player>& other = p->name == record->name ? q : p;
-            store().setString("lastPlayerDiedByUser", seatOf(*arriving));
-            store().setString("lastDiedPlayerUser", seatOf(*other));
+            store().setString(keys().lastPlayerDiedByUser, seatOf(*arriving));
+            store().setString(keys().lastDiedPlayerUser, seatOf(*other));
             if (arriving->isAtSafePoint || arriving->team == other->team) {
                 // No capture by this move: a token it lost when it left its square gives no extra turn.
-                store().setString("isLastPlayerDied", "false");
+                store().setString(keys().isLastPlayerDied, "false");
                 log().write("PlayerController: " + arriving->name + " shares its square with " + other->name);
                 reAdjustTokens(names, *c, d);
             } else {
@@ -425,7 +434,7 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
                 startReturnToBase(*c, other);
             }
         } else {
-            const std::string_view teamType = store().view("singleOrTeamGameType");
+            const auto teamType = store().view(keys().singleOrTeamGameType);
             const int leaving = Seats::seatOfToken(record->name);
             const int qp = Seats::seatOfToken(p->name), qq = Seats::seatOfToken(q->name);
             std::shared_ptr<Player> atRisk, stays;
@@ -468,7 +477,7 @@ void PlayerController::reAdjustPlayersCommonLogic(const std::vector<std::string>
 
 void PlayerController::reAdjustTokens(std::span<const int> indexes, PlaySceneController& c, float stepSize) {
     const int n = static_cast<int>(indexes.size());
-    const StackLayout::Sizing sizing = StackLayout::sizing(n, stepSize, store());
+    const StackLayout::Sizing sizing = StackLayout::sizing(n, stepSize, store(), keys());
     for (int i = 1; i <= n; ++i) {
         const int index = indexes[i - 1];
         if (index == 0) continue;
@@ -493,11 +502,10 @@ void PlayerController::reAdjustTokens(std::span<const int> indexes, PlaySceneCon
 void PlayerController::setWinningUser1Crown() {
     PlaySceneController* c = playSceneController ? playSceneController : findController();
     if (!c) return;
-    const std::string_view gameType = store().view("gameType");
-    if (!GameType::isOnline(gameType)) return;
-    const int n = store().getInt("numOfPlayers");
+    if (!GameType::isOnline(store().view(keys().gameType))) return;
+    const int n = store().getInt(keys().numOfPlayers);
     if (n != 3 && n != 4) return;
-    const std::string w = store().getString("winningUser");
+    const std::string w = store().getString(keys().winningUser);
     engine::GameObject* leftImage[4] = {c->User1LeftImage, c->User2LeftImage, c->User3LeftImage, c->User4LeftImage};
     engine::GameObject* winnerImage[4] = {c->User1WinnerImage, c->User2WinnerImage, c->User3WinnerImage, c->User4WinnerImage};
     engine::GameObject* winnerText[4] = {c->User1WinnerText, c->User2WinnerText, c->User3WinnerText, c->User4WinnerText};

@@ -9,6 +9,7 @@
 #include "engine/routine.hpp"
 #include "engine/widgets.hpp"
 #include "game/match/match_commands.hpp"
+#include "game/match/match_keys.hpp"
 #include "game/match/match_token_mover.hpp"
 #include "game/shared/player.hpp"
 
@@ -75,7 +76,11 @@ private:
     // reAdjustPlayersCommonLogic by token index (1..16; 0 holds a slot but draws nothing).
     void reAdjustTokens(std::span<const int> indexes, PlaySceneController& controller, float stepSize);
     bool soundOn() const;
+    const MatchKeys& keys() const;
+    // The three keys a move clears before it starts.
+    void clearLastCapture();
 
+    mutable const MatchKeys* keys_ = nullptr;  // resolved on first use
 };
 
 }  // namespace game

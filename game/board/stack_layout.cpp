@@ -1,6 +1,10 @@
 #include "game/board/stack_layout.hpp"
 
+#include <array>
+#include <string_view>
+
 #include "engine/key_value_store.hpp"
+#include "game/match/match_keys.hpp"
 
 namespace game {
 
@@ -48,15 +52,32 @@ StackLayout::Slot StackLayout::slot(int n, int i) {
     return middle[(i - 9) % 4];
 }
 
-StackLayout::Sizing StackLayout::sizing(int n, float stepLength, const engine::KeyValueStore& store) {
+namespace {
+
+// Keys of the constants for two, three and four or more tokens, by text or by handle.
+template <class Key>
+StackLayout::Sizing sizingBy(int n, float stepLength, const engine::KeyValueStore& store,
+                             const std::array<Key, 3>& scaleKeys, const std::array<Key, 3>& shiftKeys) {
     if (n <= 1) return {1, 0};
     const int group = n == 2 ? 0 : n == 3 ? 1 : 2;
-    static constexpr const char* kShiftKeys[3] = {"shiftSizeDivision2players", "shiftSizeDivision3players",
-                                                  "shiftSizeDivision4players"};
-    static constexpr const char* kScaleKeys[3] = {"scaleSize2players", "scaleSize3players", "scaleSize4players"};
-    const float divisor = store.getFloat(kShiftKeys[group]);
+    const float divisor = store.getFloat(shiftKeys[group]);
     // A divisor never written would put the tokens at infinity: keep them on the point.
-    return {store.getFloat(kScaleKeys[group]), divisor != 0 ? stepLength / divisor : 0};
+    return {store.getFloat(scaleKeys[group]), divisor != 0 ? stepLength / divisor : 0};
+}
+
+}  // namespace
+
+StackLayout::Sizing StackLayout::sizing(int n, float stepLength, const engine::KeyValueStore& store) {
+    static constexpr std::array<std::string_view, 3> kShiftKeys = {"shiftSizeDivision2players", "shiftSizeDivision3players",
+                                                                   "shiftSizeDivision4players"};
+    static constexpr std::array<std::string_view, 3> kScaleKeys = {"scaleSize2players", "scaleSize3players",
+                                                                   "scaleSize4players"};
+    return sizingBy(n, stepLength, store, kScaleKeys, kShiftKeys);
+}
+
+StackLayout::Sizing StackLayout::sizing(int n, float stepLength, const engine::KeyValueStore& store,
+                                        const MatchKeys& keys) {
+    return sizingBy(n, stepLength, store, keys.scaleSize, keys.shiftSizeDivision);
 }
 
 engine::Vec2 StackLayout::drawnPosition(const Slot& slot, float x, float y, float s) {

@@ -2,19 +2,21 @@
 
 #include "engine/app.hpp"
 #include "engine/key_value_store.hpp"
+#include "game/match/match_keys.hpp"
 #include "game/shared/app_state.hpp"
 
 namespace game {
 
 void GameController::start() {
     auto& s = store();
-    s.setString("turnFor", "user1");
-    s.setString("turnForPrev", "none");
-    s.setString("turnForPrevToPrev", "none");
-    s.setInt("diceScore", 0);
-    s.setInt("diceScorePrev", 0);
-    s.setInt("diceScorePrevToPrev", 0);
-    s.setString("diceType", "DiceUser1");
+    const MatchKeys& k = MatchKeys::of(app());
+    s.setString(k.turnFor[0], "user1");
+    s.setString(k.turnFor[1], "none");
+    s.setString(k.turnFor[2], "none");
+    s.setInt(k.diceScore[0], 0);
+    s.setInt(k.diceScore[1], 0);
+    s.setInt(k.diceScore[2], 0);
+    s.setString(k.diceType, "DiceUser1");
     s.setFloat("scaleSize2players", 0.7f);
     s.setFloat("scaleSize3players", 0.7f);
     s.setFloat("scaleSize4players", 0.6f);
@@ -28,7 +30,7 @@ void GameController::start() {
     s.setInt("autoMoveAttempts", 0);
     s.setInt("winsVsComp", 0);
     s.setInt("lossesVsComp", 0);
-    for (int n = 1; n <= 4; ++n) s.setString("isFirstTurnUser" + std::to_string(n), "yes");
+    for (engine::StoreKey key : k.isFirstTurn) s.setString(key, "yes");
     s.setString("isWinnerCreditUpdated", "no");
     s.setString("winner_credit_coins_amount", "0");
     s.setString("winner_credit_game_type", "none");
@@ -37,8 +39,8 @@ void GameController::start() {
     // No owed record of this match yet: a late answer to an earlier one leaves it alone.
     s.setString("winner_credit_record", "");
     s.setString("winner_credit_u_id", "");
-    s.setString("winningUser", "none");
-    s.setString("winningUser2", "none");
+    s.setString(k.winningUser, "none");
+    s.setString(k.winningUser2, "none");
     // App-wide, so it outlives the scene: nothing of this match has been credited yet.
     app().state<AppState>().isFirstWinnerCredited = false;
 }

@@ -9,6 +9,7 @@
 #include "engine/key_value_store.hpp"
 #include "engine/widgets.hpp"
 #include "game/match/match_die.hpp"
+#include "game/match/match_keys.hpp"
 #include "game/match/match_token_mover.hpp"
 #include "game/match/online_seats.hpp"
 #include "game/match/play_scene_controller.hpp"
@@ -21,7 +22,7 @@ namespace game {
 
 MatchRoomClient* MatchCommands::room() const {
     MatchRoomClient* room = controller_.m_orlaxo;
-    return room && GameType::isOnline(controller_.store().view("gameType")) ? room : nullptr;
+    return room && GameType::isOnline(controller_.store().view(controller_.keys().gameType)) ? room : nullptr;
 }
 
 void MatchCommands::roll(int seat, Origin origin, int peerValue) {
@@ -59,19 +60,20 @@ void MatchCommands::moveEnded(Origin origin) {
 void MatchCommands::changeTurn(int seat, Origin origin) {
     if (Seats::name(seat).empty()) return;
     auto& s = controller_.store();
+    const MatchKeys& k = controller_.keys();
     std::string next(Seats::name(seat));
-    if (origin != Origin::Peer && GameType::isOnline(s.view("gameType"))) {
-        const int players = s.getInt("numOfPlayers");
+    if (origin != Origin::Peer && GameType::isOnline(s.view(k.gameType))) {
+        const int players = s.getInt(k.numOfPlayers);
         if (players == 3 || players == 4) {
             const auto& c = controller_;
             const int b =
                 OnlineSeats::localIndex(c.m_orlaxo ? c.app().state<AppState>().allUsers : std::vector<std::string>{}, c.myId);
             const std::array<bool, 4> left = {c.isRealUser1Left, c.isRealUser2Left, c.isRealUser3Left,
                                               c.isRealUser4Left};
-            next = OnlineSeats::nextTurn(next, players, b, s.getString("winningUser"), left);
+            next = OnlineSeats::nextTurn(next, players, b, s.getString(k.winningUser), left);
         }
     }
-    s.setString("turnFor", next);
+    s.setString(k.turnFor[0], next);
     if (origin == Origin::Peer) return;
     if (MatchRoomClient* r = room()) r->SendRealTimeChangeTurnUpdates(next);
 }

@@ -71,12 +71,18 @@ std::string PlaySceneController::spritePath(const std::string& path) const {
     return r ? r->path : std::string();
 }
 
+const MatchKeys& PlaySceneController::keys() const {
+    if (!keys_) keys_ = &MatchKeys::of(app());
+    return *keys_;
+}
+
 // ---------------------------------------------------------------- set-up
 
 void PlaySceneController::start() {
     auto& s = store();
     isTimerExpired = false;
-    s.setString("isUpdateTurnCalledFromTurnChange", "false");
+    const MatchKeys& k = keys();
+    s.setString(k.isUpdateTurnCalledFromTurnChange, "false");
 
     m_orlaxo = scene().findObjectOfType<MatchRoomClient>();
     panelOpener2 = scene().findObjectOfType<PanelOpener2>();
@@ -98,7 +104,7 @@ void PlaySceneController::start() {
                 this->*kInitialY[q - 1][m - 1] = b->transform().position.y;
             }
 
-    s.setString("lastMovedPlayerName", "none");
+    s.setString(k.lastMovedPlayerName, "none");
 
     dummyPlayer = std::make_shared<Player>("dummyPlayer", 0.f, 0.f, 0, 0, 0, false, false, false, false, 0.f, 0.f,
                                            false, false, 0.f, 0.f, 0.f, "none", 0);
@@ -114,10 +120,10 @@ void PlaySceneController::start() {
 
     setTeams();
 
-    s.setString("winningUser", "none");
-    s.setString("winningUserPlayer", "none");
-    s.setString("winningUser2", "none");
-    s.setString("winningUserPlayer2", "none");
+    s.setString(k.winningUser, "none");
+    s.setString(k.winningUserPlayer, "none");
+    s.setString(k.winningUser2, "none");
+    s.setString(k.winningUserPlayer2, "none");
 
     layOutSeats();
 
@@ -296,13 +302,14 @@ void PlaySceneController::disableAllAnimations() { disableDicesWithoutActivation
 void PlaySceneController::updateTurn() { startRoutine(delayForUpdatingTurn(), "delayForUpdatingTurn"); }
 
 engine::Routine PlaySceneController::delayForUpdatingTurn() {
-    co_await engine::wait(store().is("gameType", "vsComp") ? 0.4f : 0.0f);
+    co_await engine::wait(store().is(keys().gameType, "vsComp") ? 0.4f : 0.0f);
     delayUpdateTurn();
 }
 
 void PlaySceneController::delayUpdateTurn() {
-    const int s = Seats::number(store().view("turnFor"));
-    const std::string_view gameType = store().view("gameType");
+    const MatchKeys& k = keys();
+    const int s = Seats::number(store().view(k.turnFor[0]));
+    const auto gameType = store().view(k.gameType);
     const bool vsComp = gameType == "vsComp";
     const bool online = GameType::isOnline(gameType);
 
@@ -318,13 +325,13 @@ void PlaySceneController::delayUpdateTurn() {
     // The turn's seat and the game type stay as read above: nothing in between writes them.
     if (!online) {
         if (s == 0) {
-            if (vsComp) rollForComputer(s, true, store().getInt("numOfPlayers"));
+            if (vsComp) rollForComputer(s, true, store().getInt(k.numOfPlayers));
             return;
         }
         for (int n = 1; n <= 4; ++n)
             if (auto* d = dice(n)) d->interactable = n == s;
         showTurn();
-        if (vsComp) rollForComputer(s, true, store().getInt("numOfPlayers"));
+        if (vsComp) rollForComputer(s, true, store().getInt(k.numOfPlayers));
         return;
     }
 
@@ -334,7 +341,7 @@ void PlaySceneController::delayUpdateTurn() {
             if (auto* d = dice(n)) d->interactable = false;
         showTurn();
     }
-    if (store().is("isUpdateTurnCalledFromTurnChange", "true")) {
+    if (store().is(k.isUpdateTurnCalledFromTurnChange, "true")) {
         if (autoMoveTimerIE) stopRoutine(autoMoveTimerIE);
         autoMoveTimerIE = engine::makeRoutine(autoMoveTimer([this] { onAutoMoveTimeOut(); }), "autoMoveTimer");
         startRoutine(autoMoveTimerIE);
@@ -342,11 +349,12 @@ void PlaySceneController::delayUpdateTurn() {
 }
 
 void PlaySceneController::checkAutoMovementForComp() {
-    const std::string_view gameType = store().view("gameType");
+    const MatchKeys& k = keys();
+    const auto gameType = store().view(k.gameType);
     const bool vsComp = gameType == "vsComp";
     if (!vsComp && !GameType::isOnline(gameType)) return;
-    const int players = store().getInt("numOfPlayers");
-    rollForComputer(Seats::number(store().view("turnFor")), vsComp, players);
+    const int players = store().getInt(k.numOfPlayers);
+    rollForComputer(Seats::number(store().view(k.turnFor[0])), vsComp, players);
 }
 
 void PlaySceneController::rollForComputer(int s, bool vsComp, int players) {
@@ -379,14 +387,15 @@ void PlaySceneController::changeTurn() { changeTurnMain(); }
 
 void PlaySceneController::changeTurnMain() {
     auto& s = store();
-    const std::string_view gameType = s.view("gameType");
+    const MatchKeys& k = keys();
+    const auto gameType = s.view(k.gameType);
     const bool online = GameType::isOnline(gameType);
     if (gameType != "vsUser" && gameType != "vsComp" && !online) return;
-    const int players = s.getInt("numOfPlayers");
+    const int players = s.getInt(k.numOfPlayers);
     if (players < 2 || players > 4) return;
 
     // Copies: the turn keys are rewritten below.
-    const std::string U(s.view("turnFor"));
+    const std::string U(s.view(k.turnFor[0]));
     const int u = Seats::number(U);
     static constexpr int kRing2[] = {1, 3}, kRing3[] = {1, 2, 3}, kRing4[] = {1, 2, 3, 4};
     const std::span<const int> ring = players == 2 ? std::span<const int>(kRing2)
@@ -398,16 +407,16 @@ void PlaySceneController::changeTurnMain() {
     if (at < 0) return;
     const int nextSeat = ring[(at + 1) % ring.size()];
 
-    const int d = s.getInt("diceScore"), d1 = s.getInt("diceScorePrev");
-    const std::string P(s.view("turnForPrev"));
-    const std::string_view lastMoved = s.view("lastMovedPlayerName");
+    const int d = s.getInt(k.diceScore[0]), d1 = s.getInt(k.diceScore[1]);
+    const std::string P(s.view(k.turnFor[1]));
+    const auto lastMoved = s.view(k.lastMovedPlayerName);
     const auto& rec = allPlayers[Seats::tokenIndex(lastMoved)];
     // The rest is read only where the rule needs it.
     auto moved = [&] { return lastMoved != "none"; };
     auto home = [&] { return rec && rec->isCompeleted; };
-    auto captured = [&] { return s.is("isLastPlayerDied", "true") && s.view("lastPlayerDiedByUser") == U; };
-    auto d2 = [&] { return s.getInt("diceScorePrevToPrev"); };
-    auto PPisU = [&] { return s.view("turnForPrevToPrev") == U; };
+    auto captured = [&] { return s.is(k.isLastPlayerDied, "true") && s.is(k.lastPlayerDiedByUser, U); };
+    auto d2 = [&] { return s.getInt(k.diceScore[2]); };
+    auto PPisU = [&] { return s.is(k.turnFor[2], U); };
 
     int next;
     if (home()) next = u;
@@ -425,16 +434,18 @@ void PlaySceneController::changeTurnMain() {
 
 void PlaySceneController::setPrevTurnAndScores() {
     auto& s = store();
-    shiftTurnHistory(std::string(s.view("turnFor")), std::string(s.view("turnForPrev")), s.getInt("diceScore"),
-                     s.getInt("diceScorePrev"));
+    const MatchKeys& k = keys();
+    shiftTurnHistory(std::string(s.view(k.turnFor[0])), std::string(s.view(k.turnFor[1])), s.getInt(k.diceScore[0]),
+                     s.getInt(k.diceScore[1]));
 }
 
 void PlaySceneController::shiftTurnHistory(const std::string& turnFor, const std::string& prev, int score, int scorePrev) {
     auto& s = store();
-    s.setString("turnForPrev", turnFor);
-    s.setString("turnForPrevToPrev", prev);
-    s.setInt("diceScorePrev", score);
-    s.setInt("diceScorePrevToPrev", scorePrev);
+    const MatchKeys& k = keys();
+    s.setString(k.turnFor[1], turnFor);
+    s.setString(k.turnFor[2], prev);
+    s.setInt(k.diceScore[1], score);
+    s.setInt(k.diceScore[2], scorePrev);
 }
 
 // ---------------------------------------------------------------- online seats
@@ -471,14 +482,14 @@ engine::Routine PlaySceneController::delayBeforePlayingGame() { co_await engine:
 // ---------------------------------------------------------------- online turn timer
 
 engine::Routine PlaySceneController::autoMoveTimer(std::function<void()> onTimeOutRes) {
-    store().setString("isUpdateTurnCalledFromTurnChange", "true");
+    store().setString(keys().isUpdateTurnCalledFromTurnChange, "true");
     const float factor = 0.032f;
     float counter = 0.032f;
     isTimerExpired = false;
     autoMoveTimeLimit = 14.4f;
     const float totalProgressValue = 1;
     autoMoveCurrentValue = 1;
-    const int s = Seats::number(store().view("turnFor"));
+    const int s = Seats::number(store().view(keys().turnFor[0]));
     engine::GameObject* bar = autoMoveBar(s == 0 ? 1 : s);
     if (s != 0)
         for (int n = 1; n <= 4; ++n) setActive(autoMoveBar(n), n == s);
@@ -525,22 +536,22 @@ void PlaySceneController::hideTimeOutStripe() {
 // ---------------------------------------------------------------- move choice
 
 void PlaySceneController::ActivatePlayers() {
-    const int s = Seats::number(store().view("turnFor"));
+    const int s = Seats::number(store().view(keys().turnFor[0]));
     if (s == 1) return activateSeat(1, isTimerExpired);
-    const std::string_view gameType = store().view("gameType");
+    const auto gameType = store().view(keys().gameType);
     if (s >= 2 && gameType == "vsUser") return activateSeat(s, isTimerExpired);
     if (s >= 2 && gameType == "vsComp") return activateSeat(s, true);
 }
 
 void PlaySceneController::passTurn() {
-    store().setString("lastMovedPlayerName", "none");
+    store().setString(keys().lastMovedPlayerName, "none");
     disableAllPlayers();
     changeTurn();
     updateTurn();
 }
 
 void PlaySceneController::activateSeat(int seat, bool automatic) {
-    const int d = store().getInt("diceScore");
+    const int d = store().getInt(keys().diceScore[0]);
     auto point = [&](int m) { return engine::Vec3{record(seat, m).currentPositionX, record(seat, m).currentPositionY, 0}; };
     std::array<int, 4> running{};
     size_t runningCount = 0;
@@ -586,7 +597,7 @@ void PlaySceneController::chooseAutomatically(int seat, std::span<const int> ena
     }
     // The first token that captures, else the first that reaches home (the check only reads).
     int canComplete = 0;
-    const std::string_view turnFor = store().view("turnFor");
+    const auto turnFor = store().view(keys().turnFor[0]);
     for (int m : enabled) {
         const AfterMove r = afterMoveOf(record(seat, m), score, turnFor);
         if (r == AfterMove::CanDieOther) return moveToken(seat, m, pc);
@@ -601,7 +612,7 @@ void PlaySceneController::chooseAutomatically(int seat, std::span<const int> ena
 void PlaySceneController::moveToken(int seat, int token, MatchTokenMover* pc) {
     Player& p = record(seat, token);
     if (auto* b = tokenButton(seat, token))
-        checkActivateMoveNonEntryLineComp({p.currentPositionX, p.currentPositionY, 0}, store().getInt("diceScore"), *b, p, pc);
+        checkActivateMoveNonEntryLineComp({p.currentPositionX, p.currentPositionY, 0}, store().getInt(keys().diceScore[0]), *b, p, pc);
 }
 
 void PlaySceneController::requestMove(MatchTokenMover* pc, engine::Button& button) {
@@ -665,7 +676,7 @@ void PlaySceneController::checkActivateMoveNonEntryLineComp(engine::Vec3, int, e
 }
 
 std::string PlaySceneController::getAfterMovePositionAndLogicForComp(const Player& p, int s) {
-    switch (afterMoveOf(p, s, store().view("turnFor"))) {
+    switch (afterMoveOf(p, s, store().view(keys().turnFor[0]))) {
         case AfterMove::CanDieOther: return "can_die_other";
         case AfterMove::CanComplete: return "can_complete";
         default: return "random";

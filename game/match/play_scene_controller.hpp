@@ -13,6 +13,7 @@
 #include "engine/widgets.hpp"
 #include "game/match/hit_rect.hpp"
 #include "game/match/match_commands.hpp"
+#include "game/match/match_keys.hpp"
 #include "game/shared/player.hpp"
 
 namespace game {
@@ -49,6 +50,8 @@ public:
 
     // The one way rolls, moves and turn changes enter the match, and messages leave it.
     MatchCommands& commands() { return commands_; }
+    // The match's store keys, resolved on first use.
+    const MatchKeys& keys() const;
 
     // --- online seats ---
     std::string getOnlineTurnForUser3Players(const std::string& turnForParticipantId);
@@ -270,6 +273,7 @@ private:
     std::string spritePath(const std::string& path) const;
 
     MatchCommands commands_{*this};
+    mutable const MatchKeys* keys_ = nullptr;
 };
 
 }  // namespace game
