@@ -100,18 +100,65 @@ void PanelOpener2::OpenCreditingPanel(const std::string& heading) {
 
 // ---- closers and quit paths ----
 
-void PanelOpener2::CancelPanel() {
-    if (!quitGamePanel) return;
-    playClickSound();
-    startRoutine(delayForClosingPanel(quitGamePanel), "delayForClosingPanel");
+// A closer of one panel: nothing when the panel is not set; else, in this order, the click
+// sound, leaving the room (online only) before or after going to the menus, the closing
+// routine, or leaving the room last.
+struct PanelCloser {
+    enum class ToMenus { Never, Always, WhenJoiningRoom };  // joining: "pwfGameType" is "joinRoom"
+    enum class Leave { Never, BeforeMenus, AfterMenus, Last };
+    enum class Closing { Panel, PanelExit, LastPanelBeforeQuit };
+    engine::GameObject* PanelOpener2::*panel;
+    bool click;
+    ToMenus toMenus;
+    Leave leave;
+    Closing closing;
+};
+
+namespace {
+
+using P = PanelOpener2;
+using ToMenus = PanelCloser::ToMenus;
+using Leave = PanelCloser::Leave;
+using Closing = PanelCloser::Closing;
+
+// clang-format off
+//                                              panel                         click   to the menus               leave the room       closing routine
+constexpr PanelCloser kCancelPanel{             &P::quitGamePanel,            true,   ToMenus::Never,            Leave::Never,        Closing::Panel};
+constexpr PanelCloser kQuitGame{                &P::quitGamePanel,            false,  ToMenus::Always,           Leave::BeforeMenus,  Closing::LastPanelBeforeQuit};
+constexpr PanelCloser kQuitGameAfterWinner{     &P::winnerPanel,              false,  ToMenus::Always,           Leave::Last,         Closing::LastPanelBeforeQuit};
+constexpr PanelCloser kCancelConnecting{        &P::ConnectingToServerPanel,  false,  ToMenus::Always,           Leave::BeforeMenus,  Closing::LastPanelBeforeQuit};
+constexpr PanelCloser kCancelWaitingAndQuit{    &P::WaitingModalPanel,        false,  ToMenus::Always,           Leave::AfterMenus,   Closing::LastPanelBeforeQuit};
+constexpr PanelCloser kCancelWaitingAndQuitPWF{ &P::WaitingModalPanelPWF,     false,  ToMenus::Always,           Leave::Never,        Closing::LastPanelBeforeQuit};
+constexpr PanelCloser kCancelNoInternet{        &P::NoInternetPanel,          true,   ToMenus::WhenJoiningRoom,  Leave::Never,        Closing::PanelExit};
+constexpr PanelCloser kCancelDisconnected{      &P::DisconnectedModalPanel,   true,   ToMenus::Always,           Leave::Never,        Closing::PanelExit};
+constexpr PanelCloser kCancelUnableToProceed{   &P::UnableToProceedPanel,     true,   ToMenus::Always,           Leave::Never,        Closing::LastPanelBeforeQuit};
+constexpr PanelCloser kCancelLeaveRoom{         &P::LeaveRoomPanel,           true,   ToMenus::Never,            Leave::Never,        Closing::Panel};
+constexpr PanelCloser kCancelLeaveRoomAndQuit{  &P::LeaveRoomPanel,           true,   ToMenus::Always,           Leave::AfterMenus,   Closing::Panel};
+// clang-format on
+
+}  // namespace
+
+void PanelOpener2::close(const PanelCloser& c) {
+    engine::GameObject* panel = this->*c.panel;
+    if (!panel) return;
+    if (c.click) playClickSound();
+    if (c.leave == Leave::BeforeMenus) leaveRoomWhenOnline();
+    if (c.toMenus == ToMenus::Always ||
+        (c.toMenus == ToMenus::WhenJoiningRoom && store().getString("pwfGameType") == "joinRoom"))
+        goToMainScene();
+    if (c.leave == Leave::AfterMenus) leaveRoomWhenOnline();
+    switch (c.closing) {
+        case Closing::Panel: startRoutine(delayForClosingPanel(panel), "delayForClosingPanel"); break;
+        case Closing::PanelExit: startRoutine(delayForClosingPanelExit(panel), "delayForClosingPanelExit"); break;
+        case Closing::LastPanelBeforeQuit:
+            startRoutine(delayForClosingLastPanelBeforeQuit(panel), "delayForClosingLastPanelBeforeQuit");
+            break;
+    }
+    if (c.leave == Leave::Last) leaveRoomWhenOnline();
 }
 
-void PanelOpener2::QuitGame() {
-    if (!quitGamePanel) return;
-    leaveRoomWhenOnline();
-    goToMainScene();
-    startRoutine(delayForClosingLastPanelBeforeQuit(quitGamePanel), "delayForClosingLastPanelBeforeQuit");
-}
+void PanelOpener2::CancelPanel() { close(kCancelPanel); }
+void PanelOpener2::QuitGame() { close(kQuitGame); }
 
 void PanelOpener2::ExitApp() {
     if (!quitGamePanel) return;
@@ -119,23 +166,13 @@ void PanelOpener2::ExitApp() {
     app().quit();
 }
 
-void PanelOpener2::QuitGameAfterWinner() {
-    if (!winnerPanel) return;
-    goToMainScene();
-    startRoutine(delayForClosingLastPanelBeforeQuit(winnerPanel), "delayForClosingLastPanelBeforeQuit");
-    leaveRoomWhenOnline();
-}
+void PanelOpener2::QuitGameAfterWinner() { close(kQuitGameAfterWinner); }
 
 void PanelOpener2::CancelConnectingToServerPanelWithoutQuit() {
     if (ConnectingToServerPanel) ConnectingToServerPanel->setActive(false);
 }
 
-void PanelOpener2::CancelConnectingToServerPanel() {
-    if (!ConnectingToServerPanel) return;
-    leaveRoomWhenOnline();
-    goToMainScene();
-    startRoutine(delayForClosingLastPanelBeforeQuit(ConnectingToServerPanel), "delayForClosingLastPanelBeforeQuit");
-}
+void PanelOpener2::CancelConnectingToServerPanel() { close(kCancelConnecting); }
 
 void PanelOpener2::CancelWaitingPanelWithoutQuit() {
     if (WaitingModalPanel) WaitingModalPanel->setActive(false);
@@ -147,57 +184,18 @@ void PanelOpener2::CancelWaitingPanel() {
     leaveRoom();
 }
 
-void PanelOpener2::CancelWaitingPanelAndQuitGame() {
-    if (!WaitingModalPanel) return;
-    goToMainScene();
-    leaveRoomWhenOnline();
-    startRoutine(delayForClosingLastPanelBeforeQuit(WaitingModalPanel), "delayForClosingLastPanelBeforeQuit");
-}
+void PanelOpener2::CancelWaitingPanelAndQuitGame() { close(kCancelWaitingAndQuit); }
 
 void PanelOpener2::CancelWaitingPanelPWF() {
     if (WaitingModalPanelPWF) WaitingModalPanelPWF->setActive(false);
 }
 
-void PanelOpener2::CancelWaitingPanelAndQuitGamePWF() {
-    if (!WaitingModalPanelPWF) return;
-    goToMainScene();
-    startRoutine(delayForClosingLastPanelBeforeQuit(WaitingModalPanelPWF), "delayForClosingLastPanelBeforeQuit");
-}
-
-void PanelOpener2::CancelNoIntenetPanel() {
-    if (!NoInternetPanel) return;
-    playClickSound();
-    if (store().getString("pwfGameType") == "joinRoom") goToMainScene();
-    startRoutine(delayForClosingPanelExit(NoInternetPanel), "delayForClosingPanelExit");
-}
-
-void PanelOpener2::CancelDisconnectedPanelAndOpenMenu() {
-    if (!DisconnectedModalPanel) return;
-    playClickSound();
-    goToMainScene();
-    startRoutine(delayForClosingPanelExit(DisconnectedModalPanel), "delayForClosingPanelExit");
-}
-
-void PanelOpener2::CancelUnableToProceedPanel() {
-    if (!UnableToProceedPanel) return;
-    playClickSound();
-    goToMainScene();
-    startRoutine(delayForClosingLastPanelBeforeQuit(UnableToProceedPanel), "delayForClosingLastPanelBeforeQuit");
-}
-
-void PanelOpener2::CancelLeaveRoomPanel() {
-    if (!LeaveRoomPanel) return;
-    playClickSound();
-    startRoutine(delayForClosingPanel(LeaveRoomPanel), "delayForClosingPanel");
-}
-
-void PanelOpener2::CancelLeaveRoomPanelAndQuit() {
-    if (!LeaveRoomPanel) return;
-    playClickSound();
-    goToMainScene();
-    leaveRoomWhenOnline();
-    startRoutine(delayForClosingPanel(LeaveRoomPanel), "delayForClosingPanel");
-}
+void PanelOpener2::CancelWaitingPanelAndQuitGamePWF() { close(kCancelWaitingAndQuitPWF); }
+void PanelOpener2::CancelNoIntenetPanel() { close(kCancelNoInternet); }
+void PanelOpener2::CancelDisconnectedPanelAndOpenMenu() { close(kCancelDisconnected); }
+void PanelOpener2::CancelUnableToProceedPanel() { close(kCancelUnableToProceed); }
+void PanelOpener2::CancelLeaveRoomPanel() { close(kCancelLeaveRoom); }
+void PanelOpener2::CancelLeaveRoomPanelAndQuit() { close(kCancelLeaveRoomAndQuit); }
 
 void PanelOpener2::CancelCreditingPanel() {
     if (!CreditingPanel) return;

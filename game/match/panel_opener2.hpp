@@ -9,6 +9,7 @@
 namespace game {
 
 struct ApiRespone;
+struct PanelCloser;
 
 // The play scene's overlays: the quit popup with its background refresh of the user
 // record, the results panel, the online start's overlays, the popups, and every way back
@@ -89,6 +90,8 @@ private:
     void goToMainScene();
     void leaveRoom();
     void leaveRoomWhenOnline();
+    // Runs one closer's steps, in the order every closer shares.
+    void close(const PanelCloser& closer);
 };
 
 }  // namespace game

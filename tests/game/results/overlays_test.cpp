@@ -194,6 +194,32 @@ TEST(PanelOpener2Closers, TimingSoundRoomAndScene) {
     }
 }
 
+TEST(PanelOpener2Closers, AnOnlineQuitLeavesTheRoomBeforeOrAfterAskingForTheMenus) {
+    struct Case {
+        const char* label;
+        void (PanelOpener2::*close)();
+        const char* panel;
+        bool menusFirst;
+    };
+    const Case cases[] = {
+        {"QuitGame", &PanelOpener2::QuitGame, "QuitGamePanel", false},
+        {"QuitGameAfterWinner", &PanelOpener2::QuitGameAfterWinner, "WinnerPanel", true},
+        {"CancelConnectingToServerPanel", &PanelOpener2::CancelConnectingToServerPanel, "ConnectingToServerPanel",
+         false},
+        {"CancelWaitingPanelAndQuitGame", &PanelOpener2::CancelWaitingPanelAndQuitGame, "WaitingModalPanel", true},
+        {"CancelLeaveRoomPanelAndQuit", &PanelOpener2::CancelLeaveRoomPanelAndQuit, "LeaveRoomPanel", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PlayScene p({}, Room::recorded);
+        p.game.store().setString("gameType", "OMP");
+        p.game.object(c.panel).setActive(true);
+        (p.opener().*c.close)();
+        ASSERT_EQ(p.room->leaves, 1);
+        EXPECT_EQ(p.room->menusAskedBeforeLeaving, c.menusFirst);
+    }
+}
+
 TEST(PanelOpener2Closers, CreditingCloseShowsTheMenuButtonAndExitQuits) {
     PlayScene p;
     EXPECT_FALSE(p.game.object("MenuButtonFromWinner").activeSelf());

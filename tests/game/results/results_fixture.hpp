@@ -9,6 +9,7 @@
 #include "game/match/play_scene_controller.hpp"
 #include "game/online/match_room_client.hpp"
 #include "game/shared/build_settings.hpp"
+#include "game/shared/custom_scene_manager.hpp"
 #include "tests/support/play_scene_fixture.hpp"
 #include "tests/support/loopback_backend.hpp"
 
@@ -17,6 +18,7 @@ namespace results_testing {
 // A room client that records what the overlays ask of it.
 struct RoomLog {
     int leaves = 0;
+    bool menusAskedBeforeLeaving = false;  // at the last leave, the way to the menus was already asked for
 };
 class RecordingRoomClient : public engine::Behaviour, public game::MatchRoomClient {
 public:
@@ -25,7 +27,10 @@ public:
     void SendMessageDiecRoll() override {}
     void SendRealTimeChangeTurnUpdates(const std::string&) override {}
     void SendMessagePlayerMovement(const game::Player&, int, const std::string&) override {}
-    void leaveRoom() override { ++record->leaves; }
+    void leaveRoom() override {
+        ++record->leaves;
+        record->menusAskedBeforeLeaving = game::CustomSceneManager::getParam(app(), "fromWhere") == "quitGame";
+    }
 };
 
 // The loopback backend, made before the game and gone after it.
