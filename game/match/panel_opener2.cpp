@@ -13,28 +13,20 @@
 #include "game/shared/check_internet_connection.hpp"
 #include "game/shared/custom_scene_manager.hpp"
 #include "game/shared/game_type.hpp"
+#include "game/shared/panel_animator.hpp"
 
 namespace game {
-
-namespace {
-
-void setAnimator(engine::GameObject* panel, bool on) {
-    if (!panel) return;
-    if (auto* a = panel->get<engine::Animator>()) a->enabled = on;
-}
-
-}  // namespace
 
 // ---- openers ----
 
 void PanelOpener2::openAnimated(engine::GameObject& panel) {
-    setAnimator(&panel, true);
+    PanelAnimator::set(&panel, true);
     startRoutine(delayForAnimationToStop(&panel, nullptr), "delayForAnimationToStop");
 }
 
 void PanelOpener2::openWithHeading(engine::GameObject& panel, const std::string& tag, const std::string& heading) {
     panel.setActive(true);
-    setAnimator(&panel, true);
+    PanelAnimator::set(&panel, true);
     if (engine::GameObject* h = scene().findWithTag(tag))
         if (auto* t = h->get<engine::Text>()) t->text = heading;
     startRoutine(delayForAnimationToStop(&panel, nullptr), "delayForAnimationToStop");
@@ -250,29 +242,19 @@ void PanelOpener2::shareGame() {
 // ---- routines ----
 
 engine::Routine PanelOpener2::delayForAnimationToStop(engine::GameObject* panel, engine::GameObject* panelToStop) {
-    co_await engine::wait(0.25f);
-    setAnimator(panel, false);
-    if (panelToStop) panelToStop->setActive(false);
+    return PanelAnimator::stopAfter(0.25f, panel, panelToStop);
 }
 
 engine::Routine PanelOpener2::delayForAnimationToStop2(engine::GameObject* panel, engine::GameObject* panelToStop) {
-    co_await engine::wait(0.2f);
-    setAnimator(panel, false);
-    if (panelToStop) panelToStop->setActive(false);
+    return PanelAnimator::stopAfter(0.2f, panel, panelToStop);
 }
 
 engine::Routine PanelOpener2::delayForClosingPanel(engine::GameObject* panel) {
-    setAnimator(panel, true);
-    co_await engine::wait(0.25f);
-    setAnimator(panel, false);
-    panel->setActive(false);
+    return PanelAnimator::closeAfter(0.25f, panel);
 }
 
 engine::Routine PanelOpener2::delayForClosingPanelExit(engine::GameObject* panel) {
-    setAnimator(panel, true);
-    co_await engine::wait(0.2f);
-    setAnimator(panel, false);
-    panel->setActive(false);
+    return PanelAnimator::closeAfter(0.2f, panel);
 }
 
 engine::Routine PanelOpener2::delayForClosingLastPanelBeforeQuit(engine::GameObject* panel) {

@@ -7,17 +7,13 @@
 #include "engine/widgets.hpp"
 #include "game/mainscene/menus/main_scene_logout.hpp"
 #include "game/shared/check_internet_connection.hpp"
+#include "game/shared/panel_animator.hpp"
 
 namespace game {
 
 namespace {
 
 constexpr const char* kClickClip = "Audio/buttonclick1";
-
-void setAnimator(engine::GameObject* panel, bool on) {
-    if (!panel) return;
-    if (auto* a = panel->get<engine::Animator>()) a->enabled = on;
-}
 
 void setText(engine::GameObject* o, const std::string& text) {
     if (!o) return;
@@ -43,7 +39,7 @@ void PanelOpener::startOpeningPanel(engine::GameObject* panel, engine::GameObjec
     if (!panel) return;
     panel->setActive(true);
     playClickSound();
-    setAnimator(panel, true);
+    PanelAnimator::set(panel, true);
     startRoutine(delayForAnimationToStop(panel, panelToHide), "delayForAnimationToStop");
 }
 
@@ -61,7 +57,7 @@ void PanelOpener::OpenPanel() {
     if (!logoutPanel) return;
     logoutPanel->setActive(!logoutPanel->activeSelf());
     playClickSoundOn(scene().findWithTag("exit"));
-    setAnimator(logoutPanel, true);
+    PanelAnimator::set(logoutPanel, true);
     startRoutine(delayForAnimationToStop(logoutPanel, nullptr), "delayForAnimationToStop");
 }
 
@@ -95,7 +91,7 @@ void PanelOpener::QuitGame() {
 void PanelOpener::showMessage(const std::string& heading, bool animated) {
     if (!NoInternetPanel) return;
     NoInternetPanel->setActive(true);
-    if (animated) setAnimator(NoInternetPanel, true);
+    if (animated) PanelAnimator::set(NoInternetPanel, true);
     setText(scene().findWithTag("NoConnectiontHeading"), heading);
     if (animated) startRoutine(delayForAnimationToStop(NoInternetPanel, nullptr), "delayForAnimationToStop");
 }
@@ -157,7 +153,7 @@ void PanelOpener::CancelCheckingRoomPanel() {
 void PanelOpener::OpenUnableToProceedNew() {
     if (!UnableToProceedPanel) return;
     UnableToProceedPanel->setActive(true);
-    setAnimator(UnableToProceedPanel, true);
+    PanelAnimator::set(UnableToProceedPanel, true);
     startRoutine(delayForAnimationToStop(UnableToProceedPanel, nullptr), "delayForAnimationToStop");
 }
 
@@ -189,23 +185,15 @@ void PanelOpener::checkInternetConnection(std::function<void(bool)> action) {
 // ---- routines ----
 
 engine::Routine PanelOpener::delayForAnimationToStop(engine::GameObject* panel, engine::GameObject* panelToHide) {
-    co_await engine::wait(0.2f);
-    setAnimator(panel, false);
-    if (panelToHide) panelToHide->setActive(false);
+    return PanelAnimator::stopAfter(0.2f, panel, panelToHide);
 }
 
 engine::Routine PanelOpener::delayForClosingPanel(engine::GameObject* panel) {
-    setAnimator(panel, true);
-    co_await engine::wait(0.25f);
-    setAnimator(panel, false);
-    if (panel) panel->setActive(false);
+    return PanelAnimator::closeAfter(0.25f, panel);
 }
 
 engine::Routine PanelOpener::delayForClosingPanelExit(engine::GameObject* panel) {
-    setAnimator(panel, true);
-    co_await engine::wait(0.2f);
-    setAnimator(panel, false);
-    if (panel) panel->setActive(false);
+    return PanelAnimator::closeAfter(0.2f, panel);
 }
 
 }  // namespace game

@@ -1,17 +1,9 @@
 #include "game/mainscene/menus/panel_opener_for_check_connection.hpp"
 
 #include "engine/widgets.hpp"
+#include "game/shared/panel_animator.hpp"
 
 namespace game {
-
-namespace {
-
-void setAnimator(engine::GameObject* panel, bool on) {
-    if (!panel) return;
-    if (auto* a = panel->get<engine::Animator>()) a->enabled = on;
-}
-
-}  // namespace
 
 void PanelOpenerForCheckConnection::OpenCheckingConnectionPanel() {
     if (!CheckingConnectionPanel) return;
@@ -25,16 +17,11 @@ void PanelOpenerForCheckConnection::CancelCheckingConnectionPanel() {
 
 engine::Routine PanelOpenerForCheckConnection::delayForAnimationToStop(engine::GameObject* panel,
                                                                        engine::GameObject* panelToHide) {
-    co_await engine::wait(0.2f);
-    setAnimator(panel, false);
-    if (panelToHide) panelToHide->setActive(false);
+    return PanelAnimator::stopAfter(0.2f, panel, panelToHide);
 }
 
 engine::Routine PanelOpenerForCheckConnection::delayForClosingPanelExit(engine::GameObject* panel) {
-    setAnimator(panel, true);
-    co_await engine::wait(0.2f);
-    setAnimator(panel, false);
-    if (panel) panel->setActive(false);
+    return PanelAnimator::closeAfter(0.2f, panel);
 }
 
 }  // namespace game
