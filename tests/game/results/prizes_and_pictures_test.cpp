@@ -3,7 +3,7 @@
 #include "engine/app.hpp"
 #include "engine/scene.hpp"
 #include "game/board/winner_prizes.hpp"
-#include "game/match/player_pictures.hpp"
+#include "game/shared/avatar_lookup.hpp"
 #include "game/shared/custom_scene_manager.hpp"
 #include "platform/share/share_sheet.hpp"
 #include "tests/support/harness.hpp"
@@ -57,7 +57,7 @@ TEST(WinnerPrizes, ReadsTheStoreAndPicksByKind) {
     EXPECT_EQ(p.forType("none"), 0);
 }
 
-TEST(PlayerPictures, AvatarIdsAndFallbacks) {
+TEST(AvatarLookup, IdsAndFallbacks) {
     struct Case {
         std::string id, path;
     };
@@ -69,18 +69,18 @@ TEST(PlayerPictures, AvatarIdsAndFallbacks) {
         {"1 ", "Avatars/default_user"},           {"-1", "Avatars/default_user"},
         {"Default_user", "Avatars/default_user"}, {"../secret", "Avatars/default_user"},
     };
-    for (const auto& c : cases) EXPECT_EQ(game::avatarResourcePath(c.id), c.path) << "'" << c.id << "'";
+    for (const auto& c : cases) EXPECT_EQ(game::AvatarLookup::resourcePath(c.id), c.path) << "'" << c.id << "'";
 }
 
-TEST(PlayerPictures, LoadsFromTheResources) {
+TEST(AvatarLookup, LoadsFromTheResources) {
     testing_support::Harness h;
     auto& r = h.app().resources();
-    EXPECT_EQ(game::loadAvatarPicture(r, "3"), "");  // nothing supplied
+    EXPECT_EQ(game::AvatarLookup::getTextureToLoad(r, "3"), "");  // nothing supplied
     r.add("Avatars/default_user");
-    EXPECT_EQ(game::loadAvatarPicture(r, "3"), "Avatars/default_user");  // own picture missing
+    EXPECT_EQ(game::AvatarLookup::getTextureToLoad(r, "3"), "Avatars/default_user");  // own picture missing
     r.add("Avatars/3");
-    EXPECT_EQ(game::loadAvatarPicture(r, "3"), "Avatars/3");
-    EXPECT_EQ(game::loadAvatarPicture(r, "33"), "Avatars/default_user");
+    EXPECT_EQ(game::AvatarLookup::getTextureToLoad(r, "3"), "Avatars/3");
+    EXPECT_EQ(game::AvatarLookup::getTextureToLoad(r, "33"), "Avatars/default_user");
 }
 
 TEST(CustomSceneManager, CarriesOneParameterIntoTheNextScene) {
