@@ -83,7 +83,9 @@ TEST(Login, TheFirstBrokenRuleIsShownAndNothingIsSent) {
         EXPECT_EQ(form.field("user_mobile"), c.mobile);
         EXPECT_EQ(form.field("password"), c.password);
         EXPECT_TRUE(m.socialCleared());
-        if (c.password == "123456") EXPECT_FALSE(m.game.log().contains("123456")) << "the password stays out of the log";
+        if (c.password == "123456") {
+            EXPECT_FALSE(m.game.log().contains("123456")) << "the password stays out of the log";
+        }
     }
 }
 
@@ -117,7 +119,9 @@ TEST(Login, TheRequestsOutcomeDecidesTheCanvasAndTheBusyModalAlwaysHides) {
             EXPECT_EQ(m.message(), c.message);
             EXPECT_EQ(m.posts(guest ? kGuest : kLogin), c.probe == 200 ? 1u : 0u);
             EXPECT_EQ(m.game.store().getString("isLoggedIn"), c.what == "success" ? "true" : "false");
-            if (c.what == "success") EXPECT_EQ(m.text("username"), "Asha");
+            if (c.what == "success") {
+                EXPECT_EQ(m.text("username"), "Asha");
+            }
             if (c.canvas == "LoginCanvas") {
                 EXPECT_EQ(m.game.component<engine::InputField>(guest ? "referralCodeTextLogin" : "loginMobileNumber").text(),
                           guest ? "REF42" : "9876543210")

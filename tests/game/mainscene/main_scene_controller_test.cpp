@@ -61,8 +61,12 @@ TEST(MainSceneStart, TheStoredLoginDecidesTheCanvasAfterPointThreeSeconds) {
         EXPECT_FALSE(m.shown("SharedCheckingConnectionPanel"));
         EXPECT_EQ(m.server.requestsTo("probe").size(), c.isLoggedIn == "true" ? 1u : 0u);
         ASSERT_EQ(m.posts(kCheck), c.checkPosted ? 1u : 0u);
-        if (c.checkPosted) EXPECT_EQ(m.server.requestsTo(kCheck)[0].fieldNames(), std::vector<std::string>{"u_id"});
-        if (c.checkPosted) EXPECT_EQ(m.server.requestsTo(kCheck)[0].field("u_id"), "77");
+        if (c.checkPosted) {
+            EXPECT_EQ(m.server.requestsTo(kCheck)[0].fieldNames(), std::vector<std::string>{"u_id"});
+        }
+        if (c.checkPosted) {
+            EXPECT_EQ(m.server.requestsTo(kCheck)[0].field("u_id"), "77");
+        }
         if (c.canvas == "MainCanvas") {
             EXPECT_EQ(m.text("username"), c.name);
             EXPECT_EQ(m.text("CoinsAmount"), c.coins);
