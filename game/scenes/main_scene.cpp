@@ -6,6 +6,10 @@
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "game/mainscene/accounts/guest_login_controller.hpp"
+#include "game/mainscene/accounts/login_canvas_initialization.hpp"
+#include "game/mainscene/accounts/login_controller.hpp"
+#include "game/mainscene/menus/main_scene_controller.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "game/mainscene/menus/panel_opener_for_check_connection.hpp"
 
@@ -140,24 +144,26 @@ void buildPopups(engine::Scene& s, const Canvases& c, PanelOpener& o) {
     shared.CheckingConnectionPanel = &panel(s, c.popups, "SharedCheckingConnectionPanel");
 }
 
-// The login form. The scripts LoginController, LoginCanvasInitialization and
-// GuestLoginController go on the objects of their names, added here. GuestLoginController's
-// object lies outside the canvases: the online entries find it by type from the main menu.
-void buildLoginCanvas(engine::Scene& s, const Canvases& c, PanelOpener& o) {
+// The login form with its scripts. GuestLoginController's object lies outside the canvases:
+// the online entries find it by type from the main menu.
+void buildLoginCanvas(engine::Scene& s, const Canvases& c, PanelOpener& o, MainSceneController& controller) {
     c.login->add<engine::Image>();
-    s.create("LoginCanvasInitialization", c.login);
+    s.create("LoginCanvasInitialization", c.login).add<LoginCanvasInitialization>();
 
-    GameObject& login = s.create("LoginController", c.login);
-    input(s, &login, "loginMobileNumber", "loginMobileNumber");
-    input(s, &login, "loginPassword", "loginPassword");
-    unboundButton(s, &login, "LoginButton");
+    GameObject& loginObject = s.create("LoginController", c.login);
+    auto& login = loginObject.add<LoginController>();
+    input(s, &loginObject, "loginMobileNumber", "loginMobileNumber");
+    input(s, &loginObject, "loginPassword", "loginPassword");
+    button(s, &loginObject, "LoginButton", [&login] { login.doLogin(); });
     GameObject& modal = overlay(s, c.login, "logginInModal");
     heading(s, &modal, "logginInModalHeading").get<engine::Text>()->text = "Please wait...";
+    controller.logginInModal = &modal;
 
-    s.create("GuestLoginController");
+    auto& guest = s.create("GuestLoginController").add<GuestLoginController>();
+    o.guestLoginController = &guest;
     GameObject& guestForm = s.create("GuestLoginForm", c.login);
     input(s, &guestForm, "referralCodeTextLogin", "referralCodeTextLogin");
-    unboundButton(s, &guestForm, "GuestLoginButton");
+    button(s, &guestForm, "GuestLoginButton", [&guest] { guest.doGuestLogin(); });
 
     // Opened by a tap, or by LoginCanvasInitialization clicking it when an invitation is pending.
     unboundButton(s, c.login, "registerButton", "registerButton")
@@ -165,24 +171,31 @@ void buildLoginCanvas(engine::Scene& s, const Canvases& c, PanelOpener& o) {
         ->addListener([&o] { o.startOpeningPanel(o.RegisterAccountPanel); });
 }
 
-// The main menu's header. The script MainSceneController goes on the object of its name,
-// added here, with these widgets and the three canvases as its references.
-void buildMainCanvas(engine::Scene& s, const Canvases& c) {
+// The main menu's header, the references of MainSceneController.
+void buildMainCanvas(engine::Scene& s, const Canvases& c, MainSceneController& controller) {
     c.main->add<engine::Image>();
-    s.create("MainSceneController");
+    controller.MainCanvas = c.main;
+    controller.LoginCanvas = c.login;
+    controller.LoadingCanvas = c.loading;
 
     GameObject& header = s.create("Header", c.main);
-    label(s, &header, "username");
-    s.create("u_profile_pic", &header).add<engine::RawImage>();
+    controller.username = &label(s, &header, "username");
+    GameObject& picture = s.create("u_profile_pic", &header);
+    picture.add<engine::RawImage>();
+    controller.u_profile_pic = &picture;
     GameObject& loader = s.create("imageLoader", &header);
     loader.add<engine::Image>();
     loader.setActive(false);
-    label(s, &header, "CoinsAmount");
-    label(s, &header, "DiamondsAmount");
-    unboundButton(s, &header, "AddCoinsButton");
-    for (const char* menu : {"menu1", "menu2", "menu3", "menu4"}) unboundButton(s, c.main, menu);
+    controller.imageLoader = &loader;
+    controller.CoinsAmount = &label(s, &header, "CoinsAmount");
+    controller.DiamondsAmount = &label(s, &header, "DiamondsAmount");
+    controller.AddCoinsButton = &unboundButton(s, &header, "AddCoinsButton");
+    GameObject** menus[] = {&controller.menu1, &controller.menu2, &controller.menu3, &controller.menu4};
+    const char* menuNames[] = {"menu1", "menu2", "menu3", "menu4"};
+    for (int i = 0; i < 4; ++i) *menus[i] = &unboundButton(s, c.main, menuNames[i]);
     GameObject& alert = heading(s, c.main, "AlertMessage");
     alert.setActive(false);
+    controller.AlertMessage = &alert;
 }
 
 void buildScreenPanels(engine::Scene& s, const Canvases& c, PanelOpener& o) {
@@ -206,9 +219,13 @@ void buildMainScene(engine::Scene& s) {
     navigator.add<engine::AudioSource>();
     auto& o = navigator.add<PanelOpener>();
 
+    // Created before the canvases' scripts, which find it by type.
+    auto& controller = s.create("MainSceneController").add<MainSceneController>();
+    controller.panelOpener = &o;
+
     buildLoadingCanvas(c);
-    buildLoginCanvas(s, c, o);
-    buildMainCanvas(s, c);
+    buildLoginCanvas(s, c, o, controller);
+    buildMainCanvas(s, c, controller);
     buildScreenPanels(s, c, o);
     buildPopups(s, c, o);
 }

@@ -11,7 +11,9 @@ namespace game {
 // One per game instance, reached through engine::App::state<AppState>().
 struct AppState {
     // Scene parameters carried from one scene to the next ("fromWhere" = "quitGame").
+    // Absent (false, empty) until the first load with parameters or the first setParam.
     std::map<std::string, std::string> sceneParameters;
+    bool sceneParametersSet = false;
 
     // The room members' user names in the room service's order, the same on every device.
     std::vector<std::string> allUsers;
@@ -24,7 +26,7 @@ struct AppState {
 
     // Requests whose reply writes the account record, numbered in the order they are sent
     // (AppPreferences::beginAccountRequest), and the newest ones whose record and whose bet
-    // deductions were stored: an older reply never overwrites them.
+    // deductions (with the other server settings) were stored: an older reply never overwrites them.
     uint64_t accountRequestsSent = 0;
     uint64_t newestAccountRequestStored = 0;
     uint64_t newestDeductionsRequestStored = 0;

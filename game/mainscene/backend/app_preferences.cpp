@@ -54,24 +54,58 @@ bool AppPreferences::setLoginPreferences(engine::App& app, const UserItem& u, Ac
     return true;
 }
 
-void AppPreferences::setBetAmountDeductions(engine::App& app, const ApiRespone& reply, AccountWrite request) {
+namespace {
+
+using IntegerSetting = std::pair<const char*, const std::string*>;
+
+// False when a later request's settings are stored already.
+bool settingsAreCurrent(engine::App& app, AccountWrite request) {
     auto& state = app.state<AppState>();
     if (request.sent < state.newestDeductionsRequestStored) {
         app.log().write("AppPreferences: the bet deductions from an older request are not stored; newer ones are");
-        return;
+        return false;
     }
     state.newestDeductionsRequestStored = request.sent;
-    const std::pair<const char*, const std::string*> deductions[] = {
-        {"betAmountDeduction2P", &reply.betAmountDeduction2P},
-        {"betAmountDeduction3P", &reply.betAmountDeduction3P},
-        {"betAmountDeduction4P", &reply.betAmountDeduction4P}};
-    for (const auto& [key, text] : deductions) {
+    return true;
+}
+
+// Each valid value is stored; a bad one keeps its key's setting and the later ones go on.
+template <size_t N>
+void storeIntegers(engine::App& app, const IntegerSetting (&settings)[N]) {
+    for (const auto& [key, text] : settings) {
         if (const std::optional<int32_t> value = decimalInteger(*text)) {
             app.store().setInt(key, *value);
         } else {
             app.log().write(std::string("AppPreferences: ") + key + " is not a number; its setting is kept");
         }
     }
+}
+
+}  // namespace
+
+void AppPreferences::setBetAmountDeductions(engine::App& app, const ApiRespone& reply, AccountWrite request) {
+    if (!settingsAreCurrent(app, request)) return;
+    const IntegerSetting deductions[] = {{"betAmountDeduction2P", &reply.betAmountDeduction2P},
+                                         {"betAmountDeduction3P", &reply.betAmountDeduction3P},
+                                         {"betAmountDeduction4P", &reply.betAmountDeduction4P}};
+    storeIntegers(app, deductions);
+}
+
+void AppPreferences::setServerSettings(engine::App& app, const ApiRespone& reply, AccountWrite request) {
+    if (!settingsAreCurrent(app, request)) return;
+    const IntegerSetting integers[] = {{"betAmountDeduction2P", &reply.betAmountDeduction2P},
+                                       {"betAmountDeduction3P", &reply.betAmountDeduction3P},
+                                       {"betAmountDeduction4P", &reply.betAmountDeduction4P},
+                                       {"SecondWinnerAmount3P", &reply.SecondWinnerAmount3P},
+                                       {"SecondWinnerAmount4P", &reply.SecondWinnerAmount4P}};
+    storeIntegers(app, integers);
+    engine::KeyValueStore& s = app.store();
+    s.setString("coins_per_rupee", reply.coins_per_rupee);
+    s.setString("account_holder_name", reply.account_holder_name);
+    s.setString("bank_name", reply.bank_name);
+    s.setString("account_number", reply.account_number);
+    s.setString("ifsc_code", reply.ifsc_code);
+    s.setString("phonepe_googlepay", reply.phonepe_googlepay);
 }
 
 void AppPreferences::setApiServicesPreferences(engine::App& app) {

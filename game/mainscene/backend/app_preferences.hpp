@@ -31,6 +31,12 @@ public:
     // that is not a decimal integer keeps that key's setting. Ordered like the record, on
     // their own: nothing is written once a later request's deductions are stored. No save.
     static void setBetAmountDeductions(engine::App& app, const ApiRespone& reply, AccountWrite request);
+    // A login reply's server settings, ordered with the deductions: the five integers
+    // ("betAmountDeduction2P", "3P", "4P", "SecondWinnerAmount3P", "4P"), each kept with a log
+    // line when its text is not a decimal integer, then six texts as received ("coins_per_rupee",
+    // "account_holder_name", "bank_name", "account_number", "ifsc_code", "phonepe_googlepay").
+    // No save.
+    static void setServerSettings(engine::App& app, const ApiRespone& reply, AccountWrite request);
     // The configuration (time limit, invitation and deep-link bases, package, backend base URL,
     // web-site root, endpoint file names); the URLs come from BuildSettings. No save.
     static void setApiServicesPreferences(engine::App& app);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/key_value_store.hpp"
-#include "game/mainscene/menus/main_scene_logout.hpp"
 #include "game/shared/app_state.hpp"
 #include "tests/game/mainscene/main_scene_fixture.hpp"
 
@@ -150,7 +149,10 @@ TEST(PanelOpener, TheClickPlaysOnlyWhileSoundMutedIsExactlyFalse) {
     const Case cases[] = {{"false", true}, {"true", false}, {"False", false}, {"", false}, {nullptr, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.soundMuted ? std::string("'") + c.soundMuted + "'" : std::string("absent"));
-        MainScene m(c.soundMuted);
+        MainScene m(nullptr);
+        // Written after the controller's start, which repairs the setting.
+        if (c.soundMuted) m.game.store().setString("soundMuted", c.soundMuted);
+        else m.game.store().deleteKey("soundMuted");
         m.showLogin();
         m.game.click("registerButton");
         m.game.object("NoInternetPanel").setActive(true);
@@ -199,6 +201,7 @@ TEST(PanelOpener, AnOperationWhosePanelIsNotSetDoesNothingNotEvenTheClick) {
             m.showLogin();
             m.game.object(c.panel).setActive(wasShown);
             m.opener().*c.field = nullptr;
+            m.game.store().deleteKey("isOrlaxoConnected");  // written by the controller's start
             const int loads = m.game.app().scenes().loads();
             c.run(m);
             m.game.runFor(0.3);
@@ -289,25 +292,24 @@ TEST(PanelOpener, OneMessagePopupTheLatestHeadingReplacesTheEarlierOne) {
     EXPECT_EQ(m.clicks(), 1);
 }
 
-// Stands in for the main scene's controller.
-struct RecordingController : engine::Behaviour, game::MainSceneLogout {
-    int logouts = 0;
-    void logoutUser() override { ++logouts; }
-};
-
 TEST(PanelOpener, LogoutHidesTheSettingsAtOnceAndHandsOverToTheController) {
     MainScene m;
-    auto& controller = m.game.object("MainSceneController").add<RecordingController>();
+    m.game.store().setString("isLoggedIn", "true");
     m.game.object("MainCanvas").setActive(true);
     m.game.object("settingsPanel").setActive(true);
     ASSERT_TRUE(m.game.click("LogoutButton"));
     EXPECT_FALSE(m.shown("settingsPanel"));
-    EXPECT_EQ(controller.logouts, 1);
+    EXPECT_EQ(m.game.store().getString("isLoggedIn"), "false");
+    EXPECT_TRUE(m.shown("LoginCanvas"));
 
+    // Without an active controller only the settings panel goes.
     MainScene withoutController;
+    withoutController.game.store().setString("isLoggedIn", "true");
+    withoutController.game.object("MainSceneController").setActive(false);
     withoutController.game.object("settingsPanel").setActive(true);
     withoutController.opener().Logout();
     EXPECT_FALSE(withoutController.shown("settingsPanel"));
+    EXPECT_EQ(withoutController.game.store().getString("isLoggedIn"), "true");
 }
 
 }  // namespace

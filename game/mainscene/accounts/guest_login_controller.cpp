@@ -1,0 +1,102 @@
+#include "game/mainscene/accounts/guest_login_controller.hpp"
+
+#include "engine/app.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "game/mainscene/accounts/login_form.hpp"
+#include "game/mainscene/backend/api_services.hpp"
+#include "game/mainscene/backend/backend_call.hpp"
+#include "game/mainscene/menus/main_scene_controller.hpp"
+#include "game/shared/check_internet_connection.hpp"
+
+namespace game {
+
+void GuestLoginController::awake() { mainSceneController = scene().findObjectOfType<MainSceneController>(); }
+
+void GuestLoginController::doGuestLogin() {
+    login_form::markNoSocialLogin(app());
+    sponsor_id = login_form::inputText(scene(), "referralCodeTextLogin");
+    if (sponsor_id.empty()) {
+        log().write("GuestLoginController: no referral code");
+        login_form::showMessage(scene(), "Referral Code cannnot Be Empty!");
+        return;
+    }
+    login_form::clearSocialLogin(app());
+    DoGuestLoginMethodNew(true);
+}
+
+void GuestLoginController::doGuestLoginWithoutPopup() {
+    store().setString("online_login_type", "guest");
+    DoGuestLoginMethodNew(false);
+}
+
+void GuestLoginController::DoGuestLoginMethodNew(bool toOpenModal) {
+    probeThen(toOpenModal, &GuestLoginController::DoGuestLoginNew);
+}
+
+void GuestLoginController::DoGuestLoginMethod(bool toOpenModal) {
+    probeThen(toOpenModal, &GuestLoginController::DoGuestLogin);
+}
+
+void GuestLoginController::probeThen(bool toOpenModal, engine::Routine (GuestLoginController::*connected)(bool)) {
+    if (toOpenModal && mainSceneController) mainSceneController->OpenLogginInPanel();
+    startRoutine(game::checkInternetConnection(
+                     app(), ProbeTarget::probeUrl,
+                     [this, toOpenModal, connected](bool isConnected) {
+                         if (isConnected) {
+                             startRoutine((this->*connected)(toOpenModal));
+                             return;
+                         }
+                         hideModal(toOpenModal);
+                         login_form::showMessage(scene(), "Oops, no Internet Connection!");
+                     },
+                     "DoGuestLoginMethodNew"),
+                 "DoGuestLoginMethodNew");
+}
+
+engine::Routine GuestLoginController::DoGuestLoginNew(bool toOpenModal) {
+    const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
+    const auto& s = store();
+    const platform::Form form = ApiServices::getDoGuestLoginNewData(
+        app(), s.getString("online_login_type"), s.getString("fb_user_id"), s.getString("fb_image"),
+        s.getString("fb_name"), s.getString("fb_email"), "1", s.getString("fb_image_texture"), sponsor_id);
+    auto call = BackendCall::start(app(), ApiServices::getDoGuestLoginPathNew(app()), form, "DoGuestLoginNew");
+    while (!call->done()) co_await call->finished();
+    hideModal(toOpenModal);
+    if (call->reply()) handleDoGuestLoginResponseNew(*call->reply(), ticket);
+}
+
+engine::Routine GuestLoginController::DoGuestLogin(bool toOpenModal) {
+    const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
+    auto call = BackendCall::start(app(), ApiServices::getDoGuestLoginPath(app()), ApiServices::getDeviceIdData(app()),
+                                   "DoGuestLogin");
+    while (!call->done()) co_await call->finished();
+    hideModal(toOpenModal);
+    if (call->reply()) handleDoGuestLoginResponse(*call->reply(), ticket);
+}
+
+void GuestLoginController::handleDoGuestLoginResponseNew(const ApiRespone& reply, AccountWrite request) {
+    if (!mainSceneController) return;
+    if (reply.succeeded()) {
+        mainSceneController->enableMainCanvas(reply, request);
+    } else {
+        login_form::showMessage(scene(), reply.message);
+        mainSceneController->showLogin();
+    }
+}
+
+void GuestLoginController::handleDoGuestLoginResponse(const ApiRespone& reply, AccountWrite request) {
+    if (!mainSceneController) return;
+    if (reply.succeeded()) {
+        store().setString("online_login_type", "guest");
+        mainSceneController->enableMainCanvas(reply, request);
+    } else {
+        mainSceneController->showLogin();
+    }
+}
+
+void GuestLoginController::hideModal(bool toOpenModal) {
+    if (toOpenModal && mainSceneController) mainSceneController->CancelLogginInPanel();
+}
+
+}  // namespace game

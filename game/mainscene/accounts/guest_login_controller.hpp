@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "engine/behaviour.hpp"
+#include "game/mainscene/backend/app_preferences.hpp"
+
+namespace game {
+
+class MainSceneController;
+struct ApiRespone;
+
+// The guest login with a referral code, and the silent account refresh of the online entries
+// (DoGuestLoginMethodNew(false)). Its object stays active while the main menu shows.
+class GuestLoginController : public engine::Behaviour {
+public:
+    MainSceneController* mainSceneController = nullptr;  // found by type at awake
+    std::string sponsor_id;                              // the referral code last read
+
+    void awake() override;
+
+    void doGuestLogin();  // the guest button: validation first
+    void doGuestLoginWithoutPopup();
+    void DoGuestLoginMethodNew(bool toOpenModal);
+    // The older guest login by device id.
+    void DoGuestLoginMethod(bool toOpenModal);
+
+private:
+    engine::Routine DoGuestLoginNew(bool toOpenModal);
+    engine::Routine DoGuestLogin(bool toOpenModal);
+    void handleDoGuestLoginResponseNew(const ApiRespone& reply, AccountWrite request);
+    void handleDoGuestLoginResponse(const ApiRespone& reply, AccountWrite request);
+    // Probe, then `connected` or the no-connection message.
+    void probeThen(bool toOpenModal, engine::Routine (GuestLoginController::*connected)(bool));
+    void hideModal(bool toOpenModal);
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/mainscene/accounts/login_form.hpp"
+
+#include "engine/app.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "game/mainscene/menus/panel_opener.hpp"
+
+namespace game::login_form {
+
+std::string inputText(const engine::Scene& scene, const char* tag) {
+    auto* o = scene.findWithTag(tag);
+    auto* field = o ? o->get<engine::InputField>() : nullptr;
+    return field ? field->text() : std::string();
+}
+
+void showMessage(const engine::Scene& scene, const std::string& message) {
+    if (auto* opener = scene.findObjectOfType<PanelOpener>()) opener->OpenApiErrorPanelUsingNoInternet(message);
+}
+
+void markNoSocialLogin(engine::App& app) { app.store().setString("fb_login_from", "none"); }
+
+void clearSocialLogin(engine::App& app) {
+    auto& s = app.store();
+    for (const char* key : {"fb_user_id", "fb_name", "fb_email", "fb_image", "fb_image_texture"}) s.setString(key, "");
+    s.setString("online_login_type", "guest");
+}
+
+}  // namespace game::login_form

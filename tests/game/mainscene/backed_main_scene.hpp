@@ -1,0 +1,78 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/widgets.hpp"
+#include "game/mainscene/backend/app_preferences.hpp"
+#include "game/shared/build_settings.hpp"
+#include "platform/http/http_client.hpp"
+#include "tests/support/game_harness.hpp"
+#include "tests/support/loopback_backend.hpp"
+
+namespace mainscene_testing {
+
+constexpr const char* kAccount = R"({"u_id":"77","u_f_name":"Asha","username":"asha","coins":"00450",
+                                     "profile_picture":"7","is_mobile_verified":"1"})";
+
+inline std::string reply(const std::string& res, const std::string& message, const std::string& extra = "") {
+    return R"({"res":")" + res + R"(","message":")" + message + R"(","user_info":)" + kAccount + extra + "}";
+}
+
+// The game's "MainScene" on a loopback backend whose probe answers, not yet loaded.
+struct BackedMainScene {
+    testing_support::GameHarness game;
+    testing_support::LoopbackBackend server;
+
+    BackedMainScene() {
+        auto& settings = game::BuildSettings::of(game.app());
+        settings.set("API_PATH", server.root() + "api/");
+        settings.set("probeUrl", server.root() + "probe");
+        settings.set("probeUrlSite", server.root() + "site/");
+        server.reply("probe", {200, "ok"});
+        game.store().setString("soundMuted", "true");
+    }
+    // A logged-in account "77" as a login reply left it, with the configuration of that launch.
+    void storeAccount() {
+        game::AppPreferences::setApiServicesPreferences(game.app());
+        auto& s = game.store();
+        s.setString("isLoggedIn", "true");
+        s.setString("u_id", "77");
+        s.setString("u_f_name", "Ravi");
+        s.setString("coins", "120");
+        s.setString("profile_picture", "3");
+    }
+    void launch() {
+        game.load("MainScene");
+        game.runFrames(1);
+    }
+    bool until(const std::function<bool()>& done, double realSeconds = 10) {
+        return testing_support::runUntil(game, done, realSeconds);
+    }
+    // Runs until no request is in flight and the scripts have handled the last answer.
+    void settle() {
+        const auto idle = [&] {
+            auto* http = game.app().find<platform::HttpClient>();
+            return !http || http->inFlight() == 0;
+        };
+        for (int round = 0; round < 50; ++round) {
+            ASSERT_TRUE(until(idle)) << "a request is still in flight";
+            game.runFrames(3);
+            if (idle()) return;
+        }
+    }
+    size_t posts(const std::string& file) const { return server.requestsTo(file).size(); }
+    bool shown(const std::string& name) { return game.object(name).activeInHierarchy(); }
+    std::string canvas() {
+        std::string out;
+        for (const char* c : {"LoadingCanvas", "LoginCanvas", "MainCanvas"})
+            if (game.object(c).activeSelf()) out += out.empty() ? c : std::string("+") + c;
+        return out;
+    }
+    std::string text(const std::string& name) { return game.component<engine::Text>(name).text; }
+    // The message popup's heading while it shows, else "".
+    std::string message() { return shown("NoInternetPanel") ? text("NoInternetHeading") : ""; }
+    std::string picture() { return game.component<engine::RawImage>("u_profile_pic").texture; }
+};
+
+}  // namespace mainscene_testing
