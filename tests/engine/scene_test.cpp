@@ -250,7 +250,7 @@ TEST(SkipIdleFrames, APumpsWorkHappensInTheSameFrameWithAndWithoutSkipping) {
             ++frames;
         }
         EXPECT_EQ(run.trace.events, (Events{at(0, "a awake"), at(1, "a start"), at(1, "a r 0"), at(1000, "pump work"), at(2001, "a r 1")}));
-        if (skip) EXPECT_LT(frames, 10);
+        if (skip) { EXPECT_LT(frames, 10); }
     }
 }
 

@@ -127,7 +127,7 @@ TEST_F(PrizeCreditTest, TheOwedAmountIsSentAsPlainDecimalTextOrNotAtAll) {
         EXPECT_EQ(outcome, c.sent.empty() ? Outcome::NothingOwed : Outcome::Failed);
         const auto sent = server.requestsTo("update_coins_new.php");
         ASSERT_EQ(sent.size(), c.sent.empty() ? 0u : 1u);
-        if (!c.sent.empty()) EXPECT_EQ(sent[0].field("coins_amount"), c.sent);
+        if (!c.sent.empty()) { EXPECT_EQ(sent[0].field("coins_amount"), c.sent); }
         expectOwed();
     }
 }
