@@ -8,6 +8,7 @@
 #include "game/shared/build_settings.hpp"
 #include "game/shared/connectivity_check.hpp"
 #include "game/shared/web_client.hpp"
+#include "platform/http/no_network.hpp"
 #include "platform/http/web_requests.hpp"
 #include "tests/support/harness.hpp"
 
@@ -117,6 +118,32 @@ TEST_F(WebCallTest, TheFirstDoneThatSeesTheEndDecidesAndLogsOnce) {
     EXPECT_TRUE(failedProbe->done());
     EXPECT_FALSE(failedProbe->connected());
     EXPECT_EQ(logged("Error. Check internet connection!"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a network every request fails at once, the same way every run: the probe reports
+// no connection and a post a network failure, in the frame after they start.
+TEST(NoNetwork, EveryRequestFailsAtOnce) {
+    Harness game;
+    game.app().provide<platform::WebRequests>(std::make_shared<platform::NoNetwork>());
+    auto probe = game::ConnectivityCheck::start(game.app(), game::ProbeTarget::probeUrl);
+    platform::Form form;
+    form.add("u_id", "7");
+    auto call = game::BackendCall::start(game.app(), "https://backend.example/api/login.php", form, "login");
+    EXPECT_TRUE(probe->done());
+    EXPECT_FALSE(probe->connected());
+    EXPECT_TRUE(call->done());
+    EXPECT_FALSE(call->reply().has_value());
+    EXPECT_EQ(call->failure(), game::RequestFailure::Network);
+    EXPECT_TRUE(game.log().contains("login: request failed: no network"));
+
+    auto picture = platform::WebRequests::of(game.app()).getImage("file:///tmp/none.png", 5);
+    EXPECT_TRUE(picture->done());
+    EXPECT_TRUE(picture->networkError());
+    EXPECT_TRUE(picture->body().empty());
 }
 
 }  // namespace
