@@ -1,7 +1,10 @@
 #include "engine/application.hpp"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <random>
+#include <string>
 
 namespace engine {
 
@@ -10,9 +13,12 @@ const std::string& Application::deviceId() {
     std::filesystem::path file;
     if (folder_) {
         file = *folder_ / "device_id";
-        std::ifstream in(file);
-        std::getline(in, deviceId_);
-        if (!deviceId_.empty()) return deviceId_;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) {  // never blocks on a FIFO in its place
+            std::ifstream in(file);
+            std::getline(in, deviceId_);
+            if (!deviceId_.empty()) return deviceId_;
+        }
     }
     std::random_device rd;
     constexpr char hex[] = "0123456789abcdef";
@@ -21,7 +27,7 @@ const std::string& Application::deviceId() {
     std::error_code ec;
     std::filesystem::create_directories(*folder_, ec);
     std::filesystem::path tmp = file;
-    tmp += ".tmp";
+    tmp += ".tmp-" + std::to_string(::getpid());  // another process writes a file of its own
     {
         std::ofstream out(tmp, std::ios::trunc);
         out << deviceId_ << '\n';

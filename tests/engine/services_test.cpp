@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <set>
 
 #include "tests/engine/probe.hpp"
@@ -144,6 +150,22 @@ TEST(Application, RecordsRequestsAndKeepsAStableDeviceIdPerDataFolder) {
     EXPECT_NE(other.application().deviceId(), id);
     engine::Application memoryOnly(std::nullopt), memoryOnly2(std::nullopt);
     EXPECT_NE(memoryOnly.deviceId(), memoryOnly2.deviceId());
+}
+
+// A FIFO in place of the id file never blocks: the id is made anew and written as a file.
+TEST(Application, AFifoInPlaceOfTheDeviceIdFileIsNotRead) {
+    Harness game;
+    const auto file = game.dataFolder() / "device_id";
+    std::filesystem::create_directories(game.dataFolder());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    auto id = std::async(std::launch::async, [&] { return game.application().deviceId(); });
+    if (id.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "reading the device id waits for a writer to the FIFO";
+        const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+    }
+    EXPECT_EQ(id.get().size(), 32u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }
 
 TEST(Log, EverySecretIsMaskedInEveryLine) {
