@@ -76,13 +76,7 @@ engine::Routine GuestLoginController::DoGuestLogin(bool toOpenModal) {
 }
 
 void GuestLoginController::handleDoGuestLoginResponseNew(const ApiRespone& reply, AccountWrite request) {
-    if (!mainSceneController) return;
-    if (reply.succeeded()) {
-        mainSceneController->enableMainCanvas(reply, request);
-    } else {
-        login_form::showMessage(scene(), reply.message);
-        mainSceneController->showLogin();
-    }
+    login_form::applyLoginReply(scene(), mainSceneController, reply, request);
 }
 
 void GuestLoginController::handleDoGuestLoginResponse(const ApiRespone& reply, AccountWrite request) {

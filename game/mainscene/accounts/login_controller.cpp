@@ -75,13 +75,7 @@ engine::Routine LoginController::DoLoginNew(bool toOpenModal) {
 }
 
 void LoginController::handleDoLoginResponseNew(const ApiRespone& reply, AccountWrite request) {
-    if (!mainSceneController) return;
-    if (reply.succeeded()) {
-        mainSceneController->enableMainCanvas(reply, request);
-    } else {
-        login_form::showMessage(scene(), reply.message);
-        mainSceneController->showLogin();
-    }
+    login_form::applyLoginReply(scene(), mainSceneController, reply, request);
 }
 
 void LoginController::hideModal(bool toOpenModal) {

@@ -3,7 +3,9 @@
 #include "engine/app.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "game/mainscene/menus/main_scene_controller.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
+#include "game/shared/api_respone.hpp"
 
 namespace game::login_form {
 
@@ -23,6 +25,17 @@ void clearSocialLogin(engine::App& app) {
     auto& s = app.store();
     for (const char* key : {"fb_user_id", "fb_name", "fb_email", "fb_image", "fb_image_texture"}) s.setString(key, "");
     s.setString("online_login_type", "guest");
+}
+
+void applyLoginReply(const engine::Scene& scene, MainSceneController* controller, const ApiRespone& reply,
+                     AccountWrite request) {
+    if (!controller) return;
+    if (reply.succeeded()) {
+        controller->enableMainCanvas(reply, request);
+    } else {
+        showMessage(scene, reply.message);
+        controller->showLogin();
+    }
 }
 
 }  // namespace game::login_form

@@ -1,12 +1,17 @@
 #pragma once
 #include <string>
 
+#include "game/mainscene/backend/app_preferences.hpp"
+
 namespace engine {
 class App;
 class Scene;
 }
 
 namespace game {
+
+struct ApiRespone;
+class MainSceneController;
 
 // What the login screens share.
 namespace login_form {
@@ -19,6 +24,10 @@ void showMessage(const engine::Scene& scene, const std::string& message);
 void markNoSocialLogin(engine::App& app);
 // Once a form is valid: the social keys cleared, "online_login_type" "guest".
 void clearSocialLogin(engine::App& app);
+// A login reply: "success" shows the main menu with its account; any other shows its
+// message and the login canvas.
+void applyLoginReply(const engine::Scene& scene, MainSceneController* controller, const ApiRespone& reply,
+                     AccountWrite request);
 
 }  // namespace login_form
 
