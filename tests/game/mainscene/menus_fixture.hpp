@@ -18,7 +18,9 @@ struct Menus : BackedMainScene {
         launch();
         game.runFor(0.3);
         settle();
+        game.runFor(0.25);  // the start-up check's overlay closes
         EXPECT_EQ(canvas(), "MainCanvas");
+        EXPECT_EQ(panels(), "");
         store().setString("soundMuted", "false");
     }
     engine::KeyValueStore& store() { return game.store(); }
