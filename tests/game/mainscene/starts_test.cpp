@@ -174,6 +174,24 @@ TEST(StartKeys, OtherModesVisitedFirstLeaveNothingBehind) {
     EXPECT_EQ(m.choices(), "vsComp/3/blue/none");
 }
 
+// The stake panel's prize is for the count the online panel shows, not one another mode wrote.
+TEST(StartKeys, TheStakePanelsPrizeIsForTheShownCount) {
+    Menus m;
+    platform::LocalGameServices::of(m.game.app()).setSignedIn(true);
+    m.tap("menu3");
+    m.answered();
+    m.tap("OMP1BackButton");
+    m.game.runFor(0.3);
+    for (const char* t : {"menu1", "4PvsComp"}) m.tap(t);
+    m.game.object("vsCompPanel1").setActive(false);
+    m.tap("menu3");
+    m.answered();
+    EXPECT_TRUE(m.ticked("checkImage2POMP"));
+    m.tap("OMP1NextButton");
+    EXPECT_EQ(m.text("WinnerAmountText"), "200");
+    EXPECT_EQ(m.store().getInt("numOfPlayers"), 2);
+}
+
 // The single-play count panel shows its earlier tick after the choice panel wrote 4 players.
 TEST(StartKeys, TheCountTheSinglePlayPanelShowsIsTheCountPlayed) {
     Menus m;
