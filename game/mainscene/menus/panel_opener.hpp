@@ -164,10 +164,11 @@ private:
     // Shown, click, animator on, its animator off after 0.2 s (the first online panels).
     void openAnimated(engine::GameObject* panel);
     // The online entries: probe, then the sign-in gate or the first panel.
-    void openOnlineEntry(engine::GameObject* panel, engine::Routine (PanelOpener::*signIn)());
+    void openOnlineEntry(engine::GameObject* panel, engine::Routine (PanelOpener::*signIn)(), const char* signInName);
     void openFirstOnlinePanelNew(engine::GameObject* panel);
     // The flow's pickers write the choices they show, so a match starts as its panels say.
-    void writeShownChoices(const std::string& gameType);
+    // flow: "vsComp", "single", "team", "OMP" or "PWF".
+    void writeShownChoices(const std::string& flow);
     bool singlePlay() const;
 
     void playClickSoundOn(engine::GameObject* speaker);  // its audio source plays the click

@@ -181,17 +181,16 @@ void PanelOpener::PlayGameTeamType() {
 
 // ---- online entries ----
 
-void PanelOpener::openOnlineEntry(engine::GameObject* panel, engine::Routine (PanelOpener::*signIn)()) {
+void PanelOpener::openOnlineEntry(engine::GameObject* panel, engine::Routine (PanelOpener::*signIn)(),
+                                  const char* signInName) {
     if (!panel) return;
-    const char* name = signIn == &PanelOpener::delayForCheckingKestovaOMP ? "delayForCheckingKestovaOMP"
-                                                                          : "delayForCheckingKestovaPWF";
-    checkInternetConnection([this, panel, signIn, name](bool connected) {
+    checkInternetConnection([this, panel, signIn, signInName](bool connected) {
         if (!connected) {
             OpenApiErrorPanelUsingNoInternet(kNoConnection);
             return;
         }
         if (!platform::GameServices::of(app()).isSignedIn()) {
-            startRoutine((this->*signIn)(), name);
+            startRoutine((this->*signIn)(), signInName);
             return;
         }
         // Signed in earlier: the verification still holds the way in.
@@ -204,9 +203,13 @@ void PanelOpener::openOnlineEntry(engine::GameObject* panel, engine::Routine (Pa
     });
 }
 
-void PanelOpener::OpenOMPPanel1() { openOnlineEntry(OMPPanel1, &PanelOpener::delayForCheckingKestovaOMP); }
+void PanelOpener::OpenOMPPanel1() {
+    openOnlineEntry(OMPPanel1, &PanelOpener::delayForCheckingKestovaOMP, "delayForCheckingKestovaOMP");
+}
 
-void PanelOpener::OpenPWFPanel1() { openOnlineEntry(PWFPanel1, &PanelOpener::delayForCheckingKestovaPWF); }
+void PanelOpener::OpenPWFPanel1() {
+    openOnlineEntry(PWFPanel1, &PanelOpener::delayForCheckingKestovaPWF, "delayForCheckingKestovaPWF");
+}
 
 void PanelOpener::openFirstOnlinePanelNew(engine::GameObject* panel) {
     if (!panel) return;
@@ -313,6 +316,7 @@ void PanelOpener::OpenPWFPanel1FromPWFPanel2(engine::GameObject* panelToLeave) {
 }
 
 void PanelOpener::PlayGamePWF() {
+    if (!PWFPanel2) return;
     auto* shared = scene().findObjectOfType<PanelOpenerForCheckConnection>();
     const std::string coins = store().getString("coins");
     log().write("PlayGamePWF: coins " + coins);

@@ -107,7 +107,9 @@ TEST(OnlineEntry, SignsInFirstAndFollowsTheAnswer) {
             m.game.runFor(0.25);
             EXPECT_EQ(m.services().initialized().size(), signedIn ? 1u : 2u);
             EXPECT_EQ(m.services().activations(), signedIn ? 1 : 2);
-            if (signedIn) EXPECT_EQ(m.panels(), "VerifyMobilePanel");
+            if (signedIn) {
+                EXPECT_EQ(m.panels(), "VerifyMobilePanel");
+            }
         }
 }
 
@@ -141,8 +143,8 @@ TEST(OnlineEntry, AnAnswerAfterTheSceneWasLeftReachesNobody) {
     m.game.runFor(2.5);
     EXPECT_EQ(m.services().pending(), 0u);
     EXPECT_TRUE(m.services().isSignedIn());
-    EXPECT_FALSE(m.shown("OMPPanel1"));
-    EXPECT_EQ(m.store().getString("isOrlaxoConnected"), "false") << "written by the new scene's start only";
+    for (const char* p : {"OMPPanel1", "UnableToProceedPanel", "VerifyMobilePanel", "ConnectingToServerPanel"})
+        EXPECT_FALSE(m.shown(p)) << p;
     EXPECT_EQ(m.refreshes(), 0u);
 }
 

@@ -221,7 +221,7 @@ TEST(EndToEnd, EachOnlineKindReachesThePlaySceneWithItsKeys) {
         m.settle();
         m.store().setString("coins", "1000");  // after the refreshed account
         ASSERT_TRUE(m.shown(md + "Panel1"));
-        for (const std::string t : {"3P" + md, "green" + md, md + "1NextButton"}) m.tap(t);
+        for (const std::string& t : {"3P" + md, "green" + md, md + "1NextButton"}) m.tap(t);
         m.game.runFor(0.3);
         if (md == "OMP") {
             m.tap("increaseAmountOMP");
