@@ -1,5 +1,6 @@
 #include "game/scenes/main_scene.hpp"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -9,7 +10,12 @@
 #include "game/mainscene/accounts/guest_login_controller.hpp"
 #include "game/mainscene/accounts/login_canvas_initialization.hpp"
 #include "game/mainscene/accounts/login_controller.hpp"
+#include "game/mainscene/menus/colour_picker.hpp"
+#include "game/mainscene/menus/count_picker.hpp"
+#include "game/mainscene/menus/local_multiplayer_game_type.hpp"
 #include "game/mainscene/menus/main_scene_controller.hpp"
+#include "game/mainscene/menus/omp_select_game_controller.hpp"
+#include "game/mainscene/menus/omp_select_game_inner_controller.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "game/mainscene/menus/panel_opener_for_check_connection.hpp"
 
@@ -203,6 +209,119 @@ void buildScreenPanels(engine::Scene& s, const Canvases& c, PanelOpener& o) {
     button(s, o.settingsPanel, "LogoutButton", [&o] { o.Logout(); });
 }
 
+// A tick image, shown on the chosen option.
+GameObject& tick(engine::Scene& s, GameObject* parent, std::string name, std::string tag) {
+    GameObject& o = s.create(std::move(name), parent, std::move(tag));
+    o.add<engine::Image>();
+    return o;
+}
+
+// A picker's options: each a button tagged for its option, handing itself to the picker,
+// with its tick inside. `suffix` keeps the object names apart where two pickers share tags.
+template <class Picker, size_t N>
+Picker& picker(engine::Scene& s, GameObject* panel, const char* name, const std::array<const char*, N>& options,
+               const std::array<const char*, N>& ticks, const std::string& suffix = {}) {
+    GameObject& holder = s.create(name, panel);
+    auto& script = holder.add<Picker>();
+    for (size_t i = 0; i < N; ++i) {
+        GameObject& option = unboundButton(s, &holder, options[i] + suffix, options[i]);
+        option.get<engine::Button>()->addListener([&script, &option] { script.selectCurrentCheckbox(option); });
+        tick(s, &option, ticks[i] + suffix, ticks[i]);
+    }
+    return script;
+}
+
+template <class Picker>
+void countPicker(engine::Scene& s, GameObject* panel, const char* name, const std::string& mode) {
+    const std::string o2 = "2P" + mode, o3 = "3P" + mode, o4 = "4P" + mode;
+    const std::string t2 = "checkImage" + o2, t3 = "checkImage" + o3, t4 = "checkImage" + o4;
+    picker<Picker, 3>(s, panel, name, {o2.c_str(), o3.c_str(), o4.c_str()}, {t2.c_str(), t3.c_str(), t4.c_str()});
+}
+
+template <class Picker>
+void colourPicker(engine::Scene& s, GameObject* panel, const char* name, const std::string& mode,
+                  const std::string& suffix = {}) {
+    const std::string o[] = {"red" + mode, "blue" + mode, "green" + mode, "yellow" + mode};
+    const std::string t[] = {"checkImageRed" + mode, "checkImageBlue" + mode, "checkImageGreen" + mode,
+                             "checkImageYellow" + mode};
+    picker<Picker, 4>(s, panel, name, {o[0].c_str(), o[1].c_str(), o[2].c_str(), o[3].c_str()},
+                      {t[0].c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str()}, suffix);
+}
+
+void gameTypePicker(engine::Scene& s, GameObject* panel) {
+    GameObject& holder = s.create("LocalMultiplayerGameType", panel);
+    auto& script = holder.add<LocalMultiplayerGameType>();
+    for (const char* kind : {"single", "team"}) {
+        const std::string k = kind;
+        const std::string upper = k == "single" ? "Single" : "Team";
+        GameObject& option = unboundButton(s, &holder, k == "single" ? "singleType" : "teamsType",
+                                           k == "single" ? "singleType" : "teamsType");
+        option.get<engine::Button>()->addListener([&script, &option] { script.selectCurrentCheckbox(option); });
+        tick(s, &option, "checkImage" + upper + "GameType", "checkImage" + upper + "GameType");
+        unboundButton(s, &option, k + "GameTypeButtonImage", k + "GameTypeButtonImage");
+        GameObject& text = unboundButton(s, &option, k + "GameTypeText", k + "GameTypeText");
+        text.add<engine::Text>().text = k == "single" ? "Single" : "Team";
+    }
+}
+
+void stakePanel(engine::Scene& s, GameObject* panel) {
+    GameObject& holder = s.create("OMPSelectGameController", panel);
+    auto& controller = holder.add<OMPSelectGameController>();
+    controller.EntryAmountText = &label(s, &holder, "EntryAmountText");
+    controller.WinnerAmountText = &label(s, &holder, "WinnerAmountText");
+    GameObject& stepper = s.create("OMPSelectGameInnerController", &holder);
+    auto& inner = stepper.add<OMPSelectGameInnerController>();
+    for (const char* tag : {"deccreaseAmountOMP", "increaseAmountOMP"}) {
+        GameObject& b = unboundButton(s, &stepper, tag, tag);
+        b.get<engine::Button>()->addListener([&inner, &b] { inner.changeAmount(b); });
+    }
+}
+
+// The mode flows' panels: pickers, next, back and start buttons; the main menu opens each flow.
+void buildFlowPanels(engine::Scene& s, PanelOpener& o, MainSceneController& controller) {
+    controller.menu1->get<engine::Button>()->addListener([&o] { o.OpenVsCompPanel1(); });
+    controller.menu2->get<engine::Button>()->addListener([&o] { o.OpenLocalMultiPlayerGameType(); });
+    controller.menu3->get<engine::Button>()->addListener([&o] { o.OpenOMPPanel1(); });
+    controller.menu4->get<engine::Button>()->addListener([&o] { o.OpenPWFPanel1(); });
+
+    countPicker<VsCompSelectPlayers>(s, o.vsCompPanel1, "VsCompSelectPlayers", "vsComp");
+    button(s, o.vsCompPanel1, "vsCompNextButton", [&o] { o.OpenVsCompPanel2(); });
+    button(s, o.vsCompPanel1, "vsCompBackButton1", [&o] { o.CancelVsCompPanel1(); });
+    colourPicker<VsCompSelectColor>(s, o.vsCompPanel2, "VsCompSelectColor", "vsComp");
+    button(s, o.vsCompPanel2, "vsCompPlayButton", [&o] { o.PlayGameVsComp(); });
+    button(s, o.vsCompPanel2, "vsCompBackButton2", [&o] { o.CancelVsCompPanel2(); });
+
+    gameTypePicker(s, o.LocalMultiPlayerGameType);
+    button(s, o.LocalMultiPlayerGameType, "LMGameTypeNextButton", [&o] { o.OpenLocalMultiPlayerPanel1orPanel2(); });
+    button(s, o.LocalMultiPlayerGameType, "LMGameTypeBackButton", [&o] { o.CancelLocalMultiPlayerGameType(); });
+    countPicker<CustomCheckBoxController>(s, o.LocalMultiPlayerPanel1, "CustomCheckBoxController", "");
+    button(s, o.LocalMultiPlayerPanel1, "LM1NextButton", [&o] { o.OpenLocalMultiPlayerPanel2(); });
+    button(s, o.LocalMultiPlayerPanel1, "LM1BackButton", [&o] { o.CancelLocalMultiPlayerPanel1(); });
+    colourPicker<LocalMultiplayerSelectColor>(s, o.LocalMultiPlayerPanel2, "LocalMultiplayerSelectColor", "LM");
+    button(s, o.LocalMultiPlayerPanel2, "LM2PlayButton", [&o] { o.PlayGame(); });
+    button(s, o.LocalMultiPlayerPanel2, "LM2BackButton", [&o] { o.CancelLocalMultiPlayerPanel2(); });
+    colourPicker<LocalMultiplayerSelectColor>(s, o.LocalMultiPlayerTeamPanel, "LocalMultiplayerSelectColorTeam", "LM",
+                                              "Team");
+    button(s, o.LocalMultiPlayerTeamPanel, "LMTeamPlayButton", [&o] { o.PlayGameTeamType(); });
+    button(s, o.LocalMultiPlayerTeamPanel, "LMTeamBackButton", [&o] { o.CancelLocalMultiPlayerTeamPanel(); });
+
+    countPicker<OMPSelectPlayer>(s, o.OMPPanel1, "OMPSelectPlayer", "OMP");
+    colourPicker<OMPSelectColor>(s, o.OMPPanel1, "OMPSelectColor", "OMP");
+    button(s, o.OMPPanel1, "OMP1NextButton", [&o] { o.OpenOMPPanel2(); });
+    button(s, o.OMPPanel1, "OMP1BackButton", [&o] { o.CancelOMPPanel1(); });
+    stakePanel(s, o.OMPPanel2);
+    button(s, o.OMPPanel2, "OMPPlayButton", [&o] { o.PlayGameOMP(); });
+    button(s, o.OMPPanel2, "OMP2BackButton", [&o] { o.CancelOMPPanel2(); });
+
+    countPicker<PWFSelectPlayer>(s, o.PWFPanel1, "PWFSelectPlayer", "PWF");
+    colourPicker<PWFSelectColor>(s, o.PWFPanel1, "PWFSelectColor", "PWF");
+    button(s, o.PWFPanel1, "PWF1NextButton", [&o] { o.OpenPWFPanel2(); });
+    button(s, o.PWFPanel1, "PWF1BackButton", [&o] { o.CancelPWFPanel1(); });
+    button(s, o.PWFPanel2, "PWF2BackButton", [&o] { o.CancelPWFPanel2(); });
+
+    button(s, o.VerifyMobilePanel, "CancelVerifyMobileButton", [&o] { o.CancelVerifyMobilePanel(); });
+}
+
 }  // namespace
 
 void buildMainScene(engine::Scene& s) {
@@ -227,6 +346,7 @@ void buildMainScene(engine::Scene& s) {
     buildLoginCanvas(s, c, o, controller);
     buildMainCanvas(s, c, controller);
     buildScreenPanels(s, c, o);
+    buildFlowPanels(s, o, controller);
     buildPopups(s, c, o);
 }
 

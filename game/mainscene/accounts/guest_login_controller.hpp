@@ -3,6 +3,7 @@
 
 #include "engine/behaviour.hpp"
 #include "game/mainscene/backend/app_preferences.hpp"
+#include "game/mainscene/menus/account_refresh.hpp"
 
 namespace game {
 
@@ -11,7 +12,7 @@ struct ApiRespone;
 
 // The guest login with a referral code, and the silent account refresh of the online entries
 // (DoGuestLoginMethodNew(false)). Its object stays active while the main menu shows.
-class GuestLoginController : public engine::Behaviour {
+class GuestLoginController : public engine::Behaviour, public AccountRefresh {
 public:
     MainSceneController* mainSceneController = nullptr;  // found by type at awake
     std::string sponsor_id;                              // the referral code last read
@@ -20,7 +21,7 @@ public:
 
     void doGuestLogin();  // the guest button: validation first
     void doGuestLoginWithoutPopup();
-    void DoGuestLoginMethodNew(bool toOpenModal);
+    void DoGuestLoginMethodNew(bool toOpenModal) override;
     // The older guest login by device id.
     void DoGuestLoginMethod(bool toOpenModal);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/behaviour.hpp"
@@ -65,6 +66,11 @@ public:
     void creditCoinsMethod(const std::string& winnerType);
     std::string getTextureToLoad(const std::string& id) const;
 
+    // The game-services sign-in of the online entries ("OMP", "PWF"), and its results.
+    void enableKestovaServices(const std::string& onlineType);
+    void ProcessAuthenticationOMP(bool success);
+    void ProcessAuthenticationPWF(bool success);
+
     void loadMainScene();
     void loadScene(const std::string& sceneName);
 
@@ -76,6 +82,8 @@ private:
     PanelOpener* opener();
 
     PrizeCredit::Lifetime lifetime_;
+    // Gone with the scene: a sign-in answer after that reaches nobody.
+    std::shared_ptr<int> signInOwner_ = std::make_shared<int>();
 };
 
 }  // namespace game

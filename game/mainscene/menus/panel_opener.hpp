@@ -102,10 +102,74 @@ public:
     // The navigator's probe of probeUrl; action(true) when connected.
     void checkInternetConnection(std::function<void(bool)> action);
 
+    // Versus computer.
+    void OpenVsCompPanel1();
+    void OpenVsCompPanel2();
+    void CancelVsCompPanel1();
+    void CancelVsCompPanel2();
+    void PlayGameVsComp();
+    void OpenVsCompPanel1FromVsCompPanel2(engine::GameObject* panelToLeave);
+
+    // Pass and play.
+    void OpenLocalMultiPlayerGameType();
+    void CancelLocalMultiPlayerGameType();
+    void OpenLocalMultiPlayerPanel1orPanel2();  // by "singleOrTeamGameType"
+    void OpenLocalMultiPlayerPanel1();          // shows or hides the first single-play panel
+    void OpenLocalMultiPlayerPanel2();
+    void CancelLocalMultiPlayerPanel1();
+    void CancelLocalMultiPlayerTeamPanel();
+    void CancelLocalMultiPlayerPanel2();
+    void PlayGame();
+    void PlayGameTeamType();
+
+    // Online with strangers and with friends: probe, then the game-services sign-in gate.
+    void OpenOMPPanel1();
+    void OpenPWFPanel1();
+    void OpenOMPPanel1New();  // after a fresh sign-in
+    void OpenPWFPanel1New();
+    void OpenOMPPanel2();
+    void OpenPWFPanel2();
+    void CancelOMPPanel1();
+    void CancelPWFPanel1();
+    void CancelOMPPanel2();
+    void CancelPWFPanel2();
+    void PlayGameOMP();
+    void PlayGamePWF();  // by "pwfGameType"; the room-code join is not built yet
+    void OpenOMPPanel1FromOMPPanel2(engine::GameObject* panelToLeave);
+    void OpenPWFPanel1FromPWFPanel2(engine::GameObject* panelToLeave);
+
+    // Mobile-number verification screen: probe first, then the panel.
+    void OpenVerifyMobilePanel();
+    void CancelVerifyMobilePanel();
+
 private:
     engine::Routine delayForAnimationToStop(engine::GameObject* panel, engine::GameObject* panelToHide);
     engine::Routine delayForClosingPanel(engine::GameObject* panel);
     engine::Routine delayForClosingPanelExit(engine::GameObject* panel);
+
+    engine::Routine delayForAnimationToStopVsComp2();
+    engine::Routine delayForAnimationToStopLM1();
+    engine::Routine delayForAnimationToStopLM2();
+    engine::Routine delayForAnimationToStopTeamPanel();
+    engine::Routine delayForClosingPanelVsComp2(engine::GameObject* panel);
+    engine::Routine delayForClosingPanelLM1(engine::GameObject* panel);
+    engine::Routine delayForClosingPanelLM2(engine::GameObject* panel);
+    engine::Routine delayForClosingPanelTeam(engine::GameObject* panel);
+    engine::Routine delayForClosingPanelOMP2(engine::GameObject* panel);
+    engine::Routine delayForClosingPanelPWF2(engine::GameObject* panel);
+    engine::Routine delayForClosingLastPanelBeforePlay(engine::GameObject* panel);
+    engine::Routine delayForCheckingKestovaOMP();
+    engine::Routine delayForCheckingKestovaPWF();
+
+    // Shown, click, animator on, its animator off after 0.2 s (the first online panels).
+    void openAnimated(engine::GameObject* panel);
+    // The online entries: probe, then the sign-in gate or the first panel.
+    void openOnlineEntry(engine::GameObject* panel, engine::Routine (PanelOpener::*signIn)(), const char* signInName);
+    void openFirstOnlinePanelNew(engine::GameObject* panel);
+    // The flow's pickers write the choices they show, so a match starts as its panels say.
+    // flow: "vsComp", "single", "team", "OMP" or "PWF".
+    void writeShownChoices(const std::string& flow);
+    bool singlePlay() const;
 
     void playClickSoundOn(engine::GameObject* speaker);  // its audio source plays the click
     void showMessage(const std::string& heading, bool animated);

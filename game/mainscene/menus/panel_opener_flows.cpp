@@ -1,0 +1,460 @@
+// The navigator's mode flows: from the main menu through each kind of match's panels into
+// "PlayScene", and the mobile-verification screen the online entries may open.
+#include <string>
+
+#include "engine/app.hpp"
+#include "engine/key_value_store.hpp"
+#include "engine/scene.hpp"
+#include "game/mainscene/menus/account_refresh.hpp"
+#include "game/mainscene/menus/colour_picker.hpp"
+#include "game/mainscene/menus/count_picker.hpp"
+#include "game/mainscene/menus/local_multiplayer_game_type.hpp"
+#include "game/mainscene/menus/main_scene_controller.hpp"
+#include "game/mainscene/menus/omp_select_game_controller.hpp"
+#include "game/mainscene/menus/panel_opener.hpp"
+#include "game/mainscene/menus/panel_opener_for_check_connection.hpp"
+#include "game/shared/decimal_integer.hpp"
+#include "game/shared/panel_animator.hpp"
+#include "platform/gameservices/game_services.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kNoConnection = "Oops, no Internet Connection!";
+
+template <class Picker>
+void rewrite(engine::GameObject* panel) {
+    if (!panel) return;
+    if (auto* picker = panel->getInChildren<Picker>()) picker->writeShownChoice();
+}
+
+}  // namespace
+
+void PanelOpener::writeShownChoices(const std::string& flow) {
+    if (flow == "vsComp") {
+        rewrite<VsCompSelectPlayers>(vsCompPanel1);
+        rewrite<VsCompSelectColor>(vsCompPanel2);
+    } else if (flow == "single") {
+        rewrite<LocalMultiplayerGameType>(LocalMultiPlayerGameType);
+        rewrite<CustomCheckBoxController>(LocalMultiPlayerPanel1);
+        rewrite<LocalMultiplayerSelectColor>(LocalMultiPlayerPanel2);
+    } else if (flow == "team") {
+        rewrite<LocalMultiplayerGameType>(LocalMultiPlayerGameType);
+        rewrite<LocalMultiplayerSelectColor>(LocalMultiPlayerTeamPanel);
+    } else if (flow == "OMP") {
+        rewrite<OMPSelectPlayer>(OMPPanel1);
+        rewrite<OMPSelectColor>(OMPPanel1);
+    } else if (flow == "PWF") {
+        rewrite<PWFSelectPlayer>(PWFPanel1);
+        rewrite<PWFSelectColor>(PWFPanel1);
+    }
+}
+
+bool PanelOpener::singlePlay() const {
+    return store().is("singleOrTeamGameType", "single") || store().is("singleOrTeamGameType", "none");
+}
+
+void PanelOpener::openAnimated(engine::GameObject* panel) {
+    if (!panel) return;
+    panel->setActive(true);
+    playClickSound();
+    PanelAnimator::set(panel, true);
+    startRoutine(delayForAnimationToStop(panel, nullptr), "delayForAnimationToStop");
+}
+
+// ---- versus computer ----
+
+void PanelOpener::OpenVsCompPanel1() { startOpeningPanel(vsCompPanel1); }
+
+void PanelOpener::OpenVsCompPanel2() {
+    if (!vsCompPanel2) return;
+    vsCompPanel2->setActive(true);
+    playClickSound();
+    PanelAnimator::set(vsCompPanel2, true);
+    startRoutine(delayForAnimationToStopVsComp2(), "delayForAnimationToStopVsComp2");
+}
+
+void PanelOpener::CancelVsCompPanel1() {
+    if (!vsCompPanel1) return;
+    playClickSound();
+    startClosingPanel(vsCompPanel1);
+}
+
+void PanelOpener::CancelVsCompPanel2() {
+    if (!vsCompPanel2) return;
+    playClickSound();
+    startRoutine(delayForClosingPanelVsComp2(vsCompPanel2), "delayForClosingPanelVsComp2");
+}
+
+void PanelOpener::PlayGameVsComp() {
+    if (!vsCompPanel2) return;
+    writeShownChoices("vsComp");
+    app().scenes().load("PlayScene");
+    playClickSound();
+    startRoutine(delayForClosingLastPanelBeforePlay(vsCompPanel2), "delayForClosingLastPanelBeforePlay");
+}
+
+void PanelOpener::OpenVsCompPanel1FromVsCompPanel2(engine::GameObject* panelToLeave) {
+    if (!vsCompPanel1) return;
+    if (panelToLeave) panelToLeave->setActive(false);
+    vsCompPanel1->setActive(true);
+    playClickSound();
+}
+
+// ---- pass and play ----
+
+void PanelOpener::OpenLocalMultiPlayerGameType() { startOpeningPanel(LocalMultiPlayerGameType); }
+
+void PanelOpener::CancelLocalMultiPlayerGameType() {
+    if (!LocalMultiPlayerGameType) return;
+    playClickSound();
+    startClosingPanel(LocalMultiPlayerGameType);
+}
+
+void PanelOpener::OpenLocalMultiPlayerPanel1orPanel2() {
+    if (singlePlay()) {
+        if (!LocalMultiPlayerPanel1) return;
+        LocalMultiPlayerPanel1->setActive(true);
+        playClickSound();
+        PanelAnimator::set(LocalMultiPlayerPanel1, true);
+        startRoutine(delayForAnimationToStopLM1(), "delayForAnimationToStopLM1");
+    } else if (store().is("singleOrTeamGameType", "team")) {
+        if (!LocalMultiPlayerTeamPanel) return;
+        LocalMultiPlayerTeamPanel->setActive(true);
+        playClickSound();
+        PanelAnimator::set(LocalMultiPlayerTeamPanel, true);
+        startRoutine(delayForAnimationToStopTeamPanel(), "delayForAnimationToStopTeamPanel");
+    }
+}
+
+void PanelOpener::OpenLocalMultiPlayerPanel1() {
+    if (!LocalMultiPlayerPanel1) return;
+    LocalMultiPlayerPanel1->setActive(!LocalMultiPlayerPanel1->activeSelf());
+    playClickSound();
+    PanelAnimator::set(LocalMultiPlayerPanel1, true);
+    startRoutine(delayForAnimationToStop(LocalMultiPlayerPanel1, nullptr), "delayForAnimationToStop");
+}
+
+void PanelOpener::OpenLocalMultiPlayerPanel2() {
+    if (!LocalMultiPlayerPanel2) return;
+    LocalMultiPlayerPanel2->setActive(true);
+    playClickSound();
+    PanelAnimator::set(LocalMultiPlayerPanel2, true);
+    startRoutine(delayForAnimationToStopLM2(), "delayForAnimationToStopLM2");
+}
+
+void PanelOpener::CancelLocalMultiPlayerPanel1() {
+    if (!LocalMultiPlayerPanel1 || !singlePlay()) return;
+    playClickSound();
+    startRoutine(delayForClosingPanelLM1(LocalMultiPlayerPanel1), "delayForClosingPanelLM1");
+}
+
+void PanelOpener::CancelLocalMultiPlayerTeamPanel() {
+    if (!LocalMultiPlayerTeamPanel || !store().is("singleOrTeamGameType", "team")) return;
+    playClickSound();
+    startRoutine(delayForClosingPanelTeam(LocalMultiPlayerTeamPanel), "delayForClosingPanelTeam");
+}
+
+void PanelOpener::CancelLocalMultiPlayerPanel2() {
+    if (!LocalMultiPlayerPanel2) return;
+    if (LocalMultiPlayerPanel1) LocalMultiPlayerPanel1->setActive(true);
+    playClickSound();
+    startRoutine(delayForClosingPanelLM2(LocalMultiPlayerPanel2), "delayForClosingPanelLM2");
+}
+
+void PanelOpener::PlayGame() {
+    if (!LocalMultiPlayerPanel2) return;
+    writeShownChoices("single");
+    app().scenes().load("PlayScene");
+    playClickSound();
+    startRoutine(delayForClosingLastPanelBeforePlay(LocalMultiPlayerPanel2), "delayForClosingLastPanelBeforePlay");
+}
+
+void PanelOpener::PlayGameTeamType() {
+    if (!LocalMultiPlayerTeamPanel) return;
+    writeShownChoices("team");
+    app().scenes().load("PlayScene");
+    playClickSound();
+    startRoutine(delayForClosingLastPanelBeforePlay(LocalMultiPlayerTeamPanel), "delayForClosingLastPanelBeforePlay");
+}
+
+// ---- online entries ----
+
+void PanelOpener::openOnlineEntry(engine::GameObject* panel, engine::Routine (PanelOpener::*signIn)(),
+                                  const char* signInName) {
+    if (!panel) return;
+    checkInternetConnection([this, panel, signIn, signInName](bool connected) {
+        if (!connected) {
+            OpenApiErrorPanelUsingNoInternet(kNoConnection);
+            return;
+        }
+        if (!platform::GameServices::of(app()).isSignedIn()) {
+            startRoutine((this->*signIn)(), signInName);
+            return;
+        }
+        // Signed in earlier: the verification still holds the way in.
+        if (!store().is("is_mobile_verified", "1")) {
+            log().write("online entry: mobile number not verified");
+            OpenVerifyMobilePanel();
+            return;
+        }
+        openAnimated(panel);
+    });
+}
+
+void PanelOpener::OpenOMPPanel1() {
+    openOnlineEntry(OMPPanel1, &PanelOpener::delayForCheckingKestovaOMP, "delayForCheckingKestovaOMP");
+}
+
+void PanelOpener::OpenPWFPanel1() {
+    openOnlineEntry(PWFPanel1, &PanelOpener::delayForCheckingKestovaPWF, "delayForCheckingKestovaPWF");
+}
+
+void PanelOpener::openFirstOnlinePanelNew(engine::GameObject* panel) {
+    if (!panel) return;
+    store().setString("isOrlaxoConnected", "false");
+    if (!store().is("is_mobile_verified", "1")) {
+        OpenVerifyMobilePanel();
+        return;
+    }
+    if (auto* refresh = scene().findObjectOfType<AccountRefresh>()) refresh->DoGuestLoginMethodNew(false);
+    else log().write("online entry: no guest login controller for the account refresh");
+    openAnimated(panel);
+}
+
+void PanelOpener::OpenOMPPanel1New() { openFirstOnlinePanelNew(OMPPanel1); }
+
+void PanelOpener::OpenPWFPanel1New() { openFirstOnlinePanelNew(PWFPanel1); }
+
+// ---- online match ----
+
+void PanelOpener::OpenOMPPanel2() {
+    if (!OMPPanel2) return;
+    writeShownChoices("OMP");  // the prize shown is for the count panel 1 shows
+    OMPPanel2->setActive(true);
+    if (auto* stake = scene().findObjectOfType<OMPSelectGameController>()) stake->resetBetAmount();
+    playClickSound();
+    PanelAnimator::set(OMPPanel2, true);
+    startRoutine(delayForAnimationToStop(OMPPanel2, OMPPanel1), "delayForAnimationToStop");
+}
+
+void PanelOpener::CancelOMPPanel1() {
+    if (!OMPPanel1) return;
+    playClickSound();
+    startClosingPanel(OMPPanel1);
+}
+
+void PanelOpener::CancelOMPPanel2() {
+    if (!OMPPanel2) return;
+    if (auto* stake = scene().findObjectOfType<OMPSelectGameController>()) stake->resetBetAmount();
+    playClickSound();
+    startRoutine(delayForClosingPanelOMP2(OMPPanel2), "delayForClosingPanelOMP2");
+}
+
+void PanelOpener::OpenOMPPanel1FromOMPPanel2(engine::GameObject* panelToLeave) {
+    if (!OMPPanel1) return;
+    if (panelToLeave) panelToLeave->setActive(false);
+    OMPPanel1->setActive(true);
+    playClickSound();
+}
+
+void PanelOpener::PlayGameOMP() {
+    if (!OMPPanel2) return;
+    const std::string coins = store().getString("coins");
+    log().write("PlayGameOMP: coins " + coins);
+    const auto balance = decimalInteger(coins);
+    if (!balance) {
+        log().write("PlayGameOMP: the balance is not a number");
+        return;
+    }
+    if (*balance < store().getInt("betAmount")) {
+        OpenCustomPanelUsingNoInternet("Insufficient Coins!");
+        return;
+    }
+    OpenCheckingConnectionPanel();
+    checkInternetConnection([this](bool connected) {
+        CancelCheckingConnectionPanel();
+        if (!connected) {
+            OpenApiErrorPanelUsingNoInternet(kNoConnection);
+            return;
+        }
+        writeShownChoices("OMP");
+        app().scenes().load("PlayScene");
+        playClickSound();
+        startRoutine(delayForClosingLastPanelBeforePlay(OMPPanel2), "delayForClosingLastPanelBeforePlay");
+    });
+}
+
+// ---- friends' match ----
+
+void PanelOpener::OpenPWFPanel2() {
+    if (!PWFPanel2) return;
+    PWFPanel2->setActive(true);
+    playClickSound();
+    PanelAnimator::set(PWFPanel2, true);
+    startRoutine(delayForAnimationToStop(PWFPanel2, PWFPanel1), "delayForAnimationToStop");
+}
+
+void PanelOpener::CancelPWFPanel1() {
+    if (!PWFPanel1) return;
+    playClickSound();
+    startClosingPanel(PWFPanel1);
+}
+
+void PanelOpener::CancelPWFPanel2() {
+    if (!PWFPanel2) return;
+    playClickSound();
+    startRoutine(delayForClosingPanelPWF2(PWFPanel2), "delayForClosingPanelPWF2");
+}
+
+void PanelOpener::OpenPWFPanel1FromPWFPanel2(engine::GameObject* panelToLeave) {
+    if (!PWFPanel1) return;
+    if (panelToLeave) panelToLeave->setActive(false);
+    PWFPanel1->setActive(true);
+    playClickSound();
+}
+
+void PanelOpener::PlayGamePWF() {
+    if (!PWFPanel2) return;
+    auto* shared = scene().findObjectOfType<PanelOpenerForCheckConnection>();
+    const std::string coins = store().getString("coins");
+    log().write("PlayGamePWF: coins " + coins);
+    const auto balance = decimalInteger(coins);
+    if (!balance) {
+        log().write("PlayGamePWF: the balance is not a number");
+        return;
+    }
+    if (store().is("pwfGameType", "createRoom")) {
+        if (*balance < store().getInt("betAmount")) {
+            OpenCustomPanelUsingNoInternet("Insufficient Coins To Create This Room!");
+            return;
+        }
+        if (shared) shared->OpenCheckingConnectionPanel();
+        checkInternetConnection([this, shared](bool connected) {
+            if (shared) shared->CancelCheckingConnectionPanel();
+            if (!connected) {
+                OpenApiErrorPanelUsingNoInternet(kNoConnection);
+                return;
+            }
+            writeShownChoices("PWF");
+            app().scenes().load("PlayScene");
+            startRoutine(delayForClosingLastPanelBeforePlay(PWFPanel2), "delayForClosingLastPanelBeforePlay");
+        });
+    } else if (store().is("pwfGameType", "joinRoom")) {
+        log().write("PlayGamePWF: joining a room needs the room client");
+    }
+}
+
+// ---- mobile verification ----
+
+void PanelOpener::OpenVerifyMobilePanel() {
+    auto* shared = scene().findObjectOfType<PanelOpenerForCheckConnection>();
+    if (shared) shared->OpenCheckingConnectionPanel();
+    checkInternetConnection([this, shared](bool connected) {
+        if (shared) shared->CancelCheckingConnectionPanel();
+        if (!connected) {
+            OpenApiErrorPanelUsingNoInternet(kNoConnection);
+            return;
+        }
+        openAnimated(VerifyMobilePanel);
+    });
+}
+
+void PanelOpener::CancelVerifyMobilePanel() {
+    if (!VerifyMobilePanel) return;
+    playClickSound();
+    startClosingPanelExit(VerifyMobilePanel);
+}
+
+// ---- routines ----
+
+engine::Routine PanelOpener::delayForAnimationToStopVsComp2() {
+    co_await engine::wait(0.25f);
+    PanelAnimator::set(vsCompPanel2, false);
+    if (vsCompPanel1) vsCompPanel1->setActive(false);
+}
+
+engine::Routine PanelOpener::delayForAnimationToStopLM1() {
+    co_await engine::wait(0.25f);
+    PanelAnimator::set(LocalMultiPlayerPanel1, false);
+    if (LocalMultiPlayerGameType) LocalMultiPlayerGameType->setActive(false);
+}
+
+engine::Routine PanelOpener::delayForAnimationToStopLM2() {
+    co_await engine::wait(0.25f);
+    PanelAnimator::set(LocalMultiPlayerPanel2, false);
+    if (LocalMultiPlayerPanel1) LocalMultiPlayerPanel1->setActive(false);
+}
+
+engine::Routine PanelOpener::delayForAnimationToStopTeamPanel() {
+    co_await engine::wait(0.25f);
+    PanelAnimator::set(LocalMultiPlayerTeamPanel, false);
+    if (LocalMultiPlayerGameType) LocalMultiPlayerGameType->setActive(false);
+}
+
+engine::Routine PanelOpener::delayForClosingPanelVsComp2(engine::GameObject* panel) {
+    PanelAnimator::set(panel, true);
+    co_await engine::wait(0.25f);
+    PanelAnimator::set(panel, false);
+    OpenVsCompPanel1FromVsCompPanel2(panel);
+}
+
+engine::Routine PanelOpener::delayForClosingPanelLM1(engine::GameObject* panel) {
+    PanelAnimator::set(panel, true);
+    co_await engine::wait(0.25f);
+    PanelAnimator::set(panel, false);
+    if (panel) panel->setActive(false);
+    if (LocalMultiPlayerGameType) LocalMultiPlayerGameType->setActive(true);
+}
+
+engine::Routine PanelOpener::delayForClosingPanelLM2(engine::GameObject* panel) {
+    PanelAnimator::set(panel, true);
+    co_await engine::wait(0.25f);
+    PanelAnimator::set(panel, false);
+    if (panel) panel->setActive(false);
+    if (LocalMultiPlayerPanel1) LocalMultiPlayerPanel1->setActive(true);
+}
+
+engine::Routine PanelOpener::delayForClosingPanelTeam(engine::GameObject* panel) {
+    PanelAnimator::set(panel, true);
+    co_await engine::wait(0.25f);
+    PanelAnimator::set(panel, false);
+    if (panel) panel->setActive(false);
+    if (LocalMultiPlayerGameType) LocalMultiPlayerGameType->setActive(true);
+}
+
+engine::Routine PanelOpener::delayForClosingPanelOMP2(engine::GameObject* panel) {
+    PanelAnimator::set(panel, true);
+    co_await engine::wait(0.2f);
+    PanelAnimator::set(panel, false);
+    OpenOMPPanel1FromOMPPanel2(panel);
+}
+
+engine::Routine PanelOpener::delayForClosingPanelPWF2(engine::GameObject* panel) {
+    PanelAnimator::set(panel, true);
+    co_await engine::wait(0.2f);
+    PanelAnimator::set(panel, false);
+    OpenPWFPanel1FromPWFPanel2(panel);
+}
+
+engine::Routine PanelOpener::delayForClosingLastPanelBeforePlay(engine::GameObject* panel) {
+    co_await engine::wait(0.25f);
+    if (panel) panel->setActive(false);
+}
+
+engine::Routine PanelOpener::delayForCheckingKestovaOMP() {
+    auto* controller = scene().findObjectOfType<MainSceneController>();
+    OpenConnectingToServerPanel();
+    if (controller) controller->enableKestovaServices("OMP");
+    co_await engine::wait(0);
+}
+
+engine::Routine PanelOpener::delayForCheckingKestovaPWF() {
+    auto* controller = scene().findObjectOfType<MainSceneController>();
+    OpenConnectingToServerPanel();
+    if (controller) controller->enableKestovaServices("PWF");
+    co_await engine::wait(0);
+}
+
+}  // namespace game

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene.hpp"
+#include "game/match/play_scene_controller.hpp"
+#include "game/mainscene/menus/panel_opener.hpp"
+#include "platform/gameservices/game_services.hpp"
+#include "tests/game/mainscene/menus_fixture.hpp"
+
+namespace {
+
+using mainscene_testing::Menus;
+
+std::string sceneName(Menus& m) { return m.game.app().scenes().currentName(); }
+
+// Taps through one offline kind of match from the main menu into the real play scene, then
+// back to the main menu through the results screen's menu button.
+TEST(EndToEnd, EachOfflineKindStartsThePlaySceneWithItsChoicesAndComesBack) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> taps;
+        const char* choices;
+    };
+    const Case cases[] = {
+        {"vsComp 2", {"menu1", "vsCompNextButton", "vsCompPlayButton"}, "vsComp/2/red/none"},
+        {"vsComp 3", {"menu1", "3PvsComp", "vsCompNextButton", "bluevsComp", "vsCompPlayButton"}, "vsComp/3/blue/none"},
+        {"vsComp 4", {"menu1", "4PvsComp", "vsCompNextButton", "yellowvsComp", "vsCompPlayButton"},
+         "vsComp/4/yellow/none"},
+        {"single 2", {"menu2", "LMGameTypeNextButton", "LM1NextButton", "LM2PlayButton"}, "vsUser/2/red/single"},
+        {"single 3", {"menu2", "singleType", "LMGameTypeNextButton", "3P", "LM1NextButton", "greenLM", "LM2PlayButton"},
+         "vsUser/3/green/single"},
+        {"single 4", {"menu2", "LMGameTypeNextButton", "4P", "LM1NextButton", "blueLM", "LM2PlayButton"},
+         "vsUser/4/blue/single"},
+        {"team", {"menu2", "teamsType", "LMGameTypeNextButton", "yellowLMTeam", "LMTeamPlayButton"},
+         "vsUser/4/yellow/team"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menus m;
+        for (const char* t : c.taps) {
+            m.tap(t);
+            if (sceneName(m) == "MainScene") m.game.runFor(0.3);
+        }
+        ASSERT_EQ(sceneName(m), "PlayScene");
+        EXPECT_EQ(m.choices(), c.choices);
+        m.game.runFor(1.5);
+        EXPECT_EQ(m.store().getString("turnFor"), "user1") << "the match controller reset the match";
+
+        auto* controller = m.game.scene().findObjectOfType<game::PlaySceneController>();
+        ASSERT_NE(controller, nullptr);
+        controller->OpenWinnerModal("userLost");
+        m.game.runFor(0.5);
+        ASSERT_TRUE(m.game.click("MenuButtonFromWinner"));
+        m.game.runFor(0.5);
+        ASSERT_EQ(sceneName(m), "MainScene");
+        m.settle();
+        m.game.runFor(0.5);
+        EXPECT_EQ(m.canvas(), "MainCanvas");
+        EXPECT_TRUE(m.game.click("menu1")) << "the main menu answers again";
+    }
+}
+
+// The online start's coin check and probe, from the stake panel.
+TEST(OnlineStart, ChecksTheCoinsThenTheConnection) {
+    struct Case {
+        const char* coins;
+        int probeStatus;
+        const char* scene;
+        const char* message;
+        bool overlay;  // the checking overlay was shown
+    };
+    const Case cases[] = {
+        {"100", 200, "PlayScene", "", true},
+        {"99", 200, "MainScene", "Insufficient Coins!", false},
+        {"-5", 200, "MainScene", "Insufficient Coins!", false},
+        {"abc", 200, "MainScene", "", false},
+        {"", 200, "MainScene", "", false},
+        {"2147483648", 200, "MainScene", "", false},
+        {"100", 503, "MainScene", "Oops, no Internet Connection!", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("coins '") + c.coins + "' probe " + std::to_string(c.probeStatus));
+        Menus m;
+        m.game.object("OMPPanel2").setActive(true);
+        m.game.runFrames(1);
+        m.store().setString("coins", c.coins);
+        m.server.reply("probe", {c.probeStatus, ""});
+        m.tap("OMPPlayButton");
+        EXPECT_EQ(m.shown("CheckingConnectionPanel"), c.overlay);
+        if (c.overlay) m.answered();
+        m.game.runFor(0.25);
+        EXPECT_EQ(sceneName(m), c.scene);
+        if (sceneName(m) != "MainScene") continue;
+        EXPECT_EQ(m.message(), c.message);
+        EXPECT_FALSE(m.shown("CheckingConnectionPanel"));
+        EXPECT_TRUE(m.shown("OMPPanel2")) << "the panel stays for another try";
+        EXPECT_EQ(m.store().getInt("betAmount"), 100);
+    }
+}
+
+TEST(FriendsStart, CreateChecksTheCoinsThenTheConnectionAndJoinWaitsForTheRoomClient) {
+    struct Case {
+        const char* pwfGameType;
+        const char* coins;
+        int probeStatus;
+        const char* scene;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"createRoom", "500", 200, "PlayScene", ""},
+        {"createRoom", "499", 200, "MainScene", "Insufficient Coins To Create This Room!"},
+        {"createRoom", "5x", 200, "MainScene", ""},
+        {"createRoom", "500", 503, "MainScene", "Oops, no Internet Connection!"},
+        {"joinRoom", "0", 200, "MainScene", ""},
+        {"other", "500", 200, "MainScene", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pwfGameType) + " coins " + c.coins);
+        Menus m;
+        m.game.object("PWFPanel2").setActive(true);
+        m.game.runFrames(1);
+        m.store().setString("coins", c.coins);
+        m.store().setString("pwfGameType", c.pwfGameType);
+        m.store().setInt("betAmount", 500);
+        m.server.reply("probe", {c.probeStatus, ""});
+        // Stands in for the create/join panel's buttons.
+        m.game.component<game::PanelOpener>("PanelOpener").PlayGamePWF();
+        m.game.runFrames(1);
+        m.answered();
+        m.game.runFor(0.25);
+        EXPECT_EQ(sceneName(m), c.scene);
+        if (sceneName(m) != "MainScene") continue;
+        EXPECT_EQ(m.message(), c.message);
+        EXPECT_FALSE(m.shown("SharedCheckingConnectionPanel"));
+        EXPECT_TRUE(m.shown("PWFPanel2"));
+    }
+}
+
+// A start begins the match its panels show, whatever other modes' pickers left in the keys.
+TEST(StartKeys, OtherModesVisitedFirstLeaveNothingBehind) {
+    Menus m;
+    platform::LocalGameServices::of(m.game.app()).setSignedIn(true);
+    m.store().setString("coins", "100000");
+    // Computer: 3 players, blue; back to the menu.
+    for (const char* t : {"menu1", "3PvsComp", "vsCompNextButton", "bluevsComp", "vsCompBackButton2"}) m.tap(t);
+    m.game.runFor(0.3);
+    m.tap("vsCompBackButton1");
+    m.game.runFor(0.3);
+    // Online: 4 players, green, a stake; back to the menu.
+    m.tap("menu3");
+    m.answered();
+    for (const char* t : {"4POMP", "greenOMP", "OMP1NextButton", "increaseAmountOMP", "OMP2BackButton"}) m.tap(t);
+    m.game.runFor(0.3);
+    m.tap("OMP1BackButton");
+    m.game.runFor(0.3);
+    // Pass and play visited too, with its count changed to 2 and the team choice touched.
+    for (const char* t : {"menu2", "LMGameTypeNextButton", "LM1NextButton", "LM2BackButton"}) m.tap(t);
+    m.game.runFor(0.3);
+    m.tap("LM1BackButton");
+    m.game.runFor(0.3);
+    m.tap("LMGameTypeBackButton");
+    m.game.runFor(0.3);
+    EXPECT_EQ(m.choices(), "vsUser/2/red/single");
+
+    // The computer's panels again: they still show 3 players and blue.
+    for (const char* t : {"menu1", "vsCompNextButton"}) m.tap(t);
+    EXPECT_TRUE(m.ticked("checkImage3PvsComp"));
+    EXPECT_TRUE(m.ticked("checkImageBluevsComp"));
+    m.game.runFor(0.3);
+    m.tap("vsCompPlayButton");
+    ASSERT_EQ(sceneName(m), "PlayScene");
+    EXPECT_EQ(m.choices(), "vsComp/3/blue/none");
+}
+
+// The stake panel's prize is for the count the online panel shows, not one another mode wrote.
+TEST(StartKeys, TheStakePanelsPrizeIsForTheShownCount) {
+    Menus m;
+    platform::LocalGameServices::of(m.game.app()).setSignedIn(true);
+    m.tap("menu3");
+    m.answered();
+    m.tap("OMP1BackButton");
+    m.game.runFor(0.3);
+    for (const char* t : {"menu1", "4PvsComp"}) m.tap(t);
+    m.game.object("vsCompPanel1").setActive(false);
+    m.tap("menu3");
+    m.answered();
+    EXPECT_TRUE(m.ticked("checkImage2POMP"));
+    m.tap("OMP1NextButton");
+    EXPECT_EQ(m.text("WinnerAmountText"), "200");
+    EXPECT_EQ(m.store().getInt("numOfPlayers"), 2);
+}
+
+// The single-play count panel shows its earlier tick after the choice panel wrote 4 players.
+TEST(StartKeys, TheCountTheSinglePlayPanelShowsIsTheCountPlayed) {
+    Menus m;
+    for (const char* t : {"menu2", "LMGameTypeNextButton", "3P", "LM1NextButton", "LM2BackButton"}) m.tap(t);
+    m.game.runFor(0.3);
+    m.tap("LM1BackButton");
+    m.game.runFor(0.3);
+    m.tap("singleType");
+    EXPECT_EQ(m.store().getInt("numOfPlayers"), 4);
+    for (const char* t : {"LMGameTypeNextButton", "LM1NextButton"}) m.tap(t);
+    EXPECT_TRUE(m.ticked("checkImage3P"));
+    m.game.runFor(0.3);
+    m.tap("LM2PlayButton");
+    ASSERT_EQ(sceneName(m), "PlayScene");
+    EXPECT_EQ(m.choices(), "vsUser/3/red/single");
+}
+
+// The two online entries by taps as far as the play scene, with their keys.
+TEST(EndToEnd, EachOnlineKindReachesThePlaySceneWithItsKeys) {
+    for (const char* mode : {"OMP", "PWF"}) {
+        SCOPED_TRACE(mode);
+        const std::string md = mode;
+        Menus m;
+        m.tap(md == "OMP" ? "menu3" : "menu4");
+        m.answered();
+        m.game.runFor(0.3);  // sign-in answered, first panel open
+        m.settle();
+        m.store().setString("coins", "1000");  // after the refreshed account
+        ASSERT_TRUE(m.shown(md + "Panel1"));
+        for (const std::string& t : {"3P" + md, "green" + md, md + "1NextButton"}) m.tap(t);
+        m.game.runFor(0.3);
+        if (md == "OMP") {
+            m.tap("increaseAmountOMP");
+            m.tap("OMPPlayButton");
+        } else {
+            m.store().setString("pwfGameType", "createRoom");  // as the create tab leaves them
+            m.store().setInt("betAmount", 500);
+            m.game.component<game::PanelOpener>("PanelOpener").PlayGamePWF();
+            m.game.runFrames(1);
+        }
+        m.answered();
+        ASSERT_EQ(sceneName(m), "PlayScene");
+        EXPECT_EQ(m.choices(), md + "/3/green/none");
+        EXPECT_EQ(m.store().getInt("betAmount"), md == "OMP" ? 200 : 500);
+    }
+}
+
+}  // namespace
