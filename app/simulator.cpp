@@ -24,6 +24,7 @@
 #include "game/shared/build_settings.hpp"
 #include "game/shared/player.hpp"
 #include "game/shared/seats.hpp"
+#include "platform/http/no_network.hpp"
 #include "platform/settings/settings_loader.hpp"
 
 namespace app {
@@ -34,6 +35,15 @@ using Square = std::array<int, 3>;  // quadrant, line, position
 using Board = std::array<Square, 16>;
 
 constexpr double kMatchTimeLimit = 100000.0;  // simulated seconds; a match that runs longer is stuck
+constexpr double kMenuStepLimit = 60.0;       // simulated seconds a menu step may wait for its button
+
+// The taps that lead from the main menu into a match of the options' kind, by object name.
+std::vector<std::string> menuRoad(const SimOptions& o) {
+    const std::string count = std::to_string(o.players) + "P";
+    if (o.mode == "vsComp") return {"menu1", count + "vsComp", "vsCompNextButton", o.color + "vsComp", "vsCompPlayButton"};
+    if (o.team) return {"menu2", "teamsType", "LMGameTypeNextButton", o.color + "LMTeam", "LMTeamPlayButton"};
+    return {"menu2", "singleType", "LMGameTypeNextButton", count, "LM1NextButton", o.color + "LM", "LM2PlayButton"};
+}
 
 enum class Number { ok, notDigits, tooLarge };
 
@@ -209,7 +219,14 @@ public:
         ao.keepRecords = false;
         app_ = std::make_unique<engine::App>(ao);
         game::BuildSettings::of(*app_).assign(platform::SettingsLoader(game::builtInSettingsText()).load(app_->log()));
+        app_->provide<platform::WebRequests>(std::make_shared<platform::NoNetwork>());
         game::registerScenes(*app_);
+        auto& store = app_->store();  // a player whose login is stored
+        store.setString("isLoggedIn", "true");
+        store.setString("u_id", "1");
+        store.setString("u_f_name", "Player");
+        store.setString("coins", "0");
+        store.setString("profile_picture", "1");
         app_->state<game::AppState>().onRollEnded = [this](const std::string& seat, int value) { onRoll(seat, value); };
     }
 
@@ -219,10 +236,6 @@ public:
         rollCount_ = 0;
         printed_ = 0;
         auto& store = app_->store();
-        store.setString("gameType", options_.mode);
-        store.setInt("numOfPlayers", options_.players);
-        store.setString("singleOrTeamGameType", options_.mode == "vsUser" ? (options_.team ? "team" : "single") : "none");
-        store.setString("playingUserColor", options_.color);
         store.setString("soundMuted", "false");
         if (options_.events) {
             events_.text("{\"ev\":\"start\",\"match\":").integer(number).text(",\"mode\":\"").text(options_.mode);
@@ -231,7 +244,15 @@ public:
         } else
             out_ << "Match " << number << ": " << options_.mode << ", " << options_.players << " players" << (options_.team ? ", teams" : "")
                  << ", " << options_.color << ", seed " << options_.seed << "\n";
-        app_->scenes().loadNow("PlayScene");
+        if (options_.fromPlay) {
+            store.setString("gameType", options_.mode);
+            store.setInt("numOfPlayers", options_.players);
+            store.setString("singleOrTeamGameType", options_.mode == "vsUser" ? (options_.team ? "team" : "single") : "none");
+            store.setString("playingUserColor", options_.color);
+            app_->scenes().loadNow("PlayScene");
+        } else if (!throughTheMenus()) {
+            return false;
+        }
         start_ = app_->clock().time();
         controller_ = app_->scene()->findObjectOfType<game::PlaySceneController>();
         findButtons();
@@ -246,14 +267,78 @@ public:
             actAsUser();
         } while (!ended());
         finish();
-        return true;
+        return options_.fromPlay || backToTheMenu();
     }
+
+    const std::string& failure() const { return failure_; }
 
     long long totalRolls() const { return totalRolls_; }
     double simSeconds() const { return simSeconds_; }
 
 private:
     game::PlaySceneController* controller() const { return controller_; }
+
+    // One frame as the match loop runs it, jumping over idle frames unless asked not to.
+    void step() {
+        if (!options_.everyFrame) app_->skipIdleFrames(app_->clock().time() + 3600.0);
+        app_->runFrame();
+    }
+
+    // Runs frames until `ready` holds, for at most kMenuStepLimit simulated seconds.
+    template <class F>
+    bool runUntil(F ready, const std::string& what) {
+        const double limit = app_->clock().time() + kMenuStepLimit;
+        while (!ready()) {
+            if (app_->clock().time() > limit) {
+                failure_ = what + " did not happen within " + fixed(kMenuStepLimit, 0) + " simulated seconds";
+                return false;
+            }
+            step();
+        }
+        return true;
+    }
+
+    engine::Button* clickableButton(const std::string& name) const {
+        engine::Scene* scene = app_->scene();
+        engine::GameObject* o = scene ? scene->find(name) : nullptr;
+        engine::Button* b = o ? o->get<engine::Button>() : nullptr;
+        return b && clickable(b) ? b : nullptr;
+    }
+
+    // Taps the button `name` as soon as it shows.
+    bool tap(const std::string& name) {
+        if (!runUntil([&] { return clickableButton(name) != nullptr; }, "the button " + name)) return false;
+        if (!options_.events) out_ << "  menu: " << name << "\n";
+        clickableButton(name)->userClick();
+        step();
+        return true;
+    }
+
+    bool onScene(const char* name) const { return app_->scene() && app_->scenes().currentName() == name; }
+    bool mainMenuShows() const {
+        engine::GameObject* canvas = onScene("MainScene") ? app_->scene()->find("MainCanvas") : nullptr;
+        return canvas && canvas->activeInHierarchy();
+    }
+
+    // From the main menu (launched first, its no-connection message closed) into the play
+    // scene, by the mode's taps.
+    bool throughTheMenus() {
+        if (!onScene("MainScene")) {
+            app_->scenes().loadNow("MainScene");
+            const auto message = [&] { return clickableButton("CancelNoInternetButton") != nullptr; };
+            if (!runUntil([&] { return mainMenuShows() && message(); }, "the cached main menu")) return false;
+            if (!tap("CancelNoInternetButton")) return false;
+        }
+        for (const std::string& name : menuRoad(options_))
+            if (!tap(name)) return false;
+        return runUntil([&] { return onScene("PlayScene"); }, "the play scene");
+    }
+
+    // The results' menu button, then the main menu again.
+    bool backToTheMenu() {
+        controller_ = nullptr;
+        return tap("MenuButtonFromWinner") && runUntil([&] { return mainMenuShows(); }, "the main menu after the match");
+    }
 
     double matchTime() const { return app_->clock().time() - start_; }
 
@@ -390,6 +475,7 @@ private:
     double start_ = 0;
     long long totalRolls_ = 0;
     double simSeconds_ = 0;
+    std::string failure_;
 };
 
 }  // namespace
@@ -433,6 +519,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
             o.events = true;
         } else if (a == "--every-frame") {
             o.everyFrame = true;
+        } else if (a == "--from-play") {
+            o.fromPlay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
             return o;
@@ -471,7 +559,10 @@ int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     for (int m = 1; m <= options.matches; ++m) {
         if (!out) return outputFailed(out, err);
         if (!sim.playMatch(m)) {
-            err << "ludo sim: match " << m << " did not end within " << kMatchTimeLimit << " simulated seconds\n";
+            if (sim.failure().empty())
+                err << "ludo sim: match " << m << " did not end within " << kMatchTimeLimit << " simulated seconds\n";
+            else
+                err << "ludo sim: match " << m << ": " << sim.failure() << "\n";
             return 1;
         }
     }

@@ -19,6 +19,7 @@ inline constexpr std::string_view kSimUsage =
     "  --matches N                    matches to play, 1 to 100000000 (default 1)\n"
     "  --events                       one JSON object per line instead of readable text\n"
     "  --every-frame                  run every frame instead of jumping over idle ones\n"
+    "  --from-play                    start each match on the play scene, not through the menus\n"
     "  -h, --help                     print this help and exit\n";
 
 struct SimOptions {
@@ -30,6 +31,7 @@ struct SimOptions {
     int matches = 1;
     bool events = false;
     bool everyFrame = false;  // run every frame instead of jumping over idle ones
+    bool fromPlay = false;    // start each match on the play scene instead of through the menus
     bool help = false;        // print the usage instead of playing
 };
 
@@ -37,9 +39,13 @@ struct SimOptions {
 // A help option ends the parsing.
 std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, std::string& error);
 
-// Plays whole matches through the real play scene on the virtual clock. Computer seats
-// play themselves; every human seat is played as a user would: its die is clicked when
-// interactable, then one of the interactable tokens. Returns the process exit status;
+// Plays whole matches through the real play scene on the virtual clock. Each match starts
+// on the main menu of a player whose login is stored and who has no network (the cached
+// menu after the no-connection message, which is closed), taps the mode's panels and
+// options, plays, and taps the results' menu button back to the main menu; with
+// `fromPlay` it starts on the play scene instead. Computer seats play themselves; every
+// human seat is played as a user would: its die is clicked when interactable, then one of
+// the interactable tokens. Returns the process exit status;
 // once `out` fails no further match is played.
 int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& err);
 

@@ -19,6 +19,7 @@ void BM_FourPlayerComputerMatches(benchmark::State& state) {
     app::SimOptions o;
     o.matches = static_cast<int>(state.range(0));
     o.events = true;
+    o.fromPlay = true;  // the matches themselves, not the taps through the menus
     uint64_t seed = 1;
     for (auto _ : state) {
         o.seed = seed++;

@@ -81,6 +81,48 @@ TEST(Simulator, SkippingIdleFramesPlaysTheSameMatch) {
     }
 }
 
+// By default each match is reached through the main menu and left by the results' menu
+// button; it is the very match that starts on the play scene with --from-play.
+TEST(Simulator, MatchesReachedThroughTheMenusAreTheMatchesStartedOnThePlayScene) {
+    struct Case {
+        app::SimOptions options;
+        std::vector<std::string> taps;  // of each match after the first
+    };
+    const Case cases[] = {
+        {opts("vsComp", 2, false, 3), {"menu1", "2PvsComp", "vsCompNextButton", "redvsComp", "vsCompPlayButton"}},
+        {opts("vsComp", 4, false, 4), {"menu1", "4PvsComp", "vsCompNextButton", "redvsComp", "vsCompPlayButton"}},
+        {opts("vsUser", 3, false, 6),
+         {"menu2", "singleType", "LMGameTypeNextButton", "3P", "LM1NextButton", "redLM", "LM2PlayButton"}},
+        {opts("vsUser", 4, true, 8), {"menu2", "teamsType", "LMGameTypeNextButton", "redLMTeam", "LMTeamPlayButton"}},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.options.mode + " " + std::to_string(c.options.players) + (c.options.team ? " team" : ""));
+        c.options.matches = 3;
+        c.options.color = "red";
+        const std::string menus = run(c.options);
+        auto direct = c.options;
+        direct.fromPlay = true;
+        EXPECT_EQ(withoutWallTime(menus), withoutWallTime(run(direct)));
+
+        // The readable run names every tap: the no-connection message is closed once, each
+        // match has its road and ends on the results' menu button.
+        auto readable = c.options;
+        readable.events = false;
+        std::vector<std::string> taps;
+        std::istringstream in(run(readable));
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("  menu: ", 0) == 0) taps.push_back(line.substr(8));
+        std::vector<std::string> expected = {"CancelNoInternetButton"};
+        for (int m = 0; m < 3; ++m) {
+            expected.insert(expected.end(), c.taps.begin(), c.taps.end());
+            expected.push_back("MenuButtonFromWinner");
+        }
+        EXPECT_EQ(taps, expected);
+        const auto untimed = [](const std::string& text) { return text.substr(0, text.rfind(", ")); };  // the wall time is last
+        EXPECT_EQ(untimed(run(readable)), untimed(run(readable)));
+    }
+}
+
 TEST(Simulator, EveryMatchKindPlaysToAWinnerWithAllTokensHome) {
     struct Case {
         std::string mode;
