@@ -236,6 +236,15 @@ TEST(EndToEnd, EachOnlineKindReachesThePlaySceneWithItsKeys) {
         ASSERT_EQ(sceneName(m), "PlayScene");
         EXPECT_EQ(m.choices(), md + "/3/green/none");
         EXPECT_EQ(m.store().getInt("betAmount"), md == "OMP" ? 200 : 500);
+
+        // With no room to join, the play scene waits behind its connecting overlay, whose
+        // cancel leads back to the main menu.
+        m.game.runFor(0.5);
+        ASSERT_TRUE(m.shown("ConnectingToServerPanel"));
+        m.tap("CancelConnectingButton");
+        m.game.runFor(0.5);
+        ASSERT_EQ(sceneName(m), "MainScene");
+        EXPECT_TRUE(m.shown("MainCanvas"));
     }
 }
 
