@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene.hpp"
+#include "engine/widgets.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "platform/gameservices/game_services.hpp"
@@ -15,8 +16,25 @@ using mainscene_testing::Menus;
 
 std::string sceneName(Menus& m) { return m.game.app().scenes().currentName(); }
 
-// Taps through one offline kind of match from the main menu into the real play scene, then
-// back to the main menu through the results screen's menu button.
+bool tappable(const engine::Button* b) { return b && b->interactable && b->gameObject().activeInHierarchy(); }
+
+// Plays the match on the play scene to its results as its users would: the die of a human
+// seat when it can be tapped, else the first token that can.
+bool playToTheResults(Menus& m, game::PlaySceneController& c, int humanSeats) {
+    for (int frame = 0; frame < 2'000'000 && !c.isWinnerModalOpened; ++frame) {
+        bool tapped = false;
+        for (int seat = 1; seat <= humanSeats && !tapped; ++seat)
+            if (engine::Button* die = c.dice(seat); tappable(die)) tapped = die->userClick();
+        for (int seat = 1; seat <= humanSeats && !tapped; ++seat)
+            for (int t = 1; t <= 4 && !tapped; ++t)
+                if (engine::Button* token = c.tokenButton(seat, t); tappable(token)) tapped = token->userClick();
+        m.game.runFrames(1);
+    }
+    return c.isWinnerModalOpened;
+}
+
+// Taps through one offline kind of match from the main menu into the real play scene, plays
+// it to its results, then goes back to the main menu through the results' menu button.
 TEST(EndToEnd, EachOfflineKindStartsThePlaySceneWithItsChoicesAndComesBack) {
     struct Case {
         const char* name;
@@ -50,7 +68,8 @@ TEST(EndToEnd, EachOfflineKindStartsThePlaySceneWithItsChoicesAndComesBack) {
 
         auto* controller = m.game.scene().findObjectOfType<game::PlaySceneController>();
         ASSERT_NE(controller, nullptr);
-        controller->OpenWinnerModal("userLost");
+        ASSERT_TRUE(playToTheResults(m, *controller, std::string(c.choices).rfind("vsComp", 0) == 0 ? 1 : 4));
+        EXPECT_NE(m.store().getString("winningUser"), "none");
         m.game.runFor(0.5);
         ASSERT_TRUE(m.game.click("MenuButtonFromWinner"));
         m.game.runFor(0.5);
@@ -58,6 +77,9 @@ TEST(EndToEnd, EachOfflineKindStartsThePlaySceneWithItsChoicesAndComesBack) {
         m.settle();
         m.game.runFor(0.5);
         EXPECT_EQ(m.canvas(), "MainCanvas");
+        EXPECT_EQ(m.text("username"), m.store().getString("u_f_name"));
+        EXPECT_EQ(m.text("CoinsAmount"), m.store().getString("coins"));
+        EXPECT_EQ(m.posts("update_coins_new.php"), 0u) << "an offline match owes no prize";
         EXPECT_TRUE(m.game.click("menu1")) << "the main menu answers again";
     }
 }
