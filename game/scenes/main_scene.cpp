@@ -18,6 +18,7 @@
 #include "game/mainscene/menus/omp_select_game_inner_controller.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "game/mainscene/menus/panel_opener_for_check_connection.hpp"
+#include "game/scenes/main_scene_accounts.hpp"
 
 namespace game {
 
@@ -347,6 +348,7 @@ void buildMainScene(engine::Scene& s) {
     buildMainCanvas(s, c, controller);
     buildScreenPanels(s, c, o);
     buildFlowPanels(s, o, controller);
+    buildAccountScreens(s, o);
     buildPopups(s, c, o);
 }
 

@@ -35,6 +35,10 @@ public:
     std::string probeUrl() const { return get("probeUrl"); }
     std::string probeUrlSite() const { return get("probeUrlSite"); }
     std::string caFile() const { return get("ca_file"); }
+    // The referral code of an invitation link that carries none (six digits).
+    std::string defaultInvitedBy() const { return get("defaultInvitedBy"); }
+    // The store page of the app, in the old plain-text invitation.
+    std::string storeListingLink() const { return get("store_listing_link"); }
 
 private:
     bool loaded_ = false;

@@ -56,6 +56,7 @@ void MainSceneController::start() {
     s.setString("isOrlaxoConnected", "false");
     invitedBy = "0";
     s.setString("isInvitedBySet", "false");
+    subscribeToDynamicLinks();
 
     // A credit of the stored record still under way decides first.
     if (returning) PrizeCredit::of(app()).whenSettled(lifetime_.token(), [this] { decideOwedPrize(); });

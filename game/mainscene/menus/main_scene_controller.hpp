@@ -74,7 +74,11 @@ public:
     void loadMainScene();
     void loadScene(const std::string& sceneName);
 
+    // An incoming invitation link: its referral code becomes "invitedBy" for registration.
+    void OnDynamicLink(const std::string& url);
+
 private:
+    void subscribeToDynamicLinks();
     engine::Routine delayForLoading();
     engine::Routine CheckGuestLogin();
     // Decides on the owed prize from the keys as they stand.
@@ -84,6 +88,7 @@ private:
     PrizeCredit::Lifetime lifetime_;
     // Gone with the scene: a sign-in answer after that reaches nobody.
     std::shared_ptr<int> signInOwner_ = std::make_shared<int>();
+    std::shared_ptr<void> linkSubscription_;
 };
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
+#include "platform/deeplink/deep_links.hpp"
 
 namespace game {
 
@@ -141,6 +143,33 @@ public:
     // Mobile-number verification screen: probe first, then the panel.
     void OpenVerifyMobilePanel();
     void CancelVerifyMobilePanel();
+
+    // Accounts: registration, password reset, the verification steps and invitations.
+    void OpenRegisterAccountPanel();
+    void CancelRegisterAccountPanel();
+    void CancelRegisterAccountPanelWithoutDelay();
+    void SubmitSendOtpRegisterRequest();
+    void SubmitRegisterAccountRequest();
+    void OpenForgotPasswordPanel();
+    void CancelForgotPasswordPanel();
+    void CancelForgotPasswordPanelWithoutDelay();
+    void SubmitSendOtpForgotRequest();
+    void SubmitForgotPasswordRequest();
+    void SubmitSendOtpRequest();
+    void SubmitVerifyMobileRequest();
+    void OpenInviteAndEarnPanel();
+    void CancelInviteAndEarnPanel();
+    void shareReferralCode();
+    void ShareTarselShortDynamicLinkInAnroid();
+    void CreateAndDisplayShortLinkAsync();
+    void CreateAndDisplayShortLinkAsync(platform::PathLength options);
+    void ShareTarselLongDynamicLinkInAnroid();
+    void shareText(const std::string& link);
+    void shareReferralCodeOld();
+    void ShareText(const std::string& subject, const std::string& message);
+    void ShareTextInAnroid(const std::string& subject, const std::string& message);
+    platform::DynamicLink invitationLink();
+    std::shared_ptr<int> shortLinkOwner = std::make_shared<int>();  // gone with the scene
 
 private:
     engine::Routine delayForAnimationToStop(engine::GameObject* panel, engine::GameObject* panelToHide);

@@ -361,11 +361,6 @@ void PanelOpener::OpenVerifyMobilePanel() {
     });
 }
 
-void PanelOpener::CancelVerifyMobilePanel() {
-    if (!VerifyMobilePanel) return;
-    playClickSound();
-    startClosingPanelExit(VerifyMobilePanel);
-}
 
 // ---- routines ----
 

@@ -1,0 +1,93 @@
+#include "game/mainscene/accounts/otp_screen.hpp"
+
+#include "engine/app.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "game/mainscene/backend/backend_call.hpp"
+#include "game/mainscene/menus/panel_opener.hpp"
+#include "game/shared/check_internet_connection.hpp"
+
+namespace game {
+
+namespace {
+
+void setActive(engine::GameObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+}  // namespace
+
+void OtpScreen::awake() { panelOpener = scene().findObjectOfType<PanelOpener>(); }
+
+void OtpScreen::showFirstStep() {
+    setActive(LoadingContainer, false);
+    setActive(MainContainer, true);
+    setActive(ErrorContainer, false);
+    setActive(OtpContainer, false);
+    stepRunning_ = false;
+}
+
+void OtpScreen::showCodeStep() {
+    setActive(MainContainer, false);
+    setActive(OtpContainer, true);
+}
+
+void OtpScreen::showBusy(const std::string& text) {
+    setActive(UpdatingWithdrawalModal, true);
+    if (UpdatingModalText)
+        if (auto* t = UpdatingModalText->get<engine::Text>()) t->text = text;
+}
+
+void OtpScreen::hideBusy() { setActive(UpdatingWithdrawalModal, false); }
+
+void OtpScreen::showMessage(const std::string& heading, bool animated) {
+    if (!panelOpener) return;
+    if (animated)
+        panelOpener->OpenApiErrorPanelUsingNoInternet(heading);
+    else
+        panelOpener->OpenApiErrorPanelUsingNoInternetWithoutAnim(heading);
+}
+
+void OtpScreen::cancelLoadingPanel() {
+    if (panelOpener) panelOpener->CancelLoadingPanel();
+}
+
+std::string OtpScreen::inputText(const engine::GameObject* o) {
+    auto* field = o ? o->get<engine::InputField>() : nullptr;
+    return field ? field->text() : std::string();
+}
+
+std::string OtpScreen::fieldText(const char* tag) const { return inputText(scene().findWithTag(tag)); }
+
+bool OtpScreen::beginStep() {
+    if (stepRunning_) return false;
+    stepRunning_ = true;
+    return true;
+}
+
+void OtpScreen::probeSite(const char* logLine, std::function<void()> connected, bool hideBusyFirst) {
+    startRoutine(game::checkInternetConnection(
+                     app(), ProbeTarget::probeUrlSite,
+                     [this, connected = std::move(connected), hideBusyFirst](bool ok) {
+                         if (ok) {
+                             connected();
+                             return;
+                         }
+                         if (hideBusyFirst) hideBusy();
+                         endStep();
+                         showMessage(kNoConnection, true);
+                     },
+                     logLine),
+                 logLine);
+}
+
+void OtpScreen::requestFailed(const BackendCall& call, const char* tag) {
+    log().write(std::string(tag) + ": request failed" +
+                (call.failure() == RequestFailure::BadReply ? " (unreadable reply)" : ""));
+    hideBusy();
+    if (call.failure() == RequestFailure::BadReply) cancelLoadingPanel();
+    endStep();
+    showMessage(kServerUnreachable, true);
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/behaviour.hpp"
+#include "engine/game_object.hpp"
+
+namespace game {
+
+class BackendCall;
+class PanelOpener;
+
+// What the two-step one-time-code screens (registration, password reset, mobile
+// verification) share: their containers, the busy modal, the message popup, the site probe
+// and the guard that lets one step's action run at a time.
+class OtpScreen : public engine::Behaviour {
+public:
+    // Set in the scene.
+    engine::GameObject* MainContainer = nullptr;
+    engine::GameObject* ErrorContainer = nullptr;
+    engine::GameObject* LoadingContainer = nullptr;
+    engine::GameObject* OtpContainer = nullptr;
+    engine::GameObject* UpdatingWithdrawalModal = nullptr;
+    engine::GameObject* UpdatingModalText = nullptr;
+    PanelOpener* panelOpener = nullptr;
+
+    static constexpr const char* kNoConnection = "Oops, no Internet Connection!";
+    static constexpr const char* kServerUnreachable = "Unabel to connect to server, Please try after sometime!";
+
+protected:
+    void awake() override;
+
+    // Loading hidden, main shown, error hidden, code form hidden; also ends a step the
+    // closing panel cut short.
+    void showFirstStep();
+    void showCodeStep();
+    void showBusy(const std::string& text);
+    void hideBusy();
+    void showMessage(const std::string& heading, bool animated);
+    void cancelLoadingPanel();
+    // The text of the input field on the active object tagged `tag`.
+    std::string fieldText(const char* tag) const;
+    static std::string inputText(const engine::GameObject* o);
+
+    // False while a step's action runs (a second press does nothing); else marks it running.
+    bool beginStep();
+    void endStep() { stepRunning_ = false; }
+    // The site probe, run on this script; the step ends here when not connected.
+    void probeSite(const char* logLine, std::function<void()> connected, bool hideBusyFirst);
+    // A post that gave no reply record: busy modal off, the message (the loading panel too
+    // when the body was unreadable), and the step ends.
+    void requestFailed(const BackendCall& call, const char* tag);
+
+private:
+    bool stepRunning_ = false;
+};
+
+}  // namespace game

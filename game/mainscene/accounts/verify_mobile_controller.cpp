@@ -1,0 +1,96 @@
+#include "game/mainscene/accounts/verify_mobile_controller.hpp"
+
+#include "engine/app.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "game/mainscene/backend/api_services.hpp"
+#include "game/mainscene/backend/backend_call.hpp"
+#include "game/mainscene/menus/main_scene_controller.hpp"
+#include "game/mainscene/menus/panel_opener.hpp"
+
+namespace game {
+
+// ---- step 1: the number ----
+
+void VerifyMobileController::sendOtpMain() {
+    if (!beginStep()) return;
+    probeSite("sendOtpMain", [this] {
+        const std::string mobile = inputText(MobileVal);
+        const char* message = mobile.empty()                        ? "Mobile Number Cannot be empty!"
+                              : engine::utf16Length(mobile) <= 9 ? "Mobile Number Should be of 10 digits!"
+                                                                    : nullptr;
+        if (message) {
+            endStep();
+            showMessage(message, true);
+            return;
+        }
+        showBusy("Sending OTP...");
+        startRoutine(SendOtp(), "SendOtp");
+    }, false);
+}
+
+engine::Routine VerifyMobileController::SendOtp() {
+    user_mobile = inputText(MobileVal);
+    auto call = BackendCall::start(app(), ApiServices::getSendOtpPath(app()),
+                                   ApiServices::getSendOtpData(app(), user_mobile), "SendOtp");
+    while (!call->done()) co_await call->finished();
+    if (!call->reply()) {
+        requestFailed(*call, "SendOtp");
+        co_return;
+    }
+    handleSendOtpResponse(*call->reply());
+}
+
+void VerifyMobileController::handleSendOtpResponse(const ApiRespone& reply) {
+    cancelLoadingPanel();
+    hideBusy();
+    endStep();
+    if (reply.succeeded())
+        showCodeStep();
+    else
+        showMessage(reply.message, true);
+}
+
+// ---- step 2: the code ----
+
+void VerifyMobileController::verifyMobileMain() {
+    if (!beginStep()) return;
+    probeSite("verifyMobileMain", [this] {
+        if (inputText(OtpVal).empty()) {
+            endStep();
+            showMessage("OTP Cannot be empty!", true);
+            return;
+        }
+        showBusy("Verifying Account...");
+        startRoutine(VerifyMobile(), "VerifyMobile");
+    }, false);
+}
+
+engine::Routine VerifyMobileController::VerifyMobile() {
+    const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
+    auto call = BackendCall::start(app(), ApiServices::getVerifyMobilePath(app()),
+                                   ApiServices::getVerifyMobileData(app(), user_mobile, inputText(OtpVal)),
+                                   "VerifyMobile");
+    while (!call->done()) co_await call->finished();
+    if (!call->reply()) {
+        requestFailed(*call, "VerifyMobile");
+        co_return;
+    }
+    handleVerifyMobileResponse(*call->reply(), ticket);
+}
+
+void VerifyMobileController::handleVerifyMobileResponse(const ApiRespone& reply, AccountWrite ticket) {
+    cancelLoadingPanel();
+    hideBusy();
+    endStep();
+    if (!reply.succeeded()) {
+        showMessage(reply.message, false);
+        return;
+    }
+    if (panelOpener) panelOpener->CancelVerifyMobilePanel();
+    showMessage(reply.message, false);
+    AppPreferences::setLoginPreferences(app(), reply.user_info, ticket);
+    if (auto* controller = scene().findObjectOfType<MainSceneController>()) controller->refreshUserInfo();
+}
+
+}  // namespace game
