@@ -24,6 +24,8 @@ void OtpScreen::showFirstStep() {
     setActive(MainContainer, true);
     setActive(ErrorContainer, false);
     setActive(OtpContainer, false);
+    // A step the closing cut short leaves nothing behind.
+    hideBusy();
     stepRunning_ = false;
 }
 

@@ -169,6 +169,7 @@ public:
     void ShareText(const std::string& subject, const std::string& message);
     void ShareTextInAnroid(const std::string& subject, const std::string& message);
     platform::DynamicLink invitationLink();
+    void onApplicationFocus(bool focused) override { isFocus = focused; }
     std::shared_ptr<int> shortLinkOwner = std::make_shared<int>();  // gone with the scene
 
 private:

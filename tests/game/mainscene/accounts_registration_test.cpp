@@ -284,3 +284,26 @@ TEST(Registration, AReceivedLinkOpensRegistrationPrefilled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Closing the panel while a request runs leaves no busy modal and no locked button behind.
+TEST(Registration, ClosingDuringARequestLeavesTheScreenUsable) {
+    Registration r;
+    r.server.reply(kSendOtp, {200, R"({"res":"success","message":"sent"})", 0.5});
+    r.validDetails();
+    r.tap("SendOtpRegisterButton");
+    ASSERT_TRUE(r.until([&] { return r.posts(kSendOtp) == 1u; }));
+    r.tap("CancelRegisterAccountButton");
+    r.game.runFor(0.25);
+    EXPECT_FALSE(r.shown("RegisterAccountPanel"));
+    r.tap("registerButton");
+    EXPECT_FALSE(r.shown("RegisterUpdatingWithdrawalModal"));
+    r.server.reply(kSendOtp, {200, R"({"res":"failed","message":"again"})"});
+    r.type("registerReferrerId", "123456");
+    r.submit("SendOtpRegisterButton");
+    EXPECT_EQ(r.posts(kSendOtp), 2u);
+    EXPECT_EQ(r.message(), "again");
+}
+
+}  // namespace
