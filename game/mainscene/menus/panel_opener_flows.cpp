@@ -361,7 +361,6 @@ void PanelOpener::OpenVerifyMobilePanel() {
     });
 }
 
-
 // ---- routines ----
 
 engine::Routine PanelOpener::delayForAnimationToStopVsComp2() {
