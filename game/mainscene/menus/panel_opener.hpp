@@ -142,6 +142,30 @@ public:
     void OpenVerifyMobilePanel();
     void CancelVerifyMobilePanel();
 
+    // Settings, sound, web pages, social sign-in, statistics and leaderboard.
+    void OpenSettingsPanel();
+    void CancelSettingsPanel();
+    void OpenPolicyLink();
+    void OpenTCLink();
+    void OpenAboutUsLink();
+    void OpenContactUsLink();
+    void FbLoginFromSettings();
+    void FbLoginFromMain();
+    void FbLogin();
+    void getAccessToken() {}
+    void getAccessTokenCallback() {}
+    void profileCallbackResult() {}
+    void ProfilePhotoCallback() {}
+    void AuthCallback() {}
+    void InitCallback() {}
+    void FbLogout() {}
+    void OpenStatisticsPanel();
+    void CancelStatisticsPanel();
+    void OpenLeaderboardPanel();
+    void CancelLeaderboardPanel();
+    // Probe first behind the shared checking overlay; then `connected` unless no connection.
+    void probeBehindSharedOverlay(std::function<void()> connected);
+
 private:
     engine::Routine delayForAnimationToStop(engine::GameObject* panel, engine::GameObject* panelToHide);
     engine::Routine delayForClosingPanel(engine::GameObject* panel);
