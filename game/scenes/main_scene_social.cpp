@@ -9,6 +9,7 @@
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "game/mainscene/menus/settings_controller.hpp"
 #include "game/mainscene/social/circular_loader.hpp"
+#include "game/mainscene/social/leaderboard_list_controller.hpp"
 #include "game/mainscene/social/mute_unmute_controller.hpp"
 #include "game/mainscene/social/statistics_panel_controller.hpp"
 
@@ -82,12 +83,28 @@ void buildStatistics(engine::Scene& s, PanelOpener& o, GameObject& mainCanvas) {
     button(s, p, "CancelStatisticsButton", [&o] { o.CancelStatisticsPanel(); });
 }
 
+void buildLeaderboard(engine::Scene& s, PanelOpener& o, GameObject& mainCanvas) {
+    GameObject* p = o.LeaderboardPanel;
+    button(s, &mainCanvas, "LeaderboardButton", [&o] { o.OpenLeaderboardPanel(); }, "leaderboard")
+        .add<engine::AudioSource>();
+
+    GameObject& list = s.create("LeaderboardListController", p);
+    auto& script = list.add<LeaderboardListController>();
+    script.ParentPanel = &s.create("LeaderboardContent", &list);
+    GameObject& loading = s.create("LoadingContainer", &list);
+    loading.setActive(false);
+    loader(s, &loading, "leaderboardLoader").setActive(true);
+    script.LoadingContainer = &loading;
+    button(s, p, "CancelLeaderboardButton", [&o] { o.CancelLeaderboardPanel(); });
+}
+
 }  // namespace
 
 void buildSocialScreens(engine::Scene& s, PanelOpener& o) {
     GameObject& mainCanvas = *s.findAny("MainCanvas");
     buildSettings(s, o, mainCanvas);
     buildStatistics(s, o, mainCanvas);
+    buildLeaderboard(s, o, mainCanvas);
     // The login canvas's social entry reads the guest form's referral code.
     button(s, s.findAny("GuestLoginForm"), "FbLoginMainButton", [&o] { o.FbLoginFromMain(); });
 }
