@@ -8,7 +8,10 @@
 #include "engine/widgets.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "game/mainscene/menus/settings_controller.hpp"
+#include "game/mainscene/social/avatar_grid_view_controller.hpp"
 #include "game/mainscene/social/circular_loader.hpp"
+#include "game/mainscene/social/shown_avatar.hpp"
+#include "game/mainscene/social/update_profile_panel_controller.hpp"
 #include "game/mainscene/social/leaderboard_list_controller.hpp"
 #include "game/mainscene/social/mute_unmute_controller.hpp"
 #include "game/mainscene/social/statistics_panel_controller.hpp"
@@ -98,6 +101,35 @@ void buildLeaderboard(engine::Scene& s, PanelOpener& o, GameObject& mainCanvas) 
     button(s, p, "CancelLeaderboardButton", [&o] { o.CancelLeaderboardPanel(); });
 }
 
+// Opened from the statistics panel.
+void buildProfile(engine::Scene& s, PanelOpener& o) {
+    GameObject* p = o.UpdateProfilePanel;
+    button(s, o.StatisticsPanel, "EditProfileButton", [&o] { o.OpenUpdateProfilePanel(); });
+
+    GameObject& holder = s.create("UpdateProfilePanelController", p);
+    auto& profile = holder.add<UpdateProfilePanelController>();
+    GameObject& name = s.create("profileNameEdit", p, "profileNameEdit");
+    name.add<engine::Image>();
+    name.add<engine::InputField>().addChangeListener([&profile](const std::string&) { profile.nameTextChanged(); });
+    profile.username = &name;
+    GameObject& picture = s.create("profilePic", p);
+    picture.add<engine::RawImage>();
+    picture.add<ShownAvatar>();
+    profile.u_profile_pic = &picture;
+    GameObject& hint = label(s, p, "ProfileNameTextError");
+    hint.get<engine::Text>()->text = "Name must be at least 3 characters";
+    hint.setActive(false);
+    profile.ProfileNameTextError = &hint;
+    profile.SaveButton = &button(s, p, "SaveProfileButton", [&profile] { profile.updateProfileEvent(); });
+    profile.imageLoader = &loader(s, p, "profileImageLoader");
+    button(s, p, "CancelUpdateProfileButton", [&o] { o.CancelUpdateProfilePanel(); });
+
+    GameObject& grid = s.create("AvatarGrid", p);
+    auto& avatars = grid.add<AvatarGridViewController>();
+    avatars.ParentPanel = &s.create("AvatarGridContent", &grid);
+    avatars.Pic = &picture;
+}
+
 }  // namespace
 
 void buildSocialScreens(engine::Scene& s, PanelOpener& o) {
@@ -105,6 +137,7 @@ void buildSocialScreens(engine::Scene& s, PanelOpener& o) {
     buildSettings(s, o, mainCanvas);
     buildStatistics(s, o, mainCanvas);
     buildLeaderboard(s, o, mainCanvas);
+    buildProfile(s, o);
     // The login canvas's social entry reads the guest form's referral code.
     button(s, s.findAny("GuestLoginForm"), "FbLoginMainButton", [&o] { o.FbLoginFromMain(); });
 }

@@ -163,6 +163,10 @@ public:
     void CancelStatisticsPanel();
     void OpenLeaderboardPanel();
     void CancelLeaderboardPanel();
+    void OpenUpdateProfilePanel();
+    void CancelUpdateProfilePanel();
+    void OpenStatisticsPanelFromUpdateProfilePanel(engine::GameObject* panel);
+    engine::Routine delayForClosingUpdateProfilePanel(engine::GameObject* panel);
     // Probe first behind the shared checking overlay; then `connected` unless no connection.
     void probeBehindSharedOverlay(std::function<void()> connected);
 

@@ -131,4 +131,37 @@ void PanelOpener::CancelLeaderboardPanel() {
     startClosingPanelExit(LeaderboardPanel);
 }
 
+// ---- profile ----
+
+void PanelOpener::OpenUpdateProfilePanel() {
+    if (!UpdateProfilePanel) return;
+    UpdateProfilePanel->setActive(true);
+    playClickSound();
+    PanelAnimator::set(UpdateProfilePanel, true);
+    if (auto* profile = scene().findObjectOfType<ProfileScreen>()) profile->setPic();
+    startRoutine(delayForAnimationToStop(UpdateProfilePanel, nullptr), "delayForAnimationToStop");
+}
+
+void PanelOpener::CancelUpdateProfilePanel() {
+    if (!UpdateProfilePanel) return;
+    playClickSound();
+    if (auto* statistics = scene().findObjectOfType<StatisticsScreen>()) statistics->updateUserinfo();
+    startRoutine(delayForClosingUpdateProfilePanel(UpdateProfilePanel), "delayForClosingUpdateProfilePanel");
+}
+
+engine::Routine PanelOpener::delayForClosingUpdateProfilePanel(engine::GameObject* panel) {
+    PanelAnimator::set(panel, true);
+    co_await engine::wait(0.2f);
+    PanelAnimator::set(panel, false);
+    OpenStatisticsPanelFromUpdateProfilePanel(panel);
+}
+
+void PanelOpener::OpenStatisticsPanelFromUpdateProfilePanel(engine::GameObject* panel) {
+    if (!StatisticsPanel) return;
+    if (panel) panel->setActive(false);
+    StatisticsPanel->setActive(true);
+    playClickSound();
+    if (auto* statistics = scene().findObjectOfType<StatisticsScreen>()) statistics->updateUserinfo();
+}
+
 }  // namespace game

@@ -26,7 +26,7 @@ public:
     void awake() override;
     void setStatistics() override;
     // Avatar and display name from the store.
-    void updateUserinfo();
+    void updateUserinfo() override;
 };
 
 }  // namespace game
