@@ -10,6 +10,7 @@
 #include "game/mainscene/backend/api_services.hpp"
 #include "game/mainscene/backend/post_form.hpp"
 #include "game/mainscene/menus/main_scene_controller.hpp"
+#include "game/mainscene/menus/panel_opener.hpp"
 #include "game/mainscene/social/count_text.hpp"
 #include "game/mainscene/social/grouped_number.hpp"
 #include "game/shared/check_internet_connection.hpp"
@@ -52,13 +53,19 @@ void LeaderboardListController::start() {
     getUsersMethod();
 }
 
+// The fetch runs on the navigator, so closing the panel while it runs does not stop it.
+engine::Behaviour& LeaderboardListController::runner() {
+    if (auto* navigator = scene().findObjectOfType<PanelOpener>()) return *navigator;
+    return *this;
+}
+
 void LeaderboardListController::getUsersMethod() {
-    startRoutine(checkInternetConnection(
+    runner().startRoutine(checkInternetConnection(
                      app(), ProbeTarget::probeUrl,
                      [this](bool connected) {
                          if (!connected) return;
                          if (LoadingContainer) LoadingContainer->setActive(true);
-                         startRoutine(postForm(
+                         runner().startRoutine(postForm(
                                           app(), ApiServices::getLeaderboardUsersPath(app()),
                                           ApiServices::getDeviceIdData(app()), "getUsersMethod",
                                           [this](const ApiRespone& r) { handleGetUsersResponse(r); },

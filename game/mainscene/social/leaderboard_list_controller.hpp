@@ -25,6 +25,7 @@ public:
 
 private:
     void hideLoading();
+    engine::Behaviour& runner();
 };
 
 }  // namespace game

@@ -50,12 +50,12 @@ void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
             if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
             return;
         }
-        startRoutine(updateProfile(), "updateProfile");
+        runner().startRoutine(updateProfile(), "updateProfile");
     });
 }
 
 void UpdateProfilePanelController::checkInternetConnectionUpdateProfile(std::function<void(bool)> action) {
-    startRoutine(checkInternetConnection(app(), ProbeTarget::probeUrl, std::move(action),
+    runner().startRoutine(checkInternetConnection(app(), ProbeTarget::probeUrl, std::move(action),
                                          "checkInternetConnectionUpdateProfile"),
                  "checkInternetConnectionUpdateProfile");
 }
@@ -80,6 +80,13 @@ engine::Routine UpdateProfilePanelController::updateProfile() {
 void UpdateProfilePanelController::handleUpdateProfileResponse(const ApiRespone& response) {
     if (response.succeeded()) AppPreferences::setLoginPreferences(app(), response.user_info);
     if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet(response.message);
+}
+
+// The save runs on the navigator, so closing the screen while it runs does not stop it.
+engine::Behaviour& UpdateProfilePanelController::runner() {
+    if (!panelOpener) panelOpener = scene().findObjectOfType<PanelOpener>();
+    if (panelOpener) return *panelOpener;
+    return *this;
 }
 
 void UpdateProfilePanelController::cancelLoading() {

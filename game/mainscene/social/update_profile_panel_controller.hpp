@@ -40,6 +40,7 @@ private:
     void checkInternetConnectionUpdateProfile(std::function<void(bool)> action);
     engine::Routine updateProfile();
     void cancelLoading();
+    engine::Behaviour& runner();
 };
 
 }  // namespace game

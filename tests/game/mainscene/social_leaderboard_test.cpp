@@ -195,6 +195,21 @@ TEST(Leaderboard, TheListIsFetchedOncePerSceneLoad) {
     EXPECT_EQ(rows(m).size(), 1u);
 }
 
+TEST(Leaderboard, ClosingThePanelWhileTheListIsFetchedStillBuildsIt) {
+    Menus m;
+    m.server.reply("leaderboard_users.php", {200, usersReply(user("Zara", "7", "5", "3", "1")), 0.5});
+    m.tap("LeaderboardButton");
+    ASSERT_TRUE(m.until([&] { return m.shown("LoadingContainer"); }));
+    m.tap("CancelLeaderboardButton");
+    m.game.runFor(0.2);
+    EXPECT_FALSE(m.shown("LeaderboardPanel"));
+    m.answered();
+    openLeaderboard(m);
+    EXPECT_EQ(rows(m).size(), 1u);
+    EXPECT_FALSE(m.shown("LoadingContainer"));
+    EXPECT_EQ(m.posts("leaderboard_users.php"), 1u);
+}
+
 TEST(Leaderboard, AFailedFetchLeavesTheListEmptyWithTheIndicatorHidden) {
     struct Case {
         std::string what;

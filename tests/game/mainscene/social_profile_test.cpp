@@ -157,6 +157,21 @@ TEST(Profile, SaveSendsTheFormAndEachOutcomeLeavesTheStoreAsItShould) {
     }
 }
 
+TEST(Profile, ClosingTheScreenWhileSavingStillEndsTheSave) {
+    Menus m;
+    m.server.reply("update_profile.php", {200, reply("success", "Profile Updated"), 0.5});
+    openProfile(m);
+    m.tap("SaveProfileButton");
+    ASSERT_TRUE(m.until([&] { return m.posts("update_profile.php") == 1; }));
+    m.tap("CancelUpdateProfileButton");
+    m.game.runFor(0.2);
+    EXPECT_FALSE(m.shown("UpdateProfilePanel"));
+    m.answered();
+    EXPECT_FALSE(m.shown("loadingModal"));
+    EXPECT_EQ(m.store().getString("u_f_name"), "Asha");
+    EXPECT_EQ(m.message(), "Profile Updated");
+}
+
 TEST(Profile, AStoredPictureOutsideTheIdsShowsAndSavesTheDefault) {
     Menus m;
     m.server.reply("update_profile.php", {200, R"({"res":"failure","message":"no"})"});
