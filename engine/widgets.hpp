@@ -87,6 +87,13 @@ public:
     TextOutline outline;
 };
 
+// An outline effect around an image's or a text's graphic.
+class Outline final : public Component {
+public:
+    Color effectColor{0, 0, 0, 0.5f};
+    Vec2 effectDistance{1, -1};
+};
+
 // Number of UTF-16 code units of a UTF-8 text (the platform's length of a string).
 size_t utf16Length(const std::string& utf8);
 

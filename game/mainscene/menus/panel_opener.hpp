@@ -171,6 +171,33 @@ public:
     platform::DynamicLink invitationLink();
     void onApplicationFocus(bool focused) override { isFocus = focused; }
     std::shared_ptr<int> shortLinkOwner = std::make_shared<int>();  // gone with the scene
+    // Settings, sound, web pages, social sign-in, statistics and leaderboard.
+    void OpenSettingsPanel();
+    void CancelSettingsPanel();
+    void OpenPolicyLink();
+    void OpenTCLink();
+    void OpenAboutUsLink();
+    void OpenContactUsLink();
+    void FbLoginFromSettings();
+    void FbLoginFromMain();
+    void FbLogin();
+    void getAccessToken() {}
+    void getAccessTokenCallback() {}
+    void profileCallbackResult() {}
+    void ProfilePhotoCallback() {}
+    void AuthCallback() {}
+    void InitCallback() {}
+    void FbLogout() {}
+    void OpenStatisticsPanel();
+    void CancelStatisticsPanel();
+    void OpenLeaderboardPanel();
+    void CancelLeaderboardPanel();
+    void OpenUpdateProfilePanel();
+    void CancelUpdateProfilePanel();
+    void OpenStatisticsPanelFromUpdateProfilePanel(engine::GameObject* panel);
+    engine::Routine delayForClosingUpdateProfilePanel(engine::GameObject* panel);
+    // Probe first behind the shared checking overlay; then `connected` unless no connection.
+    void probeBehindSharedOverlay(std::function<void()> connected);
 
 private:
     engine::Routine delayForAnimationToStop(engine::GameObject* panel, engine::GameObject* panelToHide);

@@ -1,0 +1,96 @@
+#include "game/mainscene/social/update_profile_panel_controller.hpp"
+
+#include <utility>
+
+#include "engine/app.hpp"
+#include "engine/key_value_store.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "game/mainscene/backend/api_services.hpp"
+#include "game/mainscene/backend/app_preferences.hpp"
+#include "game/mainscene/backend/backend_call.hpp"
+#include "game/mainscene/menus/main_scene_controller.hpp"
+#include "game/mainscene/menus/panel_opener.hpp"
+#include "game/mainscene/social/shown_avatar.hpp"
+#include "game/shared/check_internet_connection.hpp"
+
+namespace game {
+
+void UpdateProfilePanelController::setPic() {
+    mainSceneController = scene().findObjectOfType<MainSceneController>();
+    panelOpener = scene().findObjectOfType<PanelOpener>();
+    if (engine::GameObject* field = scene().findWithTag("profileNameEdit")) username = field;
+    if (imageLoader) imageLoader->setActive(true);
+    if (mainSceneController) ShownAvatar::show(u_profile_pic, *mainSceneController, store().getString("profile_picture"));
+    if (imageLoader) imageLoader->setActive(false);
+    if (auto* input = username ? username->get<engine::InputField>() : nullptr) input->setText(store().getString("u_f_name"));
+    nameTextChanged();  // the change event runs only when the text changed
+}
+
+void UpdateProfilePanelController::nameTextChanged() {
+    const bool valid = engine::utf16Length(getUpdatedU_f_name()) >= 3;
+    if (ProfileNameTextError) ProfileNameTextError->setActive(!valid);
+    if (auto* button = SaveButton ? SaveButton->get<engine::Button>() : nullptr) button->interactable = valid;
+}
+
+std::string UpdateProfilePanelController::getUpdatedU_f_name() const {
+    auto* input = username ? username->get<engine::InputField>() : nullptr;
+    return input ? input->text() : std::string();
+}
+
+std::string UpdateProfilePanelController::getUpdated_profile_pic() const { return ShownAvatar::of(u_profile_pic); }
+
+void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
+    if (!panelOpener) panelOpener = scene().findObjectOfType<PanelOpener>();
+    if (toOpenModal && panelOpener) panelOpener->OpenLoadingPanel("Updating Profile..");
+    checkInternetConnectionUpdateProfile([this](bool connected) {
+        if (!connected) {
+            cancelLoading();
+            if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
+            return;
+        }
+        runner().startRoutine(updateProfile(), "updateProfile");
+    });
+}
+
+void UpdateProfilePanelController::checkInternetConnectionUpdateProfile(std::function<void(bool)> action) {
+    runner().startRoutine(checkInternetConnection(app(), ProbeTarget::probeUrl, std::move(action),
+                                         "checkInternetConnectionUpdateProfile"),
+                 "checkInternetConnectionUpdateProfile");
+}
+
+engine::Routine UpdateProfilePanelController::updateProfile() {
+    const platform::Form form = ApiServices::getUpdateProfileData(app(), getUpdatedU_f_name(), getUpdated_profile_pic(),
+                                                                  store().getString("online_login_type"));
+    const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
+    auto call = BackendCall::start(app(), ApiServices::getUpdateProfilePath(app()), form, "updateProfile");
+    while (!call->done()) co_await call->finished();
+    cancelLoading();
+    if (!call->reply()) {
+        log().write(call->failure() == RequestFailure::Network ? "updateProfile: request failed"
+                                                                : "updateProfile: reply is not a reply record");
+        co_return;
+    }
+    const ApiRespone& reply = *call->reply();
+    if (reply.succeeded()) AppPreferences::setLoginPreferences(app(), reply.user_info, ticket);
+    if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet(reply.message);
+}
+
+void UpdateProfilePanelController::handleUpdateProfileResponse(const ApiRespone& response) {
+    if (response.succeeded()) AppPreferences::setLoginPreferences(app(), response.user_info);
+    if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet(response.message);
+}
+
+// The save runs on the navigator, so closing the screen while it runs does not stop it.
+engine::Behaviour& UpdateProfilePanelController::runner() {
+    if (!panelOpener) panelOpener = scene().findObjectOfType<PanelOpener>();
+    if (panelOpener) return *panelOpener;
+    return *this;
+}
+
+void UpdateProfilePanelController::cancelLoading() {
+    if (panelOpener) panelOpener->CancelLoadingPanel();
+}
+
+}  // namespace game

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/resources.hpp"
+#include "engine/widgets.hpp"
+#include "tests/game/mainscene/menus_fixture.hpp"
+
+namespace {
+
+using mainscene_testing::Menus;
+using mainscene_testing::reply;
+
+// The profile screen, opened from the statistics panel, for a stored "Ravi" with `avatar`.
+void openProfile(Menus& m, const std::string& avatar = "3") {
+    m.store().setString("u_f_name", "Ravi");
+    m.store().setString("profile_picture", avatar);
+    m.tap("StatisticsButton");
+    m.game.runFor(0.2);
+    m.tap("EditProfileButton");
+    m.game.runFor(0.2);
+}
+
+void typeName(Menus& m, const std::string& name) { m.game.component<engine::InputField>("profileNameEdit").setText(name); }
+
+bool saveEnabled(Menus& m) { return m.game.component<engine::Button>("SaveProfileButton").interactable; }
+
+std::string picture(Menus& m) { return m.game.component<engine::RawImage>("profilePic").texture; }
+
+TEST(Profile, OpeningShowsTheStoredNameAndPicture) {
+    Menus m;
+    openProfile(m);
+    EXPECT_TRUE(m.shown("UpdateProfilePanel"));
+    EXPECT_EQ(m.game.component<engine::InputField>("profileNameEdit").text(), "Ravi");
+    EXPECT_EQ(picture(m), "Avatars/3");
+    EXPECT_FALSE(m.shown("profileImageLoader"));
+    EXPECT_TRUE(saveEnabled(m));
+    EXPECT_FALSE(m.game.component<engine::Animator>("UpdateProfilePanel").enabled);
+}
+
+TEST(Profile, TheNameRuleNeedsThreeUtf16UnitsAndTrimsNothing) {
+    struct Case {
+        std::string name;
+        bool valid;
+    };
+    const Case cases[] = {{"abc", true},     {"ab", false},   {"", false},         {"   ", true},
+                          {"\u00e9\u00e9", false}, {"\U0001F600\U0001F600", true}, {"\U0001F600", false},
+                          {"A very long display name indeed, with no maximum at all", true}};
+    Menus m;
+    openProfile(m);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeName(m, c.name);
+        EXPECT_EQ(saveEnabled(m), c.valid);
+        EXPECT_EQ(m.shown("ProfileNameTextError"), !c.valid);
+    }
+    typeName(m, "abc");
+    typeName(m, "ab");
+    EXPECT_FALSE(saveEnabled(m)) << "deleting one of three disables Save";
+}
+
+TEST(Profile, TheGridOffersEveryAvatarSpriteAndAChoiceIsWhatSaveSends) {
+    Menus m;
+    m.game.app().resources().add("Avatars/zeta");
+    m.server.reply("update_profile.php", {200, reply("failure", "no")});
+    openProfile(m);
+    auto& cells = m.game.object("AvatarGridContent").children();
+    std::vector<std::string> names;
+    for (auto* cell : cells) names.push_back(cell->name());
+    std::vector<std::string> expected;
+    for (const auto* r : m.game.app().resources().loadAll("Avatars/")) expected.push_back(r->name);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names.size(), 22u);
+    for (auto* cell : cells) {
+        SCOPED_TRACE(cell->name());
+        EXPECT_EQ(cell->get<engine::Image>()->sprite, "Sprites/squaregoldborder1");
+        EXPECT_TRUE(cell->get<engine::Button>()->interactable);
+        EXPECT_EQ(cell->transform().localScale, (engine::Vec3{0.9f, 0.9f, 0.9f}));
+        engine::GameObject* image = cell->child(cell->name() + "_image");
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->get<engine::Image>()->sprite, "Avatars/" + cell->name());
+        EXPECT_EQ(image->transform().localScale, (engine::Vec3{0.75f, 0.75f, 0.75f}));
+        EXPECT_TRUE(image->activeInHierarchy());
+    }
+
+    struct Case {
+        std::string cell, texture, sent;
+    };
+    const Case choices[] = {{"7", "Avatars/7", "7"}, {"zeta", "Avatars/default_user", "default_user"},
+                            {"default_user", "Avatars/default_user", "default_user"}, {"20", "Avatars/20", "20"}};
+    for (const Case& c : choices) {
+        SCOPED_TRACE(c.cell);
+        m.tap(c.cell);
+        EXPECT_EQ(picture(m), c.texture);
+        m.tap("SaveProfileButton");
+        m.answered();
+        const auto posts = m.server.requestsTo("update_profile.php");
+        ASSERT_FALSE(posts.empty());
+        EXPECT_EQ(posts.back().field("profile_picture"), c.sent);
+        m.tap("CancelNoInternetButton");
+        m.game.runFor(0.2);
+    }
+
+    // Reopening the screen drops the unsaved choice; the cells stay.
+    m.tap("CancelUpdateProfileButton");
+    m.game.runFor(0.2);
+    m.tap("EditProfileButton");
+    EXPECT_EQ(picture(m), "Avatars/3");
+    EXPECT_EQ(m.game.object("AvatarGridContent").children().size(), 22u);
+}
+
+TEST(Profile, SaveSendsTheFormAndEachOutcomeLeavesTheStoreAsItShould) {
+    struct Case {
+        std::string what;
+        int probe;
+        testing_support::Reply answer;
+        size_t posts;
+        std::string message, name, pictureId;
+        const char* error;  // expected error line
+    };
+    const Case cases[] = {
+        {"success", 200, {200, reply("success", "Profile Updated")}, 1, "Profile Updated", "Asha", "7", nullptr},
+        {"refused", 200, {200, R"({"res":"failure","message":"Name taken"})"}, 1, "Name taken", "Ravi", "3", nullptr},
+        {"request fails", 200, {500, "down"}, 1, "", "Ravi", "3", nullptr},
+        {"not a reply record", 200, {200, "<html>"}, 1, "", "Ravi", "3", "the reply is not a JSON object"},
+        {"no connection", 503, {200, reply("success", "x")}, 0, "Oops, no Internet Connection!", "Ravi", "3", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Menus m;
+        if (c.error) m.game.expectErrors(c.error);
+        m.store().setString("online_login_type", "guest");
+        m.server.reply("update_profile.php", c.answer);
+        openProfile(m);
+        typeName(m, "Ravi K");
+        m.server.reply("probe", {c.probe, "", 0.05});
+        m.tap("SaveProfileButton");
+        EXPECT_TRUE(m.shown("loadingModal"));
+        EXPECT_EQ(m.text("loadingheading"), "Updating Profile..");
+        m.answered();
+        EXPECT_FALSE(m.shown("loadingModal"));
+        EXPECT_EQ(m.message(), c.message);
+        EXPECT_EQ(m.store().getString("u_f_name"), c.name);
+        EXPECT_EQ(m.store().getString("profile_picture"), c.pictureId);
+        const auto posts = m.server.requestsTo("update_profile.php");
+        ASSERT_EQ(posts.size(), c.posts);
+        if (c.posts) {
+            EXPECT_EQ(posts[0].fieldNames(), (std::vector<std::string>{"device_unique_id", "u_id", "u_f_name",
+                                                                        "profile_picture", "online_login_type"}));
+            EXPECT_EQ(posts[0].field("u_id"), "77");
+            EXPECT_EQ(posts[0].field("u_f_name"), "Ravi K");
+            EXPECT_EQ(posts[0].field("profile_picture"), "3");
+            EXPECT_EQ(posts[0].field("online_login_type"), "guest");
+        }
+        EXPECT_TRUE(m.shown("UpdateProfilePanel"));
+    }
+}
+
+TEST(Profile, ClosingTheScreenWhileSavingStillEndsTheSave) {
+    Menus m;
+    m.server.reply("update_profile.php", {200, reply("success", "Profile Updated"), 0.5});
+    openProfile(m);
+    m.tap("SaveProfileButton");
+    ASSERT_TRUE(m.until([&] { return m.posts("update_profile.php") == 1; }));
+    m.tap("CancelUpdateProfileButton");
+    m.game.runFor(0.2);
+    EXPECT_FALSE(m.shown("UpdateProfilePanel"));
+    m.answered();
+    EXPECT_FALSE(m.shown("loadingModal"));
+    EXPECT_EQ(m.store().getString("u_f_name"), "Asha");
+    EXPECT_EQ(m.message(), "Profile Updated");
+}
+
+TEST(Profile, AStoredPictureOutsideTheIdsShowsAndSavesTheDefault) {
+    Menus m;
+    m.server.reply("update_profile.php", {200, R"({"res":"failure","message":"no"})"});
+    openProfile(m, "Avatars/7");
+    EXPECT_EQ(picture(m), "Avatars/default_user");
+    m.tap("SaveProfileButton");
+    m.answered();
+    ASSERT_EQ(m.posts("update_profile.php"), 1u);
+    EXPECT_EQ(m.server.requestsTo("update_profile.php")[0].field("profile_picture"), "default_user");
+}
+
+TEST(Profile, ClosingClicksTwiceRefreshesTheStatisticsHeaderTwiceAndReturnsAfter02Seconds) {
+    Menus m;
+    openProfile(m);
+    const int before = m.clicks();
+    m.store().setString("u_f_name", "Kiran");
+    m.store().setString("profile_picture", "9");
+    m.tap("CancelUpdateProfileButton");
+    EXPECT_EQ(m.clicks(), before + 1);
+    EXPECT_EQ(m.text("statisticsUsername"), "Kiran");
+    EXPECT_EQ(m.game.component<engine::RawImage>("statisticsProfilePic").texture, "Avatars/9");
+    EXPECT_TRUE(m.game.component<engine::Animator>("UpdateProfilePanel").enabled);
+    m.store().setString("u_f_name", "Kiran S");
+    m.game.runFor(0.18);
+    EXPECT_TRUE(m.shown("UpdateProfilePanel"));
+    m.game.runFor(0.02);
+    EXPECT_FALSE(m.shown("UpdateProfilePanel"));
+    EXPECT_FALSE(m.game.component<engine::Animator>("UpdateProfilePanel").enabled);
+    EXPECT_TRUE(m.shown("StatisticsPanel"));
+    EXPECT_EQ(m.clicks(), before + 2);
+    EXPECT_EQ(m.text("statisticsUsername"), "Kiran S") << "refreshed again when the statistics show";
+}
+
+}  // namespace
