@@ -94,9 +94,9 @@ void LeaderboardListController::hideLoading() {
 void LeaderboardListController::Populate(const std::vector<UserItem>& users) {
     int rank = 1;
     for (const UserItem& user : users) {
-        const int64_t coins = countOrZero(log(), "leaderboard coins", user.coins);
-        const int64_t played = countOrZero(log(), "leaderboard games_played", user.games_played);
-        const int64_t won = countOrZero(log(), "leaderboard games_won", user.games_won);
+        const int64_t coins = wideCountOrZero(log(), "leaderboard coins", user.coins);
+        const int64_t played = wideCountOrZero(log(), "leaderboard games_played", user.games_played);
+        const int64_t won = wideCountOrZero(log(), "leaderboard games_won", user.games_won);
         const std::string texture =
             mainSceneController ? mainSceneController->getTextureToLoad(user.profile_picture) : std::string();
 

@@ -43,7 +43,7 @@ TEST(Leaderboard, RowsFollowTheReplyOrderWithTheirTexts) {
                    {200, usersReply(user("Zara", "7", "0", "3", "1") + "," + user("Omar", "2", "1234", "40", "12") + "," +
                                     user("Ines", "nobody", "1234567", "7", "7") + "," +
                                     user("Bad", "4", "lots", "12x", "99999999999") + "," +
-                                    user("Neg", "5", "-1234", "0", "0") + "," + user("Last", "20", "12", "2", "1"))});
+                                    user("Neg", "5", "-1234", "0", "0") + "," + user("Last", "20", "5000000000", "2", "1"))});
     openLeaderboard(m);
     EXPECT_TRUE(m.shown("LeaderboardPanel"));
     struct Row {
@@ -51,8 +51,8 @@ TEST(Leaderboard, RowsFollowTheReplyOrderWithTheirTexts) {
     };
     const Row expected[] = {
         {"Zara", "1", "Win: 1/3", ""},          {"Omar", "2", "Win: 12/40", "1,234"},
-        {"Ines", "3", "Win: 7/7", "1,234,567"}, {"Bad", "4", "Win: 0/0", ""},
-        {"Neg", "5", "Win: 0/0", "-1,234"},     {"Last", "6", "Win: 1/2", "12"},
+        {"Ines", "3", "Win: 7/7", "1,234,567"}, {"Bad", "4", "Win: 99999999999/0", ""},
+        {"Neg", "5", "Win: 0/0", "-1,234"},     {"Last", "6", "Win: 1/2", "5,000,000,000"},
     };
     const auto built = rows(m);
     ASSERT_EQ(built.size(), std::size(expected));
@@ -115,7 +115,7 @@ TEST(Leaderboard, ARowsLayout) {
         ASSERT_TRUE(o);
         EXPECT_EQ(o->rect().sizeDelta, c.size);
         EXPECT_EQ(o->rect().anchoredPosition, c.position);
-        if (!c.sprite.empty()) EXPECT_EQ(o->get<engine::Image>()->sprite, c.sprite);
+        if (!c.sprite.empty()) { EXPECT_EQ(o->get<engine::Image>()->sprite, c.sprite); }
         if (c.fontSize) {
             const auto* t = o->get<engine::Text>();
             ASSERT_TRUE(t);
@@ -125,7 +125,7 @@ TEST(Leaderboard, ARowsLayout) {
             EXPECT_EQ(t->alignment, c.alignment);
             EXPECT_EQ(t->color, engine::Color::white());
             EXPECT_EQ(t->outline.enabled, c.outline);
-            if (c.outline) EXPECT_EQ(t->outline.distance, (engine::Vec2{1, 1}));
+            if (c.outline) { EXPECT_EQ(t->outline.distance, (engine::Vec2{1, 1})); }
         } else if (c.outline) {
             const auto* outline = o->get<engine::Outline>();
             ASSERT_TRUE(outline);

@@ -46,4 +46,24 @@ TEST(DecimalInteger, OnlyAnOptionalMinusAndDigitsWithin32Bits) {
     }
 }
 
+// The wide form keeps the same rule and only moves the range.
+TEST(DecimalInteger, TheWideFormTakesThe64BitRange) {
+    struct Case {
+        std::string text;
+        std::optional<int64_t> value;
+    };
+    const Case cases[] = {
+        {"2147483648", 2147483648LL},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", std::nullopt},
+        {"+5", std::nullopt},
+        {" 5", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(game::decimalInteger64(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
 }  // namespace
