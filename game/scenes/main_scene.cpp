@@ -18,6 +18,7 @@
 #include "game/mainscene/menus/omp_select_game_inner_controller.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "game/mainscene/menus/panel_opener_for_check_connection.hpp"
+#include "game/scenes/main_scene_store.hpp"
 
 namespace game {
 
@@ -348,6 +349,7 @@ void buildMainScene(engine::Scene& s) {
     buildScreenPanels(s, c, o);
     buildFlowPanels(s, o, controller);
     buildPopups(s, c, o);
+    buildStore(s, o, controller);
 }
 
 }  // namespace game

@@ -142,6 +142,13 @@ public:
     void OpenVerifyMobilePanel();
     void CancelVerifyMobilePanel();
 
+    // Store and top-ups (panel_opener_store.cpp).
+    void OpenPurchaserPanel(engine::GameObject* ignored = nullptr);
+    void BuyProductConsumable(engine::GameObject& plan);
+    void CancelPurchaserPanel();
+    void OpenMoneyRequestPanel();
+    void CancelMoneyRequestPanel();
+
 private:
     engine::Routine delayForAnimationToStop(engine::GameObject* panel, engine::GameObject* panelToHide);
     engine::Routine delayForClosingPanel(engine::GameObject* panel);
