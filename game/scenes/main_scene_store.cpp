@@ -7,6 +7,7 @@
 #include "engine/widgets.hpp"
 #include "game/mainscene/menus/main_scene_controller.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
+#include "game/mainscene/store/coin_request_controller.hpp"
 #include "game/mainscene/store/purchaser.hpp"
 #include "game/mainscene/store/store_plans.hpp"
 #include "game/mainscene/store/store_tabs_controller.hpp"
@@ -73,10 +74,31 @@ void buildStorePanel(engine::Scene& s, PanelOpener& o) {
     s.create("StoreSound", nullptr, "AddCoinsPanel").add<engine::AudioSource>();
 }
 
+// The history lists the requests in its panel; its script stays active while the panel is closed.
+void buildHistory(engine::Scene& s, PanelOpener& o) {
+    GameObject* panel = o.requestCoinPanel;
+    auto& history = s.create("CoinRequestController").add<CoinRequestController>();
+    history.ParentPanel = &s.create("RequestsList", panel);
+    GameObject& loading = s.create("LoadingContainer", panel);
+    loading.add<engine::Image>();
+    loading.setActive(false);
+    history.LoadingContainer = &loading;
+    GameObject& none = s.create("NoDataContainer", panel);
+    none.add<engine::Image>();
+    none.setActive(false);
+    history.NoDataContainer = &none;
+    GameObject& close = buttonObject(s, panel, "CancelMoneyRequestPanelButton");
+    close.get<engine::Button>()->addListener([&o] { o.CancelMoneyRequestPanel(); });
+    s.create("CoinsRequestSound", nullptr, "CoinsRequestPanel").add<engine::AudioSource>();
+}
+
 }  // namespace
 
 void buildStore(engine::Scene& s, PanelOpener& o, MainSceneController& controller) {
     buildStorePanel(s, o);
+    buildHistory(s, o);
+    GameObject& history = buttonObject(s, o.AddCoinsPanel, "OpenMoneyRequestButton");
+    history.get<engine::Button>()->addListener([&o] { o.OpenMoneyRequestPanel(); });
     if (controller.AddCoinsButton)
         controller.AddCoinsButton->get<engine::Button>()->addListener([&o] { o.OpenPurchaserPanel(); });
 

@@ -1,5 +1,6 @@
 #include "engine/scene.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
+#include "game/mainscene/store/coin_request_controller.hpp"
 #include "game/mainscene/store/purchaser.hpp"
 #include "game/shared/panel_animator.hpp"
 
@@ -30,9 +31,11 @@ void PanelOpener::OpenMoneyRequestPanel() {
     checkInternetConnection([this](bool connected) {
         if (!connected) return OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
         if (!requestCoinPanel) return;
+        auto* history = scene().findObjectOfType<CoinRequestController>();
         requestCoinPanel->setActive(true);
         playClickSoundOn(scene().findWithTag("CoinsRequestPanel"));
         PanelAnimator::set(requestCoinPanel, true);
+        if (history) history->getCoinRequests();
         startRoutine(delayForAnimationToStop(requestCoinPanel, nullptr), "delayForAnimationToStop");
     });
 }
