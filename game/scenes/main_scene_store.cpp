@@ -7,6 +7,7 @@
 #include "engine/widgets.hpp"
 #include "game/mainscene/menus/main_scene_controller.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
+#include "game/mainscene/store/add_coins_controller.hpp"
 #include "game/mainscene/store/coin_request_controller.hpp"
 #include "game/mainscene/store/purchaser.hpp"
 #include "game/mainscene/store/store_plans.hpp"
@@ -92,11 +93,48 @@ void buildHistory(engine::Scene& s, PanelOpener& o) {
     s.create("CoinsRequestSound", nullptr, "CoinsRequestPanel").add<engine::AudioSource>();
 }
 
+// The top-up form, in its own panel opened from the store.
+void buildTopUp(engine::Scene& s, PanelOpener& o) {
+    GameObject* panel = o.PurchaserPanel;
+    GameObject& form = s.create("AddCoinsController", panel);
+    auto& topUp = form.add<AddCoinsController>();
+    topUp.holderName = &text(s, &form, "holderName");
+    topUp.bankName = &text(s, &form, "bankName");
+    topUp.accountNumber = &text(s, &form, "accountNumber");
+    topUp.ifscCode = &text(s, &form, "ifscCode");
+    topUp.phoneOrGooglepayId = &text(s, &form, "phoneOrGooglepayId");
+    topUp.CoinsAmountObject = &text(s, &form, "CoinsAmount_TopUp");
+    topUp.CoinsAmountObject->get<engine::Text>()->text = "Amount";
+    for (const char* name : {"Coins", "TransactionNumber"}) {
+        GameObject& field = s.create(std::string(name) + "_TopUp", &form);
+        field.add<engine::Image>();
+        field.add<engine::InputField>();
+        (std::string(name) == "Coins" ? topUp.Coins : topUp.TransactionNumber) = &field;
+    }
+    topUp.Coins->get<engine::InputField>()->addChangeListener(
+        [&topUp](const std::string& value) { topUp.onCoinValueChanged(value); });
+    GameObject& preview = s.create("uploaded_image", &form);
+    preview.add<engine::RawImage>();
+    topUp.uploaded_image = &preview;
+    buttonObject(s, &form, "SelectPaymentSlipButton").get<engine::Button>()->addListener([&topUp] {
+        topUp.OnPressShowPicker();
+    });
+    buttonObject(s, &form, "SubmitTopUpButton").get<engine::Button>()->addListener([&topUp] { topUp.addCoins(); });
+    buttonObject(s, panel, "CancelTopUpButton").get<engine::Button>()->addListener([&o, panel] {
+        o.playClickSound();
+        o.startClosingPanel(panel);
+    });
+    buttonObject(s, o.AddCoinsPanel, "OpenTopUpButton").get<engine::Button>()->addListener([&o, panel] {
+        o.startOpeningPanel(panel);
+    });
+}
+
 }  // namespace
 
 void buildStore(engine::Scene& s, PanelOpener& o, MainSceneController& controller) {
     buildStorePanel(s, o);
     buildHistory(s, o);
+    buildTopUp(s, o);
     GameObject& history = buttonObject(s, o.AddCoinsPanel, "OpenMoneyRequestButton");
     history.get<engine::Button>()->addListener([&o] { o.OpenMoneyRequestPanel(); });
     if (controller.AddCoinsButton)
