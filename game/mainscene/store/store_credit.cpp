@@ -157,7 +157,8 @@ void StoreCredit::answered(Job& job) {
     app_.log().write("response=" + reply->res);
     app_.log().write(reply->message);
     if (!reply->succeeded()) return;
-    AppPreferences::setLoginPreferences(app_, reply->user_info, job.ticket);
+    // The backend credits the device; the account it returns is stored only while one is logged in.
+    if (app_.store().is("isLoggedIn", "true")) AppPreferences::setLoginPreferences(app_, reply->user_info, job.ticket);
     auto records = owed();
     std::erase_if(records, [&](const Owed& r) { return r.transactionID == job.record.transactionID; });
     writeOwed(records);

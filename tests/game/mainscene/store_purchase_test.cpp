@@ -151,7 +151,7 @@ TEST_F(Store, DeliveredProductsAreCreditedByTheirOwnPlan) {
     EXPECT_TRUE(game.log().contains("Unrecognized product: 'com.other.product'"));
 }
 
-TEST_F(Store, BeforeInitialisationAndFailedPurchasesShowOnlyTheirLines) {
+TEST_F(Store, AFailedPurchaseToastsItsReasonAndAnUnavailablePlanOnlyLogs) {
     openStore();
     service().failNextPurchase("UserCancelled");
     buy("coinsPlan1");
@@ -163,6 +163,29 @@ TEST_F(Store, BeforeInitialisationAndFailedPurchasesShowOnlyTheirLines) {
     buy("coinsPlan1");
     EXPECT_TRUE(game.log().contains("either is not found or is not available for purchase"));
     EXPECT_TRUE(service().started().size() == 1u);
+}
+
+TEST_F(Store, AFailedInitialisationRefusesPlansUntilTheNextMainSceneInitialises) {
+    game.restart();
+    auto& settings = game::BuildSettings::of(game.app());
+    settings.set("API_PATH", server.root() + "api/");
+    settings.set("probeUrl", server.root() + "probe");
+    service().setInitializeFailure("NoProductsAvailable");
+    launch();
+    game.runFor(0.3);
+    settle();
+    game.runFor(0.3);
+    EXPECT_TRUE(game.log().contains("NoProductsAvailable"));
+    openStore();
+    buy("coinsPlan1");
+    EXPECT_TRUE(game.log().contains("BuyProductID FAIL. Not initialized."));
+    EXPECT_TRUE(service().started().empty());
+    EXPECT_EQ(toast(), "");
+    service().setInitializeFailure("");
+    game.load("MainScene");
+    game.runFrames(3);
+    EXPECT_EQ(service().initializations(), 2);
+    EXPECT_TRUE(credit().isInitialized());
 }
 
 struct FailCase {
