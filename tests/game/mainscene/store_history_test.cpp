@@ -97,6 +97,15 @@ TEST_F(History, ASecondOpeningShowsOnlyTheSecondFetch) {
     EXPECT_EQ(rows()[0], "3|30 Coins|C|03 Jan 2021 10:00 AM|APPROVED");
 }
 
+TEST_F(History, WithoutTheSitesConnectionNothingIsFetched) {
+    server.reply("", {500, "down"});
+    open();
+    EXPECT_TRUE(shown("requestCoinPanel"));
+    EXPECT_EQ(posts("all_money_requests.php"), 0u);
+    EXPECT_FALSE(shown("LoadingContainer"));
+    EXPECT_EQ(message(), "");
+}
+
 struct EmptyOrFailed {
     const char* name;
     int status;

@@ -52,6 +52,31 @@ TEST_F(Store, TabsWriteSlotsOneAndTwoAndSwapInteractableOneSecondLater) {
     EXPECT_TRUE(interactable("DiamondsTab"));
 }
 
+TEST_F(Store, TheStoreOpensOnlyWithAConnectionAndClicksThroughItsOwnSource) {
+    server.reply("probe", {500, "down"});
+    tap("AddCoinsButton");
+    answered();
+    EXPECT_EQ(message(), "Oops, no Internet Connection!");
+    EXPECT_FALSE(shown("AddCoinsPanel"));
+    tap("CancelNoInternetButton");
+    game.runFor(0.3);
+    server.reply("probe", {200, "ok"});
+    const int before = clicks();
+    tap("AddCoinsButton");
+    answered();
+    EXPECT_TRUE(shown("AddCoinsPanel"));
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(game.component<engine::AudioSource>("StoreSound").clip, "Audio/buttonclick1");
+    auto& animator = game.component<engine::Animator>("AddCoinsPanel");
+    EXPECT_TRUE(animator.enabled);
+    game.runFor(0.21);
+    EXPECT_FALSE(animator.enabled);
+    tap("CancelPurchaserPanelButton");
+    EXPECT_EQ(clicks(), before + 2);
+    game.runFor(0.21);
+    EXPECT_FALSE(shown("AddCoinsPanel"));
+}
+
 struct PlanCase {
     const char* tag;
     const char* product;
