@@ -106,7 +106,7 @@ TEST_F(Store, EachPlanPostsItsCreditThenConfirmsAndToasts) {
         buy(c.tag);
         ASSERT_EQ(posts("update_coins_new.php"), 1u);
         const auto form = server.requestsTo("update_coins_new.php")[0];
-        ASSERT_EQ(service().confirmed().size() >= 1, true);
+        ASSERT_FALSE(service().confirmed().empty());
         const auto& tx = service().confirmed().back();
         EXPECT_EQ(tx.productId, c.product);
         EXPECT_EQ(form.field("coins_amount"), c.coins);
