@@ -20,6 +20,7 @@
 #include "game/mainscene/menus/panel_opener_for_check_connection.hpp"
 #include "game/scenes/main_scene_accounts.hpp"
 #include "game/scenes/main_scene_social.hpp"
+#include "game/scenes/main_scene_store.hpp"
 
 namespace game {
 
@@ -352,6 +353,7 @@ void buildMainScene(engine::Scene& s) {
     buildAccountScreens(s, o);
     buildPopups(s, c, o);
     buildSocialScreens(s, o);
+    buildStore(s, o, controller);
 }
 
 }  // namespace game

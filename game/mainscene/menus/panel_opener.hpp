@@ -198,6 +198,12 @@ public:
     engine::Routine delayForClosingUpdateProfilePanel(engine::GameObject* panel);
     // Probe first behind the shared checking overlay; then `connected` unless no connection.
     void probeBehindSharedOverlay(std::function<void()> connected);
+    // Store and top-ups (panel_opener_store.cpp).
+    void OpenPurchaserPanel(engine::GameObject* ignored = nullptr);
+    void BuyProductConsumable(engine::GameObject& plan);
+    void CancelPurchaserPanel();
+    void OpenMoneyRequestPanel();
+    void CancelMoneyRequestPanel();
 
 private:
     engine::Routine delayForAnimationToStop(engine::GameObject* panel, engine::GameObject* panelToHide);

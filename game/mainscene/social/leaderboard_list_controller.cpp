@@ -12,7 +12,7 @@
 #include "game/mainscene/menus/main_scene_controller.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "game/mainscene/social/count_text.hpp"
-#include "game/mainscene/social/grouped_number.hpp"
+#include "game/shared/grouped_number.hpp"
 #include "game/shared/check_internet_connection.hpp"
 
 namespace game {

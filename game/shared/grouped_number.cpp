@@ -1,4 +1,4 @@
-#include "game/mainscene/social/grouped_number.hpp"
+#include "game/shared/grouped_number.hpp"
 
 namespace game {
 

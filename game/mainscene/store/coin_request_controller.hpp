@@ -1,0 +1,32 @@
+#pragma once
+#include <vector>
+
+#include "engine/behaviour.hpp"
+#include "engine/game_object.hpp"
+#include "game/shared/coin_request_item.hpp"
+
+namespace game {
+
+struct ApiRespone;
+
+// The top-up history: fetches the player's requests and lists them, one row each.
+class CoinRequestController : public engine::Behaviour {
+public:
+    engine::GameObject* ParentPanel = nullptr;
+    engine::GameObject* LoadingContainer = nullptr;
+    engine::GameObject* NoDataContainer = nullptr;
+    std::vector<CoinRequestItem> requestsList;
+
+    void getCoinRequests();
+    void handleCoinsRequestsResponse(const ApiRespone& reply);
+    void Populate(const std::vector<CoinRequestItem>& list);
+
+private:
+    engine::Routine coinRequests();
+    // Rows are kept and reused: taking them out hides them.
+    void clearRows();
+    engine::GameObject& row(size_t index);
+    std::vector<engine::GameObject*> rows_;
+};
+
+}  // namespace game

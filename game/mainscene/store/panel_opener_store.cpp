@@ -1,0 +1,49 @@
+#include "engine/scene.hpp"
+#include "game/mainscene/menus/panel_opener.hpp"
+#include "game/mainscene/store/coin_request_controller.hpp"
+#include "game/mainscene/store/purchaser.hpp"
+#include "game/shared/panel_animator.hpp"
+
+namespace game {
+
+void PanelOpener::OpenPurchaserPanel(engine::GameObject*) {
+    checkInternetConnection([this](bool connected) {
+        if (!connected) return OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
+        if (!AddCoinsPanel) return;
+        AddCoinsPanel->setActive(true);
+        playClickSoundOn(scene().findWithTag("AddCoinsPanel"));
+        PanelAnimator::set(AddCoinsPanel, true);
+        startRoutine(delayForAnimationToStop(AddCoinsPanel, nullptr), "delayForAnimationToStop");
+    });
+}
+
+void PanelOpener::BuyProductConsumable(engine::GameObject& plan) {
+    if (auto* purchaser = scene().findObjectOfType<Purchaser>()) purchaser->BuyConsumable(plan);
+}
+
+void PanelOpener::CancelPurchaserPanel() {
+    if (!AddCoinsPanel) return;
+    playClickSound();
+    startClosingPanelExit(AddCoinsPanel);
+}
+
+void PanelOpener::OpenMoneyRequestPanel() {
+    checkInternetConnection([this](bool connected) {
+        if (!connected) return OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
+        if (!requestCoinPanel) return;
+        auto* history = scene().findObjectOfType<CoinRequestController>();
+        requestCoinPanel->setActive(true);
+        playClickSoundOn(scene().findWithTag("CoinsRequestPanel"));
+        PanelAnimator::set(requestCoinPanel, true);
+        if (history) history->getCoinRequests();
+        startRoutine(delayForAnimationToStop(requestCoinPanel, nullptr), "delayForAnimationToStop");
+    });
+}
+
+void PanelOpener::CancelMoneyRequestPanel() {
+    if (!requestCoinPanel) return;
+    playClickSound();
+    startClosingPanelExit(requestCoinPanel);
+}
+
+}  // namespace game

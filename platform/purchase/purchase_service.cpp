@@ -1,0 +1,168 @@
+#include "platform/purchase/purchase_service.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/app.hpp"
+
+namespace platform {
+
+namespace {
+constexpr const char* kFile = "purchases_pending.json";
+}
+
+PurchaseService& PurchaseService::of(engine::App& app) {
+    if (auto* s = app.find<PurchaseService>()) return *s;
+    return LocalPurchaseService::of(app);
+}
+
+LocalPurchaseService& LocalPurchaseService::of(engine::App& app) {
+    if (auto* local = app.find<LocalPurchaseService>()) return *local;
+    if (app.find<PurchaseService>()) throw std::logic_error("another purchase service is in use");
+    auto service = std::make_shared<LocalPurchaseService>(app);
+    app.provide<PurchaseService>(service);
+    LocalPurchaseService& ref = app.provide<LocalPurchaseService>(service);
+    app.addPump({.pump =
+                     [&ref] {
+                         if (ref.queue_.empty()) return;
+                         auto answer = std::move(ref.queue_.front());
+                         ref.queue_.pop_front();
+                         answer();
+                     },
+                 .nextDue = [&ref] { return ref.queue_.empty() ? engine::Pump::idle : engine::Pump::now; }});
+    return ref;
+}
+
+LocalPurchaseService::LocalPurchaseService(engine::App& app) : app_(app) { load(); }
+
+void LocalPurchaseService::initialize(std::vector<std::string> consumables, std::weak_ptr<PurchaseListener> listener) {
+    ++initializations_;
+    registered_ = consumables;
+    listener_ = std::move(listener);
+    queue_.push_back([this, ids = std::move(consumables)] {
+        auto l = listener_.lock();
+        if (!initFailure_.empty()) {
+            if (l) l->onInitializeFailed(initFailure_);
+            return;
+        }
+        catalogue_.clear();
+        for (const auto& id : ids) {
+            Product p{id, "local." + id, true, "", ""};
+            for (const auto& [aid, available] : availability_)
+                if (aid == id) p.availableToPurchase = available;
+            catalogue_.push_back(p);
+        }
+        initialized_ = true;
+        if (l) l->onInitialized();
+        // Purchases left pending, in the order they were made.
+        for (const auto& t : pending_) queue_.push_back([this, t] { deliver(t.productId, t); });
+    });
+}
+
+const Product* LocalPurchaseService::product(const std::string& id) const {
+    for (const auto& p : catalogue_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void LocalPurchaseService::setAvailable(const std::string& id, bool available) {
+    availability_.emplace_back(id, available);
+    for (auto& p : catalogue_)
+        if (p.id == id) p.availableToPurchase = available;
+}
+
+LocalPurchaseService::Transaction LocalPurchaseService::newTransaction(const std::string& productId) {
+    const std::string tx = "LOCAL-" + std::to_string(++counter_);
+    return {productId, tx, R"({"Store":"Local","TransactionID":")" + tx + R"(","Payload":"signed-)" + tx + R"("})"};
+}
+
+void LocalPurchaseService::initiatePurchase(const std::string& id) {
+    started_.push_back(id);
+    std::optional<std::string> failure = std::move(nextFailure_);
+    nextFailure_.reset();
+    queue_.push_back([this, id, failure] {
+        const Product* p = product(id);
+        if (failure || !p) {
+            Product failed = p ? *p : Product{id, id, false, "", ""};
+            if (auto l = listener_.lock()) l->onPurchaseFailed(failed, failure.value_or("ProductUnavailable"));
+            return;
+        }
+        Transaction t = newTransaction(id);
+        pending_.push_back(t);  // kept until answered Complete or confirmed
+        persist();
+        deliver(id, t);
+    });
+}
+
+void LocalPurchaseService::deliverUnstarted(const std::string& id) {
+    queue_.push_back([this, id] {
+        Transaction t = newTransaction(id);
+        pending_.push_back(t);
+        persist();
+        deliver(id, t);
+    });
+}
+
+void LocalPurchaseService::deliver(const std::string& productId, Transaction t) {
+    const auto at = [&] {
+        return std::find_if(pending_.begin(), pending_.end(),
+                            [&](const Transaction& p) { return p.transactionID == t.transactionID; });
+    };
+    if (at() == pending_.end()) return;  // confirmed in the meantime
+    Product p = product(productId) ? *product(productId) : Product{productId, "local." + productId, false, "", ""};
+    p.transactionID = t.transactionID;
+    p.receipt = t.receipt;
+    auto l = listener_.lock();
+    if (!l) return;
+    if (l->processPurchase(p) == ProcessingResult::Complete) {
+        if (auto it = at(); it != pending_.end()) {
+            completed_.push_back(*it);
+            pending_.erase(it);
+            persist();
+        }
+    }
+}
+
+void LocalPurchaseService::confirmPendingPurchase(const Product& purchased) {
+    auto it = std::find_if(pending_.begin(), pending_.end(),
+                           [&](const Transaction& p) { return p.transactionID == purchased.transactionID; });
+    if (it == pending_.end()) return;
+    confirmed_.push_back(*it);
+    pending_.erase(it);
+    persist();
+}
+
+void LocalPurchaseService::load() {
+    const auto& folder = app_.options().dataFolder;
+    if (!folder) return;
+    std::ifstream in(*folder / kFile);
+    if (!in) return;
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object()) return;
+    counter_ = doc.value("counter", uint64_t{0});
+    if (doc.contains("pending") && doc["pending"].is_array())
+        for (const auto& t : doc["pending"])
+            if (t.is_object())
+                pending_.push_back({t.value("product", ""), t.value("transaction", ""), t.value("receipt", "")});
+}
+
+void LocalPurchaseService::persist() const {
+    const auto& folder = app_.options().dataFolder;
+    if (!folder) return;
+    nlohmann::json doc{{"counter", counter_}, {"pending", nlohmann::json::array()}};
+    for (const auto& t : pending_)
+        doc["pending"].push_back({{"product", t.productId}, {"transaction", t.transactionID}, {"receipt", t.receipt}});
+    const auto path = *folder / kFile;
+    const auto temp = *folder / (std::string(kFile) + ".tmp");
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << doc.dump();
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+}
+
+}  // namespace platform

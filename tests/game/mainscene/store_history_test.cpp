@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/widgets.hpp"
+#include "tests/game/mainscene/menus_fixture.hpp"
+
+namespace mainscene_testing {
+namespace {
+
+std::string request(const std::string& id, const std::string& coin, const std::string& utr, const std::string& status,
+                    const std::string& date) {
+    return R"({"id":")" + id + R"(","coin":")" + coin + R"(","utr_number":")" + utr + R"(","status":")" + status +
+           R"(","updated_on":")" + date + R"("})";
+}
+
+std::string history(const std::string& requests, const std::string& res = "success") {
+    return R"({"res":")" + res + R"(","message":"list","sql":"SELECT 1","requests":[)" + requests + "]}";
+}
+
+struct History : testing::Test, Menus {
+    History() { server.reply("", {200, "site"}); }  // the history's probe of probeUrlSite
+    void open() {
+        tap("AddCoinsButton");
+        answered();
+        game.runFor(0.25);
+        tap("OpenMoneyRequestButton");
+        answered();
+        game.runFor(0.25);
+        answered();
+    }
+    // The shown rows: name and the texts of their four cells.
+    std::vector<std::string> rows() {
+        std::vector<std::string> out;
+        for (auto* r : game.object("RequestsList").children()) {
+            if (!r->activeSelf()) continue;
+            std::string line = r->name();
+            for (const char* cell : {"username_text", "win_text", "date_text", "coins_text"})
+                line += "|" + r->child(cell)->get<engine::Text>()->text;
+            out.push_back(line);
+        }
+        return out;
+    }
+    engine::Text& cell(const std::string& row, const char* name) {
+        for (auto* r : game.object("RequestsList").children())
+            if (r->activeSelf() && r->name() == row) return *r->child(name)->get<engine::Text>();
+        throw std::runtime_error("no row " + row);
+    }
+};
+
+engine::Color rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1}; }
+
+TEST_F(History, RowsShowCoinsReferenceEnglishDateAndColouredStatus) {
+    server.reply("all_money_requests.php",
+                 {200, history(request("11", "500", "UTR1", "APPROVED", "2021-03-04 17:05:00") + "," +
+                               request("12", "250.5", "UTR2", "PENDING", "2021-12-31 00:30") + "," +
+                               request("13", "abc", "UTR3", "REJECTED", "04/03/2021 17:05") + "," +
+                               request("14", "75", "UTR4", "ON HOLD", "2021-02-30 12:00:00"))});
+    open();
+    EXPECT_EQ(server.requestsTo("all_money_requests.php").at(0).field("u_id"), "77");
+    const std::vector<std::string> expected = {
+        "11|500 Coins|UTR1|04 Mar 2021 05:05 PM|APPROVED",
+        "12|250.5 Coins|UTR2|31 Dec 2021 12:30 AM|PENDING",
+        "13|abc Coins|UTR3|04/03/2021 17:05|REJECTED",  // shown as they came
+        "14|75 Coins|UTR4|2021-02-30 12:00:00|",
+    };
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(cell("11", "coins_text").color, rgb(11, 183, 44));
+    EXPECT_EQ(cell("12", "coins_text").color, rgb(225, 221, 2));
+    EXPECT_EQ(cell("13", "coins_text").color, rgb(171, 6, 6));
+    const auto& date = cell("11", "date_text");
+    EXPECT_EQ(date.fontSize, 15);
+    EXPECT_EQ(date.alignment, engine::TextAnchor::MiddleCenter);
+    EXPECT_TRUE(date.outline.enabled);
+    const auto& coins = cell("11", "username_text");
+    EXPECT_EQ(coins.font, "Arial.ttf");
+    EXPECT_EQ(coins.fontStyle, engine::FontStyle::Bold);
+    EXPECT_EQ(coins.fontSize, 17);
+    EXPECT_FALSE(cell("11", "win_text").outline.enabled);
+    EXPECT_FALSE(shown("LoadingContainer"));
+    EXPECT_FALSE(shown("NoDataContainer"));
+}
+
+TEST_F(History, ASecondOpeningShowsOnlyTheSecondFetch) {
+    server.reply("all_money_requests.php", {200, history(request("1", "10", "A", "PENDING", "2021-01-01 10:00:00") +
+                                                         "," + request("2", "20", "B", "PENDING", "2021-01-02 10:00"))});
+    open();
+    ASSERT_EQ(rows().size(), 2u);
+    tap("CancelMoneyRequestPanelButton");
+    game.runFor(0.3);
+    server.reply("all_money_requests.php", {200, history(request("3", "30", "C", "APPROVED", "2021-01-03 10:00"))});
+    tap("OpenMoneyRequestButton");
+    answered();
+    game.runFor(0.25);
+    answered();
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0], "3|30 Coins|C|03 Jan 2021 10:00 AM|APPROVED");
+}
+
+TEST_F(History, WithoutTheSitesConnectionNothingIsFetched) {
+    server.reply("", {500, "down"});
+    open();
+    EXPECT_TRUE(shown("requestCoinPanel"));
+    EXPECT_EQ(posts("all_money_requests.php"), 0u);
+    EXPECT_FALSE(shown("LoadingContainer"));
+    EXPECT_EQ(message(), "");
+}
+
+struct EmptyOrFailed {
+    const char* name;
+    int status;
+    std::string body;
+    bool noData;
+};
+
+TEST_F(History, AnEmptyListShowsNoDataAndAFailedFetchHidesTheIndicator) {
+    const EmptyOrFailed cases[] = {
+        {"empty list", 200, history(""), true},
+        {"http error", 500, "down", false},
+        {"refusal", 200, history("", "err"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply("all_money_requests.php", {c.status, c.body});
+        open();
+        EXPECT_TRUE(rows().empty());
+        EXPECT_EQ(shown("NoDataContainer"), c.noData);
+        EXPECT_FALSE(shown("LoadingContainer"));
+        EXPECT_EQ(message(), "");
+        tap("CancelMoneyRequestPanelButton");
+        game.runFor(0.3);
+        tap("CancelPurchaserPanelButton");
+        game.runFor(0.3);
+    }
+}
+
+}  // namespace
+}  // namespace mainscene_testing

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/widgets.hpp"
+#include "game/mainscene/menus/main_scene_controller.hpp"
+#include "game/mainscene/store/store_credit.hpp"
+#include "platform/purchase/purchase_service.hpp"
+#include "tests/game/mainscene/menus_fixture.hpp"
+
+namespace mainscene_testing {
+namespace {
+
+struct Store : testing::Test, Menus {
+    platform::LocalPurchaseService& service() { return platform::LocalPurchaseService::of(game.app()); }
+    game::StoreCredit& credit() { return game::StoreCredit::of(game.app()); }
+    void openStore() {
+        tap("AddCoinsButton");
+        answered();
+        game.runFor(0.25);
+        ASSERT_TRUE(shown("AddCoinsPanel"));
+    }
+    void buy(const std::string& planTag) {
+        tap("Buy_" + planTag);
+        answered();
+    }
+    std::string toast() { return shown("AlertMessage") ? text("AlertMessage") : ""; }
+};
+
+TEST_F(Store, TabsWriteSlotsOneAndTwoAndSwapInteractableOneSecondLater) {
+    openStore();
+    auto interactable = [&](const char* tab) { return game.component<engine::Button>(tab).interactable; };
+    game.component<engine::Text>("AmountPlan3").text = "scene's own";
+    tap("DiamondsTab");
+    EXPECT_EQ(text("DiamondAmountPlan1") + "|" + text("DiamondAmountPlan2") + "|" + text("DiamondsCountPlan1") + "|" +
+                  text("DiamondsCountPlan2"),
+              "90|170|60|130");
+    EXPECT_TRUE(shown("DiamondsContainer"));
+    EXPECT_FALSE(shown("CoinsContainer"));
+    game.runFor(0.9);
+    EXPECT_TRUE(interactable("DiamondsTab"));
+    game.runFor(0.15);
+    EXPECT_FALSE(interactable("DiamondsTab"));
+    EXPECT_TRUE(interactable("CoinsTab"));
+    tap("CoinsTab");
+    EXPECT_EQ(text("AmountPlan1") + "|" + text("AmountPlan2") + "|" + text("CoinsCountPlan1") + "|" +
+                  text("CoinsCountPlan2"),
+              "90|350|10,000|50,000");
+    EXPECT_EQ(text("AmountPlan3"), "scene's own");
+    game.runFor(1.05);
+    EXPECT_FALSE(interactable("CoinsTab"));
+    EXPECT_TRUE(interactable("DiamondsTab"));
+}
+
+TEST_F(Store, TheStoreOpensOnlyWithAConnectionAndClicksThroughItsOwnSource) {
+    server.reply("probe", {500, "down"});
+    tap("AddCoinsButton");
+    answered();
+    EXPECT_EQ(message(), "Oops, no Internet Connection!");
+    EXPECT_FALSE(shown("AddCoinsPanel"));
+    tap("CancelNoInternetButton");
+    game.runFor(0.3);
+    server.reply("probe", {200, "ok"});
+    const int before = clicks();
+    tap("AddCoinsButton");
+    answered();
+    EXPECT_TRUE(shown("AddCoinsPanel"));
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(game.component<engine::AudioSource>("StoreSound").clip, "Audio/buttonclick1");
+    auto& animator = game.component<engine::Animator>("AddCoinsPanel");
+    EXPECT_TRUE(animator.enabled);
+    game.runFor(0.21);
+    EXPECT_FALSE(animator.enabled);
+    tap("CancelPurchaserPanelButton");
+    EXPECT_EQ(clicks(), before + 2);
+    game.runFor(0.21);
+    EXPECT_FALSE(shown("AddCoinsPanel"));
+}
+
+struct PlanCase {
+    const char* tag;
+    const char* product;
+    const char* coins;
+    const char* coinType;
+    const char* price;
+    const char* toast;
+};
+
+TEST_F(Store, EachPlanPostsItsCreditThenConfirmsAndToasts) {
+    const PlanCase cases[] = {
+        {"coinsPlan1", "com.vormet.quistel.90.coins", "10000", "coin", "90", "10,000 CoinsPurchased Successfully!"},
+        {"coinsPlan2", "com.vormet.quistel.350.coins", "50000", "coin", "350", "50,000 CoinsPurchased Successfully!"},
+        {"diamondsPlan1", "com.vormet.quistel.90.diamonds", "60", "diamond", "90", "60 DiamondsPurchased Successfully!"},
+        {"diamondsPlan2", "com.vormet.quistel.170.diamonds", "130", "diamond", "170",
+         "130 DiamondsPurchased Successfully!"},
+    };
+    server.reply("update_coins_new.php", {200, reply("success", "credited")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        server.clearRequests();
+        game.store().setString("coins", "120");
+        game.object("MainSceneController").get<game::MainSceneController>()->refreshUserInfo();
+        const std::string header = text("CoinsAmount");
+        openStore();
+        if (std::string(c.tag).starts_with("diamonds")) tap("DiamondsTab");
+        buy(c.tag);
+        ASSERT_EQ(posts("update_coins_new.php"), 1u);
+        const auto form = server.requestsTo("update_coins_new.php")[0];
+        ASSERT_FALSE(service().confirmed().empty());
+        const auto& tx = service().confirmed().back();
+        EXPECT_EQ(tx.productId, c.product);
+        EXPECT_EQ(form.field("coins_amount"), c.coins);
+        EXPECT_EQ(form.field("tx_type"), "purchased");
+        EXPECT_EQ(form.field("winnerType"), "none");
+        EXPECT_EQ(form.field("coinType"), c.coinType);
+        EXPECT_EQ(form.field("payment_id"), tx.transactionID);
+        EXPECT_EQ(form.field("payment_receipt"), tx.receipt);
+        EXPECT_EQ(form.field("payment_amount"), c.price);
+        EXPECT_EQ(form.field("u_id"), "");
+        EXPECT_TRUE(service().pending().empty());
+        EXPECT_TRUE(credit().owed().empty());
+        EXPECT_EQ(toast(), c.toast);
+        EXPECT_EQ(game.store().getString("coins"), "00450");
+        EXPECT_NE(text("CoinsAmount"), header);
+        EXPECT_FALSE(game.log().contains(tx.receipt));
+        EXPECT_FALSE(game.log().contains(tx.transactionID));
+        game.runFor(1.5);
+        EXPECT_FALSE(shown("AddCoinsPanel"));
+        EXPECT_EQ(toast(), "");
+    }
+}
+
+TEST_F(Store, ToastShowsAbout1_45Seconds) {
+    server.reply("update_coins_new.php", {200, reply("success", "credited")});
+    openStore();
+    tap("Buy_coinsPlan1");
+    ASSERT_TRUE(until([&] { return toast() != ""; }));
+    auto& animator = game.component<engine::Animator>("AlertMessage");
+    EXPECT_TRUE(animator.enabled);
+    game.runFor(0.26);
+    EXPECT_FALSE(animator.enabled);
+    game.runFor(0.98);
+    EXPECT_FALSE(animator.enabled);
+    game.runFor(0.04);
+    EXPECT_TRUE(animator.enabled);
+    EXPECT_NE(toast(), "");
+    game.runFor(0.21);
+    EXPECT_EQ(toast(), "");
+}
+
+TEST_F(Store, DeliveredProductsAreCreditedByTheirOwnPlan) {
+    server.reply("update_coins_new.php", {200, reply("success", "credited")});
+    openStore();
+    // None pressed in this run: a pack from elsewhere is credited by its own plan.
+    service().deliverUnstarted("com.vormet.quistel.170.diamonds");
+    game.runFrames(2);
+    answered();
+    ASSERT_EQ(posts("update_coins_new.php"), 1u);
+    EXPECT_EQ(server.requestsTo("update_coins_new.php")[0].field("coins_amount"), "130");
+    // Another plan than the one pressed last.
+    buy("coinsPlan2");
+    service().deliverUnstarted("com.vormet.quistel.90.coins");
+    game.runFrames(2);
+    answered();
+    const auto forms = server.requestsTo("update_coins_new.php");
+    ASSERT_EQ(forms.size(), 3u);
+    EXPECT_EQ(forms[1].field("coins_amount"), "50000");
+    EXPECT_EQ(forms[2].field("coins_amount"), "10000");
+    EXPECT_EQ(service().confirmed().size(), 3u);
+    // An id outside the table: completed, nothing posted.
+    service().deliverUnstarted("com.other.product");
+    game.runFrames(2);
+    answered();
+    EXPECT_EQ(posts("update_coins_new.php"), 3u);
+    ASSERT_EQ(service().completed().size(), 1u);
+    EXPECT_TRUE(game.log().contains("Unrecognized product: 'com.other.product'"));
+}
+
+TEST_F(Store, AFailedPurchaseToastsItsReasonAndAnUnavailablePlanOnlyLogs) {
+    openStore();
+    service().failNextPurchase("UserCancelled");
+    buy("coinsPlan1");
+    EXPECT_EQ(toast(), "Purchase Failed:UserCancelled");
+    EXPECT_TRUE(shown("AddCoinsPanel"));
+    EXPECT_EQ(posts("update_coins_new.php"), 0u);
+    service().setAvailable("com.vormet.quistel.90.coins", false);
+    game.log().clear();
+    buy("coinsPlan1");
+    EXPECT_TRUE(game.log().contains("either is not found or is not available for purchase"));
+    EXPECT_TRUE(service().started().size() == 1u);
+}
+
+TEST_F(Store, AFailedInitialisationRefusesPlansUntilTheNextMainSceneInitialises) {
+    game.restart();
+    auto& settings = game::BuildSettings::of(game.app());
+    settings.set("API_PATH", server.root() + "api/");
+    settings.set("probeUrl", server.root() + "probe");
+    service().setInitializeFailure("NoProductsAvailable");
+    launch();
+    game.runFor(0.3);
+    settle();
+    game.runFor(0.3);
+    EXPECT_TRUE(game.log().contains("NoProductsAvailable"));
+    openStore();
+    buy("coinsPlan1");
+    EXPECT_TRUE(game.log().contains("BuyProductID FAIL. Not initialized."));
+    EXPECT_TRUE(service().started().empty());
+    EXPECT_EQ(toast(), "");
+    service().setInitializeFailure("");
+    game.load("MainScene");
+    game.runFrames(3);
+    EXPECT_EQ(service().initializations(), 2);
+    EXPECT_TRUE(credit().isInitialized());
+}
+
+struct FailCase {
+    const char* name;
+    int status;
+    std::string body;
+    bool probeDown;
+};
+
+TEST_F(Store, AFailedCreditStaysOwedPendingAndIsRetriedAfterARestart) {
+    const FailCase cases[] = {
+        {"refusal", 200, reply("err", "no"), false},
+        {"http error", 500, "oops", false},
+        {"no connection", 200, reply("success", "ok"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.reply("update_coins_new.php", {c.status, c.body});
+        const std::string coinsBefore = game.store().getString("coins");
+        openStore();
+        if (c.probeDown) server.reply("probe", {500, "down"});
+        buy("coinsPlan1");
+        answered();
+        EXPECT_EQ(posts("update_coins_new.php"), c.probeDown ? 0u : 1u);
+        ASSERT_FALSE(service().pending().empty());
+        EXPECT_FALSE(credit().owed().empty());
+        EXPECT_EQ(toast(), "");
+        EXPECT_TRUE(shown("AddCoinsPanel"));
+        EXPECT_EQ(game.store().getString("coins"), coinsBefore);
+        server.reply("probe", {200, "ok"});
+        tap("CancelPurchaserPanelButton");
+        game.runFor(0.3);
+    }
+    // Three owed; a restart posts each once more with its own payment id and receipt.
+    const auto owed = credit().owed();
+    ASSERT_EQ(owed.size(), 3u);
+    server.clearRequests();
+    server.reply("update_coins_new.php", {200, reply("success", "credited")});
+    game.restart();
+    auto& settings = game::BuildSettings::of(game.app());
+    settings.set("API_PATH", server.root() + "api/");
+    settings.set("probeUrl", server.root() + "probe");
+    settings.set("probeUrlSite", server.root() + "site/");
+    launch();
+    game.runFor(0.3);
+    settle();
+    game.runFor(0.3);
+    settle();
+    const auto forms = server.requestsTo("update_coins_new.php");
+    ASSERT_EQ(forms.size(), 3u);
+    for (const auto& o : owed) {
+        int matching = 0;
+        for (const auto& f : forms)
+            if (f.field("payment_id") == o.transactionID && f.field("payment_receipt") == o.receipt) ++matching;
+        EXPECT_EQ(matching, 1) << o.transactionID;
+    }
+    EXPECT_TRUE(service().pending().empty());
+    EXPECT_TRUE(credit().owed().empty());
+    EXPECT_FALSE(game.log().contains(owed[0].receipt));
+}
+
+TEST_F(Store, ASecondDeliveryDuringTheFirstProbeKeepsItsOwnValues) {
+    server.reply("update_coins_new.php", {200, reply("success", "credited")});
+    openStore();
+    tap("Buy_coinsPlan1");
+    game.runFrames(2);  // delivered, its probe under way
+    service().deliverUnstarted("com.vormet.quistel.90.diamonds");
+    game.runFrames(1);
+    answered();
+    const auto forms = server.requestsTo("update_coins_new.php");
+    ASSERT_EQ(forms.size(), 2u);
+    ASSERT_EQ(service().confirmed().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& tx = service().confirmed()[i];
+        bool found = false;
+        for (const auto& f : forms)
+            if (f.field("payment_id") == tx.transactionID) {
+                found = true;
+                EXPECT_EQ(f.field("payment_receipt"), tx.receipt);
+                EXPECT_EQ(f.field("coinType"), tx.productId.ends_with("coins") ? "coin" : "diamond");
+            }
+        EXPECT_TRUE(found);
+    }
+}
+
+}  // namespace
+}  // namespace mainscene_testing

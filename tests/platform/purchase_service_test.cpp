@@ -1,0 +1,87 @@
+#include "platform/purchase/purchase_service.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using platform::LocalPurchaseService;
+using platform::ProcessingResult;
+
+// Answers every delivery with `answer` and records what it heard.
+struct Listener : platform::PurchaseListener {
+    ProcessingResult answer = ProcessingResult::Pending;
+    std::vector<std::string> heard;
+    void onInitializeFailed(const std::string& reason) override { heard.push_back("failed " + reason); }
+    ProcessingResult processPurchase(const platform::Product& p) override {
+        heard.push_back("delivered " + p.id + " " + p.transactionID);
+        return answer;
+    }
+    void onPurchaseFailed(const platform::Product& p, const std::string& reason) override {
+        heard.push_back("purchase failed " + p.id + " " + reason);
+    }
+    void onInitialized() override { heard.push_back("initialized"); }
+};
+
+TEST(LocalPurchaseService, APendingPurchaseIsDeliveredAgainAfterTheNextRunsInitialisation) {
+    testing_support::Harness game;
+    auto listener = std::make_shared<Listener>();
+    auto* service = &LocalPurchaseService::of(game.app());
+    service->initialize({"a", "b"}, listener);
+    game.runFrames(2);
+    service->initiatePurchase("a");
+    game.runFrames(1);
+    listener->answer = ProcessingResult::Complete;
+    service->deliverUnstarted("b");
+    service->failNextPurchase("UserCancelled");
+    service->initiatePurchase("b");
+    game.runFrames(4);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"initialized", "delivered a LOCAL-1", "delivered b LOCAL-2",
+                                                         "purchase failed b UserCancelled"}));
+    ASSERT_EQ(service->pending().size(), 1u);
+    EXPECT_EQ(service->completed().size(), 1u);
+
+    game.restart();
+    listener = std::make_shared<Listener>();
+    service = &LocalPurchaseService::of(game.app());
+    service->initialize({"a", "b"}, listener);
+    game.runFrames(3);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"initialized", "delivered a LOCAL-1"}));
+    service->confirmPendingPurchase(platform::Product{"a", "", true, "LOCAL-1", ""});
+    EXPECT_TRUE(service->pending().empty());
+    service->initiatePurchase("b");  // ids go on from the earlier run
+    game.runFrames(2);
+    EXPECT_EQ(listener->heard.back(), "delivered b LOCAL-3");
+
+    game.restart();
+    listener = std::make_shared<Listener>();
+    service = &LocalPurchaseService::of(game.app());
+    service->initialize({"a", "b"}, listener);
+    game.runFrames(3);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"initialized", "delivered b LOCAL-3"}));
+}
+
+TEST(LocalPurchaseService, FailuresAndAvailabilityAreWhatTheTestSets) {
+    testing_support::Harness game;
+    auto listener = std::make_shared<Listener>();
+    auto& service = LocalPurchaseService::of(game.app());
+    service.setInitializeFailure("NoProductsAvailable");
+    service.initialize({"a"}, listener);
+    game.runFrames(2);
+    EXPECT_FALSE(service.initialized());
+    EXPECT_EQ(service.product("a"), nullptr);
+    service.setInitializeFailure("");
+    service.setAvailable("a", false);
+    service.initialize({"a"}, listener);
+    game.runFrames(2);
+    ASSERT_NE(service.product("a"), nullptr);
+    EXPECT_FALSE(service.product("a")->availableToPurchase);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"failed NoProductsAvailable", "initialized"}));
+}
+
+}  // namespace
