@@ -11,7 +11,7 @@
 #include "game/board/board_path.hpp"
 #include "game/board/stack_layout.hpp"
 #include "game/board/winner_credit.hpp"
-#include "game/board/winner_prizes.hpp"
+#include "game/shared/winner_prizes.hpp"
 #include "game/board/winner_rules.hpp"
 #include "game/match/controller_fields.hpp"
 #include "game/match/play_scene_controller.hpp"

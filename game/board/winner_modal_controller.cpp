@@ -7,7 +7,7 @@
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "game/board/winner_credit.hpp"
-#include "game/board/winner_prizes.hpp"
+#include "game/shared/winner_prizes.hpp"
 #include "game/match/online_seats.hpp"
 #include "game/match/panel_opener2.hpp"
 #include "game/match/play_scene_controller.hpp"

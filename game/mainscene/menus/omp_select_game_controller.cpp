@@ -4,7 +4,7 @@
 
 #include "engine/key_value_store.hpp"
 #include "engine/widgets.hpp"
-#include "game/board/winner_prizes.hpp"
+#include "game/shared/winner_prizes.hpp"
 #include "game/mainscene/menus/stake_ladder.hpp"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/app.hpp"
 #include "engine/scene.hpp"
-#include "game/board/winner_prizes.hpp"
+#include "game/shared/winner_prizes.hpp"
 #include "game/shared/avatar_lookup.hpp"
 #include "game/shared/custom_scene_manager.hpp"
 #include "platform/share/share_sheet.hpp"

@@ -1,4 +1,4 @@
-#include "game/board/winner_prizes.hpp"
+#include "game/shared/winner_prizes.hpp"
 
 #include <cstdint>
 
