@@ -4,6 +4,7 @@
 #include "engine/widgets.hpp"
 #include "game/mainscene/backend/api_services.hpp"
 #include "game/mainscene/backend/backend_call.hpp"
+#include "game/mainscene/backend/post_form.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 
 namespace game {
@@ -50,15 +51,11 @@ void ForgotPasswordController::sendOtpForgotMainMethod() {
 }
 
 engine::Routine ForgotPasswordController::SendOtpForgot() {
-    auto call = BackendCall::start(app(), ApiServices::getSendOtpForgotPath(app()),
-                                   ApiServices::getSendOtpForgotData(app(), forgotMobileNumberVal, otp_type),
-                                   "SendOtpForgot");
-    while (!call->done()) co_await call->finished();
-    if (!call->reply()) {
-        requestFailed(*call, "SendOtpForgot");
-        co_return;
-    }
-    handleSendOtpForgotResponse(*call->reply());
+    return postForm(app(), ApiServices::getSendOtpForgotPath(app()),
+                    ApiServices::getSendOtpForgotData(app(), forgotMobileNumberVal, otp_type),
+                    "SendOtpForgot",
+                    [this](const ApiRespone& reply) { handleSendOtpForgotResponse(reply); },
+                    [this](RequestFailure failure) { requestFailed(failure, "SendOtpForgot"); });
 }
 
 void ForgotPasswordController::handleSendOtpForgotResponse(const ApiRespone& reply) {
@@ -87,16 +84,12 @@ void ForgotPasswordController::forgotPasswordMain() {
 
 engine::Routine ForgotPasswordController::ForgotPassword() {
     forgotOtpVal = fieldText("forgotOtp");
-    auto call = BackendCall::start(
+    return postForm(
         app(), ApiServices::getForgotPassPath(app()),
         ApiServices::getForgotPassData(app(), forgotMobileNumberVal, forgotNewPasswordVal, forgotOtpVal, otp_type),
-        "ForgotPassword");
-    while (!call->done()) co_await call->finished();
-    if (!call->reply()) {
-        requestFailed(*call, "ForgotPassword");
-        co_return;
-    }
-    handleForgotPasswordResponse(*call->reply());
+        "ForgotPassword",
+        [this](const ApiRespone& reply) { handleForgotPasswordResponse(reply); },
+        [this](RequestFailure failure) { requestFailed(failure, "ForgotPassword"); });
 }
 
 void ForgotPasswordController::handleForgotPasswordResponse(const ApiRespone& reply) {

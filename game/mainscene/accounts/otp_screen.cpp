@@ -83,11 +83,10 @@ void OtpScreen::probeSite(const char* logLine, std::function<void()> connected, 
                  logLine);
 }
 
-void OtpScreen::requestFailed(const BackendCall& call, const char* tag) {
-    log().write(std::string(tag) + ": request failed" +
-                (call.failure() == RequestFailure::BadReply ? " (unreadable reply)" : ""));
+void OtpScreen::requestFailed(RequestFailure failure, const char* tag) {
+    log().write(std::string(tag) + ": request failed" + (failure == RequestFailure::BadReply ? " (unreadable reply)" : ""));
     hideBusy();
-    if (call.failure() == RequestFailure::BadReply) cancelLoadingPanel();
+    if (failure == RequestFailure::BadReply) cancelLoadingPanel();
     endStep();
     showMessage(kServerUnreachable, true);
 }

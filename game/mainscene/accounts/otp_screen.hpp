@@ -8,8 +8,8 @@
 
 namespace game {
 
-class BackendCall;
 class PanelOpener;
+enum class RequestFailure;
 
 // What the two-step one-time-code screens (registration, password reset, mobile
 // verification) share: their containers, the busy modal, the message popup, the site probe
@@ -50,7 +50,7 @@ protected:
     void probeSite(const char* logLine, std::function<void()> connected, bool hideBusyFirst);
     // A post that gave no reply record: busy modal off, the message (the loading panel too
     // when the body was unreadable), and the step ends.
-    void requestFailed(const BackendCall& call, const char* tag);
+    void requestFailed(RequestFailure failure, const char* tag);
 
 private:
     bool stepRunning_ = false;

@@ -6,6 +6,7 @@
 #include "game/mainscene/accounts/text_trim.hpp"
 #include "game/mainscene/backend/api_services.hpp"
 #include "game/mainscene/backend/backend_call.hpp"
+#include "game/mainscene/backend/post_form.hpp"
 #include "game/mainscene/menus/main_scene_controller.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 
@@ -84,16 +85,12 @@ void RegistrationController::sendOtpRegisterMainMethod() {
 }
 
 engine::Routine RegistrationController::SendOtpRegister() {
-    auto call = BackendCall::start(
+    return postForm(
         app(), ApiServices::getSendOtpRegisterPath(app()),
         ApiServices::getSendOtpRegisterData(app(), registerMobileNumberVal, registerEmailVal, registerReferrerIdVal),
-        "SendOtpRegister");
-    while (!call->done()) co_await call->finished();
-    if (!call->reply()) {
-        requestFailed(*call, "SendOtpRegister");
-        co_return;
-    }
-    handleSendOtpRegisterResponse(*call->reply());
+        "SendOtpRegister",
+        [this](const ApiRespone& reply) { handleSendOtpRegisterResponse(reply); },
+        [this](RequestFailure failure) { requestFailed(failure, "SendOtpRegister"); });
 }
 
 void RegistrationController::handleSendOtpRegisterResponse(const ApiRespone& reply) {
@@ -123,17 +120,13 @@ void RegistrationController::registerAccountMain() {
 engine::Routine RegistrationController::RegisterAccount() {
     registerOtpVal = fieldText("registerOtp");
     const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
-    auto call = BackendCall::start(app(), ApiServices::getRegisterPath(app()),
-                                   ApiServices::getRegisterData(app(), registerMobileNumberVal, registerEmailVal,
-                                                                registerReferrerIdVal, registerNameVal,
-                                                                registerPasswordVal, registerOtpVal),
-                                   "RegisterAccount");
-    while (!call->done()) co_await call->finished();
-    if (!call->reply()) {
-        requestFailed(*call, "RegisterAccount");
-        co_return;
-    }
-    handleRegisterAccountResponse(*call->reply(), ticket);
+    return postForm(app(), ApiServices::getRegisterPath(app()),
+                    ApiServices::getRegisterData(app(), registerMobileNumberVal, registerEmailVal,
+                    registerReferrerIdVal, registerNameVal,
+                    registerPasswordVal, registerOtpVal),
+                    "RegisterAccount",
+                    [this, ticket](const ApiRespone& reply) { handleRegisterAccountResponse(reply, ticket); },
+                    [this](RequestFailure failure) { requestFailed(failure, "RegisterAccount"); });
 }
 
 void RegistrationController::handleRegisterAccountResponse(const ApiRespone& reply, AccountWrite ticket) {

@@ -5,6 +5,7 @@
 #include "engine/widgets.hpp"
 #include "game/mainscene/backend/api_services.hpp"
 #include "game/mainscene/backend/backend_call.hpp"
+#include "game/mainscene/backend/post_form.hpp"
 #include "game/mainscene/menus/main_scene_controller.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 
@@ -31,14 +32,10 @@ void VerifyMobileController::sendOtpMain() {
 
 engine::Routine VerifyMobileController::SendOtp() {
     user_mobile = inputText(MobileVal);
-    auto call = BackendCall::start(app(), ApiServices::getSendOtpPath(app()),
-                                   ApiServices::getSendOtpData(app(), user_mobile), "SendOtp");
-    while (!call->done()) co_await call->finished();
-    if (!call->reply()) {
-        requestFailed(*call, "SendOtp");
-        co_return;
-    }
-    handleSendOtpResponse(*call->reply());
+    return postForm(app(), ApiServices::getSendOtpPath(app()),
+                    ApiServices::getSendOtpData(app(), user_mobile), "SendOtp",
+                    [this](const ApiRespone& reply) { handleSendOtpResponse(reply); },
+                    [this](RequestFailure failure) { requestFailed(failure, "SendOtp"); });
 }
 
 void VerifyMobileController::handleSendOtpResponse(const ApiRespone& reply) {
@@ -68,15 +65,11 @@ void VerifyMobileController::verifyMobileMain() {
 
 engine::Routine VerifyMobileController::VerifyMobile() {
     const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
-    auto call = BackendCall::start(app(), ApiServices::getVerifyMobilePath(app()),
-                                   ApiServices::getVerifyMobileData(app(), user_mobile, inputText(OtpVal)),
-                                   "VerifyMobile");
-    while (!call->done()) co_await call->finished();
-    if (!call->reply()) {
-        requestFailed(*call, "VerifyMobile");
-        co_return;
-    }
-    handleVerifyMobileResponse(*call->reply(), ticket);
+    return postForm(app(), ApiServices::getVerifyMobilePath(app()),
+                    ApiServices::getVerifyMobileData(app(), user_mobile, inputText(OtpVal)),
+                    "VerifyMobile",
+                    [this, ticket](const ApiRespone& reply) { handleVerifyMobileResponse(reply, ticket); },
+                    [this](RequestFailure failure) { requestFailed(failure, "VerifyMobile"); });
 }
 
 void VerifyMobileController::handleVerifyMobileResponse(const ApiRespone& reply, AccountWrite ticket) {
