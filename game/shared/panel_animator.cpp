@@ -17,10 +17,16 @@ engine::Routine PanelAnimator::stopAfter(float seconds, engine::GameObject* pane
 }
 
 engine::Routine PanelAnimator::closeAfter(float seconds, engine::GameObject* panel) {
+    return stepBackAfter(seconds, panel, [panel] {
+        if (panel) panel->setActive(false);
+    });
+}
+
+engine::Routine PanelAnimator::stepBackAfter(float seconds, engine::GameObject* panel, std::function<void()> back) {
     set(panel, true);
     co_await engine::wait(seconds);
     set(panel, false);
-    if (panel) panel->setActive(false);
+    back();
 }
 
 }  // namespace game

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/routine.hpp"
 
 namespace engine {
@@ -17,6 +19,9 @@ public:
     static engine::Routine stopAfter(float seconds, engine::GameObject* panel, engine::GameObject* toHide);
     // The panel's animator on at once; after `seconds` off again and the panel inactive.
     static engine::Routine closeAfter(float seconds, engine::GameObject* panel);
+    // A step back inside a flow: the panel's animator on at once; after `seconds` off
+    // again, then `back` (which hides the panel and shows the earlier one).
+    static engine::Routine stepBackAfter(float seconds, engine::GameObject* panel, std::function<void()> back);
 };
 
 }  // namespace game

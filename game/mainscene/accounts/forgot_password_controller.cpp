@@ -58,28 +58,13 @@ engine::Routine ForgotPasswordController::SendOtpForgot() {
                     [this](RequestFailure failure) { requestFailed(failure, "SendOtpForgot"); });
 }
 
-void ForgotPasswordController::handleSendOtpForgotResponse(const ApiRespone& reply) {
-    hideBusy();
-    endStep();
-    if (reply.succeeded())
-        showCodeStep();
-    else
-        showMessage(reply.message, true);
-}
+void ForgotPasswordController::handleSendOtpForgotResponse(const ApiRespone& reply) { codeSent(reply, false); }
 
 // ---- step 2 ----
 
 void ForgotPasswordController::forgotPasswordMain() {
-    if (!beginStep()) return;
-    probeSite("forgotPasswordMain", [this] {
-        if (fieldText("forgotOtp").empty()) {
-            endStep();
-            showMessage("OTP Cannot be empty!", true);
-            return;
-        }
-        showBusy("Verifying OTP...");
-        startRoutine(ForgotPassword(), "ForgotPassword");
-    }, false);
+    submitCode("forgotPasswordMain", [this] { return fieldText("forgotOtp"); }, "Verifying OTP...",
+               [this] { startRoutine(ForgotPassword(), "ForgotPassword"); });
 }
 
 engine::Routine ForgotPasswordController::ForgotPassword() {
@@ -93,9 +78,7 @@ engine::Routine ForgotPasswordController::ForgotPassword() {
 }
 
 void ForgotPasswordController::handleForgotPasswordResponse(const ApiRespone& reply) {
-    cancelLoadingPanel();
-    hideBusy();
-    endStep();
+    stepAnswered(true);
     if (reply.succeeded() && panelOpener) panelOpener->CancelForgotPasswordPanel();
     showMessage(reply.message, false);
 }

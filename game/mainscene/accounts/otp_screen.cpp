@@ -5,6 +5,7 @@
 #include "engine/widgets.hpp"
 #include "game/mainscene/backend/backend_call.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
+#include "game/shared/api_respone.hpp"
 #include "game/shared/check_internet_connection.hpp"
 
 namespace game {
@@ -89,6 +90,34 @@ void OtpScreen::requestFailed(RequestFailure failure, const char* tag) {
     if (failure == RequestFailure::BadReply) cancelLoadingPanel();
     endStep();
     showMessage(kServerUnreachable, true);
+}
+
+void OtpScreen::stepAnswered(bool closeLoading) {
+    if (closeLoading) cancelLoadingPanel();
+    hideBusy();
+    endStep();
+}
+
+void OtpScreen::codeSent(const ApiRespone& reply, bool closeLoading) {
+    stepAnswered(closeLoading);
+    if (reply.succeeded())
+        showCodeStep();
+    else
+        showMessage(reply.message, true);
+}
+
+void OtpScreen::submitCode(const char* logLine, std::function<std::string()> code, const char* busyText,
+                           std::function<void()> post) {
+    if (!beginStep()) return;
+    probeSite(logLine, [this, code = std::move(code), busyText, post = std::move(post)] {
+        if (code().empty()) {
+            endStep();
+            showMessage("OTP Cannot be empty!", true);
+            return;
+        }
+        showBusy(busyText);
+        post();
+    }, false);
 }
 
 }  // namespace game

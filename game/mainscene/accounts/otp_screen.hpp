@@ -9,6 +9,7 @@
 namespace game {
 
 class PanelOpener;
+struct ApiRespone;
 enum class RequestFailure;
 
 // What the two-step one-time-code screens (registration, password reset, mobile
@@ -51,6 +52,15 @@ protected:
     // A post that gave no reply record: busy modal off, the message (the loading panel too
     // when the body was unreadable), and the step ends.
     void requestFailed(RequestFailure failure, const char* tag);
+    // A step's reply has come: the loading panel closed (where `closeLoading`), the busy
+    // modal off and the step ended.
+    void stepAnswered(bool closeLoading);
+    // The first step's reply: "success" shows the code form, any other reply its message.
+    void codeSent(const ApiRespone& reply, bool closeLoading);
+    // The second step: the site probe, then an empty `code()` shows "OTP Cannot be empty!",
+    // else the busy modal with `busyText` and `post`.
+    void submitCode(const char* logLine, std::function<std::string()> code, const char* busyText,
+                    std::function<void()> post);
 
 private:
     bool stepRunning_ = false;

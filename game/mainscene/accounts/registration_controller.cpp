@@ -93,46 +93,28 @@ engine::Routine RegistrationController::SendOtpRegister() {
         [this](RequestFailure failure) { requestFailed(failure, "SendOtpRegister"); });
 }
 
-void RegistrationController::handleSendOtpRegisterResponse(const ApiRespone& reply) {
-    hideBusy();
-    endStep();
-    if (reply.succeeded())
-        showCodeStep();
-    else
-        showMessage(reply.message, true);
-}
+void RegistrationController::handleSendOtpRegisterResponse(const ApiRespone& reply) { codeSent(reply, false); }
 
 // ---- step 2 ----
 
 void RegistrationController::registerAccountMain() {
-    if (!beginStep()) return;
-    probeSite("registerAccountMain", [this] {
-        if (fieldText("registerOtp").empty()) {
-            endStep();
-            showMessage("OTP Cannot be empty!", true);
-            return;
-        }
-        showBusy("Verifying & Creating Account...");
-        startRoutine(RegisterAccount(), "RegisterAccount");
-    }, false);
+    submitCode("registerAccountMain", [this] { return fieldText("registerOtp"); }, "Verifying & Creating Account...",
+               [this] { startRoutine(RegisterAccount(), "RegisterAccount"); });
 }
 
 engine::Routine RegistrationController::RegisterAccount() {
     registerOtpVal = fieldText("registerOtp");
     const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
     return postForm(app(), ApiServices::getRegisterPath(app()),
-                    ApiServices::getRegisterData(app(), registerMobileNumberVal, registerEmailVal,
-                    registerReferrerIdVal, registerNameVal,
-                    registerPasswordVal, registerOtpVal),
+                    ApiServices::getRegisterData(app(), registerMobileNumberVal, registerEmailVal, registerReferrerIdVal,
+                                                 registerNameVal, registerPasswordVal, registerOtpVal),
                     "RegisterAccount",
                     [this, ticket](const ApiRespone& reply) { handleRegisterAccountResponse(reply, ticket); },
                     [this](RequestFailure failure) { requestFailed(failure, "RegisterAccount"); });
 }
 
 void RegistrationController::handleRegisterAccountResponse(const ApiRespone& reply, AccountWrite ticket) {
-    cancelLoadingPanel();
-    hideBusy();
-    endStep();
+    stepAnswered(true);
     if (!reply.succeeded()) {
         showMessage(reply.message, false);
         return;

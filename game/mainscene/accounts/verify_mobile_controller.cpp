@@ -38,29 +38,13 @@ engine::Routine VerifyMobileController::SendOtp() {
                     [this](RequestFailure failure) { requestFailed(failure, "SendOtp"); });
 }
 
-void VerifyMobileController::handleSendOtpResponse(const ApiRespone& reply) {
-    cancelLoadingPanel();
-    hideBusy();
-    endStep();
-    if (reply.succeeded())
-        showCodeStep();
-    else
-        showMessage(reply.message, true);
-}
+void VerifyMobileController::handleSendOtpResponse(const ApiRespone& reply) { codeSent(reply, true); }
 
 // ---- step 2: the code ----
 
 void VerifyMobileController::verifyMobileMain() {
-    if (!beginStep()) return;
-    probeSite("verifyMobileMain", [this] {
-        if (inputText(OtpVal).empty()) {
-            endStep();
-            showMessage("OTP Cannot be empty!", true);
-            return;
-        }
-        showBusy("Verifying Account...");
-        startRoutine(VerifyMobile(), "VerifyMobile");
-    }, false);
+    submitCode("verifyMobileMain", [this] { return inputText(OtpVal); }, "Verifying Account...",
+               [this] { startRoutine(VerifyMobile(), "VerifyMobile"); });
 }
 
 engine::Routine VerifyMobileController::VerifyMobile() {
@@ -73,9 +57,7 @@ engine::Routine VerifyMobileController::VerifyMobile() {
 }
 
 void VerifyMobileController::handleVerifyMobileResponse(const ApiRespone& reply, AccountWrite ticket) {
-    cancelLoadingPanel();
-    hideBusy();
-    endStep();
+    stepAnswered(true);
     if (!reply.succeeded()) {
         showMessage(reply.message, false);
         return;

@@ -29,6 +29,14 @@ void rewrite(engine::GameObject* panel) {
     if (auto* picker = panel->getInChildren<Picker>()) picker->writeShownChoice();
 }
 
+// Back from `panel` to `earlier`: the one hidden, the other shown.
+std::function<void()> backTo(engine::GameObject* panel, engine::GameObject* earlier) {
+    return [panel, earlier] {
+        if (panel) panel->setActive(false);
+        if (earlier) earlier->setActive(true);
+    };
+}
+
 }  // namespace
 
 void PanelOpener::writeShownChoices(const std::string& flow) {
@@ -364,72 +372,43 @@ void PanelOpener::OpenVerifyMobilePanel() {
 // ---- routines ----
 
 engine::Routine PanelOpener::delayForAnimationToStopVsComp2() {
-    co_await engine::wait(0.25f);
-    PanelAnimator::set(vsCompPanel2, false);
-    if (vsCompPanel1) vsCompPanel1->setActive(false);
+    return PanelAnimator::stopAfter(0.25f, vsCompPanel2, vsCompPanel1);
 }
 
 engine::Routine PanelOpener::delayForAnimationToStopLM1() {
-    co_await engine::wait(0.25f);
-    PanelAnimator::set(LocalMultiPlayerPanel1, false);
-    if (LocalMultiPlayerGameType) LocalMultiPlayerGameType->setActive(false);
+    return PanelAnimator::stopAfter(0.25f, LocalMultiPlayerPanel1, LocalMultiPlayerGameType);
 }
 
 engine::Routine PanelOpener::delayForAnimationToStopLM2() {
-    co_await engine::wait(0.25f);
-    PanelAnimator::set(LocalMultiPlayerPanel2, false);
-    if (LocalMultiPlayerPanel1) LocalMultiPlayerPanel1->setActive(false);
+    return PanelAnimator::stopAfter(0.25f, LocalMultiPlayerPanel2, LocalMultiPlayerPanel1);
 }
 
 engine::Routine PanelOpener::delayForAnimationToStopTeamPanel() {
-    co_await engine::wait(0.25f);
-    PanelAnimator::set(LocalMultiPlayerTeamPanel, false);
-    if (LocalMultiPlayerGameType) LocalMultiPlayerGameType->setActive(false);
+    return PanelAnimator::stopAfter(0.25f, LocalMultiPlayerTeamPanel, LocalMultiPlayerGameType);
 }
 
 engine::Routine PanelOpener::delayForClosingPanelVsComp2(engine::GameObject* panel) {
-    PanelAnimator::set(panel, true);
-    co_await engine::wait(0.25f);
-    PanelAnimator::set(panel, false);
-    OpenVsCompPanel1FromVsCompPanel2(panel);
+    return PanelAnimator::stepBackAfter(0.25f, panel, [this, panel] { OpenVsCompPanel1FromVsCompPanel2(panel); });
 }
 
 engine::Routine PanelOpener::delayForClosingPanelLM1(engine::GameObject* panel) {
-    PanelAnimator::set(panel, true);
-    co_await engine::wait(0.25f);
-    PanelAnimator::set(panel, false);
-    if (panel) panel->setActive(false);
-    if (LocalMultiPlayerGameType) LocalMultiPlayerGameType->setActive(true);
+    return PanelAnimator::stepBackAfter(0.25f, panel, backTo(panel, LocalMultiPlayerGameType));
 }
 
 engine::Routine PanelOpener::delayForClosingPanelLM2(engine::GameObject* panel) {
-    PanelAnimator::set(panel, true);
-    co_await engine::wait(0.25f);
-    PanelAnimator::set(panel, false);
-    if (panel) panel->setActive(false);
-    if (LocalMultiPlayerPanel1) LocalMultiPlayerPanel1->setActive(true);
+    return PanelAnimator::stepBackAfter(0.25f, panel, backTo(panel, LocalMultiPlayerPanel1));
 }
 
 engine::Routine PanelOpener::delayForClosingPanelTeam(engine::GameObject* panel) {
-    PanelAnimator::set(panel, true);
-    co_await engine::wait(0.25f);
-    PanelAnimator::set(panel, false);
-    if (panel) panel->setActive(false);
-    if (LocalMultiPlayerGameType) LocalMultiPlayerGameType->setActive(true);
+    return PanelAnimator::stepBackAfter(0.25f, panel, backTo(panel, LocalMultiPlayerGameType));
 }
 
 engine::Routine PanelOpener::delayForClosingPanelOMP2(engine::GameObject* panel) {
-    PanelAnimator::set(panel, true);
-    co_await engine::wait(0.2f);
-    PanelAnimator::set(panel, false);
-    OpenOMPPanel1FromOMPPanel2(panel);
+    return PanelAnimator::stepBackAfter(0.2f, panel, [this, panel] { OpenOMPPanel1FromOMPPanel2(panel); });
 }
 
 engine::Routine PanelOpener::delayForClosingPanelPWF2(engine::GameObject* panel) {
-    PanelAnimator::set(panel, true);
-    co_await engine::wait(0.2f);
-    PanelAnimator::set(panel, false);
-    OpenPWFPanel1FromPWFPanel2(panel);
+    return PanelAnimator::stepBackAfter(0.2f, panel, [this, panel] { OpenPWFPanel1FromPWFPanel2(panel); });
 }
 
 engine::Routine PanelOpener::delayForClosingLastPanelBeforePlay(engine::GameObject* panel) {
