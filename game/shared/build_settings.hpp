@@ -39,6 +39,9 @@ public:
     std::string defaultInvitedBy() const { return get("defaultInvitedBy"); }
     // The store page of the app, in the old plain-text invitation.
     std::string storeListingLink() const { return get("store_listing_link"); }
+    // The room service's application and secret keys (64 lower-case hexadecimal digits each).
+    std::string roomApiKey() const { return get("apiKey2"); }
+    std::string roomSecretKey() const { return get("secretKey2"); }
 
 private:
     bool loaded_ = false;
