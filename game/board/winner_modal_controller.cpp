@@ -11,7 +11,7 @@
 #include "game/match/online_seats.hpp"
 #include "game/match/panel_opener2.hpp"
 #include "game/match/play_scene_controller.hpp"
-#include "game/online/match_room_client.hpp"
+#include "game/shared/match_room_client.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/game_type.hpp"
 #include "game/shared/player_colors.hpp"

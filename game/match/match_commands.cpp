@@ -13,7 +13,7 @@
 #include "game/match/match_token_mover.hpp"
 #include "game/match/online_seats.hpp"
 #include "game/match/play_scene_controller.hpp"
-#include "game/online/match_room_client.hpp"
+#include "game/shared/match_room_client.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/game_type.hpp"
 #include "game/shared/seats.hpp"

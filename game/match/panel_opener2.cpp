@@ -8,7 +8,7 @@
 #include "game/mainscene/backend/post_form.hpp"
 #include "game/match/match_results.hpp"
 #include "game/match/play_scene_controller.hpp"
-#include "game/online/match_room_client.hpp"
+#include "game/shared/match_room_client.hpp"
 #include "game/shared/api_respone.hpp"
 #include "game/shared/check_internet_connection.hpp"
 #include "game/shared/custom_scene_manager.hpp"

@@ -14,7 +14,7 @@
 #include "game/match/match_token_mover.hpp"
 #include "game/match/online_seats.hpp"
 #include "game/match/panel_opener2.hpp"
-#include "game/online/match_room_client.hpp"
+#include "game/shared/match_room_client.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/game_type.hpp"
 #include "game/shared/player_colors.hpp"
@@ -478,6 +478,14 @@ engine::Routine PlaySceneController::delayForInitializingServer() {
 }
 
 engine::Routine PlaySceneController::delayBeforePlayingGame() { co_await engine::wait(1.0f); }
+
+void PlaySceneController::leaveRoom() {
+    if (m_orlaxo) m_orlaxo->leaveRoom();
+}
+
+void PlaySceneController::startGame() {
+    if (m_orlaxo && store().is("gameType", "PWF")) m_orlaxo->SendStartGameMessage();
+}
 
 // ---------------------------------------------------------------- online turn timer
 

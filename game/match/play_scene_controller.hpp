@@ -60,6 +60,9 @@ public:
     void delayForCheckingKestovaPWF();
     engine::Routine delayForInitializingServer();
     engine::Routine delayBeforePlayingGame();
+    // The room client's leave, and the friends' creator's start ("start_game"), when online.
+    void leaveRoom();
+    void startGame();
 
     // --- online turn timer ---
     engine::Routine autoMoveTimer(std::function<void()> onTimeOutRes);

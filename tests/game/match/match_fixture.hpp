@@ -4,7 +4,7 @@
 
 #include "engine/scene.hpp"
 #include "game/match/play_scene_controller.hpp"
-#include "game/online/match_room_client.hpp"
+#include "game/shared/match_room_client.hpp"
 #include "game/scenes/board_layout.hpp"
 #include "tests/support/play_scene_fixture.hpp"
 
@@ -14,6 +14,9 @@ namespace match_testing {
 class RecordingRoom : public game::MatchRoomClient {
 public:
     void startRetryConnect(bool isRoomChecking) override { sent.push_back(std::string("connect:") + (isRoomChecking ? "1" : "0")); }
+    void SendInitialDataMessage() override { sent.push_back("initial_data"); }
+    void SendStartGameMessage() override { sent.push_back("start_game"); }
+    void SendWinnerModalRealTimeMessage(const std::string& user) override { sent.push_back("winner_modal:" + user); }
     void SendMessageDiecRoll() override { sent.push_back("dice_roll"); }
     void SendRealTimeChangeTurnUpdates(const std::string& user) override { sent.push_back("turn_change:" + user); }
     void SendMessagePlayerMovement(const game::Player& p, int steps, const std::string& type) override {

@@ -7,7 +7,7 @@
 #include "game/board/winner_modal_controller.hpp"
 #include "game/match/panel_opener2.hpp"
 #include "game/match/play_scene_controller.hpp"
-#include "game/online/match_room_client.hpp"
+#include "game/shared/match_room_client.hpp"
 #include "game/shared/build_settings.hpp"
 #include "game/shared/custom_scene_manager.hpp"
 #include "tests/support/play_scene_fixture.hpp"
@@ -24,6 +24,9 @@ class RecordingRoomClient : public engine::Behaviour, public game::MatchRoomClie
 public:
     std::shared_ptr<RoomLog> record = std::make_shared<RoomLog>();
     void startRetryConnect(bool) override {}
+    void SendInitialDataMessage() override {}
+    void SendStartGameMessage() override {}
+    void SendWinnerModalRealTimeMessage(const std::string&) override {}
     void SendMessageDiecRoll() override {}
     void SendRealTimeChangeTurnUpdates(const std::string&) override {}
     void SendMessagePlayerMovement(const game::Player&, int, const std::string&) override {}

@@ -4,7 +4,7 @@
 
 #include "engine/app.hpp"
 #include "engine/key_value_store.hpp"
-#include "game/online/match_room_client.hpp"
+#include "game/shared/match_room_client.hpp"
 #include "tests/game/walk/walk_fixture.hpp"
 
 namespace {
@@ -233,6 +233,9 @@ TEST(TokenWalk, ALocalMoveChangesTheTurnAndAReplayDoesNot) {
 class RecordingRoom : public game::MatchRoomClient {
 public:
     void startRetryConnect(bool) override {}
+    void SendInitialDataMessage() override { sent.push_back("initial_data"); }
+    void SendStartGameMessage() override { sent.push_back("start_game"); }
+    void SendWinnerModalRealTimeMessage(const std::string& user) override { sent.push_back("winner_modal:" + user); }
     void SendMessageDiecRoll() override { sent.push_back("dice_roll"); }
     void SendRealTimeChangeTurnUpdates(const std::string& user) override { sent.push_back("turn_change:" + user); }
     void SendMessagePlayerMovement(const Player& p, int steps, const std::string& type) override {
