@@ -479,6 +479,26 @@ engine::Routine PlaySceneController::delayForInitializingServer() {
 
 engine::Routine PlaySceneController::delayBeforePlayingGame() { co_await engine::wait(1.0f); }
 
+void PlaySceneController::setInitialTurn() {
+    if (GameType::isOnline(store().view(keys().gameType))) SetInitialTurnOrlaxo();
+}
+
+void PlaySceneController::SetInitialTurnOrlaxo() {
+    const auto& members = app().state<AppState>().allUsers;
+    const int players = store().getInt(keys().numOfPlayers);
+    if (players >= 2 && players <= 4) {
+        const std::string first = members.empty() ? std::string() : members[0];
+        std::string seat;
+        if (players == 4) seat = getOnlineTurnForUser4Players(first);
+        else if (players == 3) seat = getOnlineTurnForUser3Players(first);
+        else if (!first.empty() && first == myId) seat = "user1";
+        else if (members.size() > 1 && members[1] == myId) seat = "user3";
+        store().setString(keys().turnFor[0], seat);
+        updateTurn();
+    }
+    if (m_orlaxo) m_orlaxo->SendInitialDataMessage();
+}
+
 void PlaySceneController::leaveRoom() {
     if (m_orlaxo) m_orlaxo->leaveRoom();
 }

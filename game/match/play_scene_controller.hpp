@@ -60,6 +60,9 @@ public:
     void delayForCheckingKestovaPWF();
     engine::Routine delayForInitializingServer();
     engine::Routine delayBeforePlayingGame();
+    // The first turn of an online room once seated: the first member plays first.
+    void setInitialTurn();
+    void SetInitialTurnOrlaxo();
     // The room client's leave, and the friends' creator's start ("start_game"), when online.
     void leaveRoom();
     void startGame();
