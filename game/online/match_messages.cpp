@@ -192,7 +192,10 @@ void MatchMessageProtocol::roomSeated() {
 }
 
 void MatchMessageProtocol::drop(const std::string& why, const std::string& msgVal) {
-    app_.log().write("onMsg: dropped, " + why + ": " + msgVal);
+    // A peer's text is logged up to a length, so an oversized one cannot flood the log.
+    constexpr size_t kShown = 300;
+    app_.log().write("onMsg: dropped, " + why + ": " +
+                     (msgVal.size() > kShown ? msgVal.substr(0, kShown) + "..." : msgVal));
 }
 
 void MatchMessageProtocol::handle(const std::string& sender, const std::string& msgVal) {

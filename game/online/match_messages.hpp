@@ -55,8 +55,9 @@ public:
     // One chat text of the room; `sender` is the member id the room service reports for it.
     // Texts that come before the room is seated here wait, in order, for roomSeated().
     void onMsg(const std::string& sender, const std::string& msgVal);
-    // The room client has written the member list and the seat ids and set the first turn:
-    // the texts kept so far are handled now, in the order they came.
+    // The room is seated here: the room client calls it once the member list and the seat ids
+    // are written and setInitialTurn() has run. The texts kept so far are handled now, in the
+    // order they came.
     void roomSeated();
     bool isRoomSeated() const { return seated_; }
 

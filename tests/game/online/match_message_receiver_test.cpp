@@ -5,7 +5,10 @@
 
 #include "engine/game_object.hpp"
 #include "engine/key_value_store.hpp"
+#include "engine/scene.hpp"
 #include "game/match/play_scene_controller.hpp"
+#include "game/online/waiting_modal_controller_omp.hpp"
+#include "game/online/waiting_modal_controller_pwf.hpp"
 #include "game/shared/match_message.hpp"
 #include "tests/game/online/message_room.hpp"
 
@@ -149,6 +152,33 @@ TEST(MatchMessageReceiver, ThreePlayersHideTheEmptySeatAndNeedOnlyTheTwoOthers) 
         EXPECT_EQ(m.startDelays, 1);
         for (int s = 2; s <= 4; ++s)
             if (s != c.empty) EXPECT_TRUE(pc.diceContainer(s)->activeSelf());
+    }
+}
+
+template <class Screen>
+struct Counting : Screen {
+    void enablePlayersFound() override { ++found; }
+    int found = 0;
+};
+
+// Once every opponent is known, each further profile shows the players found again, on the
+// waiting screen of the game type; strangers also restart the start delay.
+TEST(MatchMessageReceiver, PlayersFoundOnTheGameTypesWaitingScreen) {
+    for (const std::string type : {"OMP", "PWF"}) {
+        SCOPED_TRACE(type);
+        MessageRoom m({.players = 2, .members = {"a", "b"}, .own = "a", .gameType = type});
+        auto& omp = m.game.scene().create("TestWaitingOMP").add<Counting<game::WaitingModalControllerOMP>>();
+        auto& pwf = m.game.scene().create("TestWaitingPWF").add<Counting<game::WaitingModalControllerPWF>>();
+        m.game.runFrames(1);
+        m.profile("a", "Me");  // the own one back: nobody known yet
+        EXPECT_EQ(omp.found + pwf.found, 0);
+        m.profile("b", "Bob");
+        m.profile("b", "Bob");
+        const bool strangers = type == "OMP";
+        EXPECT_EQ(omp.found, strangers ? 2 : 0);
+        EXPECT_EQ(pwf.found, strangers ? 0 : 2);
+        EXPECT_EQ(m.startDelays, strangers ? 2 : 0);
+        EXPECT_EQ(m.controller().user3Name, "Bob");
     }
 }
 
