@@ -140,7 +140,9 @@ engine::GameObject* WaitingModalController::slotImage(int slot) const {
 }
 
 engine::GameObject* WaitingModalController::slotHeading(int slot) const {
-    return slot == 1 ? OppositePlayer1ImageHeading : slot == 2 ? OppositePlayer2ImageHeading : OppositePlayer3ImageHeading;
+    return slot == 1   ? OppositePlayer1ImageHeading
+           : slot == 2 ? OppositePlayer2ImageHeading
+                       : OppositePlayer3ImageHeading;
 }
 
 engine::GameObject* WaitingModalController::slotOuter(int slot) const {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,8 +15,8 @@
 #include "game/online/waiting_modal_controller_omp.hpp"
 #include "game/online/waiting_modal_controller_pwf.hpp"
 #include "game/shared/app_state.hpp"
-#include "platform/share/share_sheet.hpp"
 #include "game/shared/match_room_client.hpp"
+#include "platform/share/share_sheet.hpp"
 #include "tests/support/play_scene_fixture.hpp"
 
 namespace {
@@ -70,7 +69,9 @@ struct Waiting : testing_support::PlaySceneFixture {
     }
     WaitingModalControllerOMP& omp() { return game.component<WaitingModalControllerOMP>("WaitingModalPanel"); }
     WaitingModalControllerPWF& pwf() { return game.component<WaitingModalControllerPWF>("WaitingModalPanelPWF"); }
-    int sent(const std::string& what) const { return static_cast<int>(std::count(roomLog->begin(), roomLog->end(), what)); }
+    int sent(const std::string& what) const {
+        return static_cast<int>(std::count(roomLog->begin(), roomLog->end(), what));
+    }
 
     RoomClientDouble* room = nullptr;  // gone with the play scene
     std::shared_ptr<Sent> roomLog;
@@ -94,7 +95,8 @@ TEST(WaitingScreens, LayoutByPlayerCountAndTheOwnSlot) {
         std::array<bool, 3> shown;
     };
     // Five players is no layout: the scene's slots stay as built (all shown).
-    const Case cases[] = {{4, {true, true, true}}, {3, {true, false, true}}, {2, {false, true, false}}, {5, {true, true, true}}};
+    const Case cases[] = {
+        {4, {true, true, true}}, {3, {true, false, true}}, {2, {false, true, false}}, {5, {true, true, true}}};
     for (const char* gameType : {"OMP", "PWF"})
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(gameType) + " " + std::to_string(c.players));
@@ -102,7 +104,8 @@ TEST(WaitingScreens, LayoutByPlayerCountAndTheOwnSlot) {
             auto& screen = w.open();
             const auto parts = slotParts(screen);
             for (int slot = 0; slot < 3; ++slot)
-                for (engine::GameObject* part : parts[slot]) EXPECT_EQ(part->activeInHierarchy(), c.shown[slot]) << slot + 1;
+                for (engine::GameObject* part : parts[slot])
+                    EXPECT_EQ(part->activeInHierarchy(), c.shown[slot]) << slot + 1;
             EXPECT_EQ(texture(screen.MyAccountImage), "Avatars/7");
             EXPECT_EQ(label(screen.MyAccountImageOuterHeading), "Asha");
             EXPECT_EQ(screen.playSceneController, &w.controller());
@@ -146,12 +149,11 @@ TEST(WaitingScreens, EachSeatLandsInItsSlotAndEndsOnlyThatSlotsCycle) {
         w.controller().myId = c.myId;
         auto& screen = w.open();
         (screen.*c.setter)("Ravi", "Avatars/12", "login", "fb name", "fb image", "true");
-        EXPECT_EQ((std::array<bool, 3>{screen.isUser2InitialDataSet, screen.isUser3InitialDataSet, screen.isUser4InitialDataSet}),
+        EXPECT_EQ((std::array<bool, 3>{screen.isUser2InitialDataSet, screen.isUser3InitialDataSet,
+                                       screen.isUser4InitialDataSet}),
                   c.flags);
         const auto images = slotImages(screen);
         const auto parts = slotParts(screen);
-        std::array<std::string, 3> before;
-        for (int k = 0; k < 3; ++k) before[k] = texture(images[k]);
         // The filled slot keeps its player through many cycle steps; every other slot keeps cycling.
         std::array<std::set<std::string>, 3> seen;
         for (int step = 0; step < 10; ++step) {
@@ -281,7 +283,8 @@ TEST(FriendsWaiting, CreatorAndJoinerSeeTheirOwnLabels) {
         bool waitingAfter, playAfter, joinedAfter;  // after
     };
     const Case cases[] = {
-        {"createRoom", true, "Share this code with your friends to join the Room", "500", true, false, false, true, false},
+        {"createRoom", true, "Share this code with your friends to join the Room", "500", true, false, false, true,
+         false},
         {"joinRoom", false, "You Have Joined This Room", "500", false, false, false, false, true},
         {"none", true, "", "", false, false, false, false, false},
     };
