@@ -61,15 +61,20 @@ public:
 
 protected:
     void awake() override;
-    // The steps between finding the scene's scripts and the own slot.
-    virtual void beforeOwnSlot() {}
+    // Set-up steps of one screen: before the avatar cycles start, and before the own slot.
+    virtual void startWaiting() {}
+    virtual void showRoom() {}
     void stopAvatarCycles();
+    engine::GameObject* slotImage(int slot) const;
+    static void setText(engine::GameObject* o, const std::string& text);
+    static void setTexture(engine::GameObject* o, const std::string& texture);
 
 private:
     engine::Routine animateAvatars(int slot);
     void fillSlot(int slot, const std::string& name, const std::string& texture);
-    bool& slotFlag(int slot);
-    engine::GameObject* slotImage(int slot) const;
+    bool slotFlag(int slot) const;
+    engine::GameObject* slotHeading(int slot) const;
+    engine::GameObject* slotOuter(int slot) const;
 };
 
 }  // namespace game

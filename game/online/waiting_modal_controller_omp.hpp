@@ -17,7 +17,7 @@ public:
     static constexpr const char* kWaitingCounter = "checkForTimeOut";
 
 protected:
-    void beforeOwnSlot() override;
+    void startWaiting() override;
 
 private:
     engine::Routine checkForTimeOut();

@@ -24,7 +24,7 @@ public:
     void ShareText() override;
 
 protected:
-    void beforeOwnSlot() override;
+    void showRoom() override;
 };
 
 }  // namespace game
