@@ -6,6 +6,7 @@
 #include "engine/game_object.hpp"
 #include "engine/key_value_store.hpp"
 #include "engine/scene.hpp"
+#include "game/match/panel_opener2.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/online/waiting_modal_controller_omp.hpp"
 #include "game/online/waiting_modal_controller_pwf.hpp"
@@ -179,6 +180,26 @@ TEST(MatchMessageReceiver, PlayersFoundOnTheGameTypesWaitingScreen) {
         EXPECT_EQ(pwf.found, strangers ? 0 : 2);
         EXPECT_EQ(m.startDelays, strangers ? 2 : 0);
         EXPECT_EQ(m.controller().user3Name, "Bob");
+    }
+}
+
+// A profile fills the slot of its seat on the open waiting screen.
+TEST(MatchMessageReceiver, AProfileFillsItsSeatsSlotOnTheOpenWaitingScreen) {
+    for (const std::string type : {"OMP", "PWF"}) {
+        SCOPED_TRACE(type);
+        MessageRoom m({.gameType = type});
+        if (type == "OMP") m.opener().OpenWaitingPanel();
+        else m.opener().OpenWaitingPanelPWF();
+        m.game.runFrames(1);
+        game::WaitingModalController* screen = nullptr;
+        if (type == "OMP") screen = m.game.scene().findObjectOfType<game::WaitingModalControllerOMP>();
+        else screen = m.game.scene().findObjectOfType<game::WaitingModalControllerPWF>();
+        ASSERT_NE(screen, nullptr);
+        m.profile("c", "Cid", "12");  // seat "user3": the second slot
+        m.game.runFrames(1);
+        EXPECT_EQ(screen->OppositePlayer2ImageHeading->getInChildren<engine::Text>()->text, "Cid");
+        EXPECT_EQ(screen->OppositePlayer2Image->get<engine::RawImage>()->texture, "Avatars/12");
+        EXPECT_NE(screen->OppositePlayer1ImageHeading->getInChildren<engine::Text>()->text, "Cid");
     }
 }
 
