@@ -66,6 +66,11 @@ MatchMessageProtocol::MatchMessageProtocol(engine::App& app, Self self, Send sen
 
 MatchMessageProtocol::~MatchMessageProtocol() = default;
 
+void MatchMessageProtocol::setSelf(Self self) {
+    self_ = std::move(self);
+    check_.reset();  // it knows the own id
+}
+
 PlaySceneController* MatchMessageProtocol::controller() const {
     engine::Scene* scene = app_.scene();
     return scene ? scene->findObjectOfType<PlaySceneController>() : nullptr;

@@ -39,7 +39,7 @@ public:
     MatchMessageProtocol& operator=(const MatchMessageProtocol&) = delete;
 
     // The room client's initialisation gives the device its room user name.
-    void setSelf(Self self) { self_ = std::move(self); }
+    void setSelf(Self self);
     const Self& self() const { return self_; }
 
     // --- sending: each logs "json=" + text, sends it (except the winner's) and returns it;
