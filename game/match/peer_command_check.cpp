@@ -1,6 +1,7 @@
 #include "game/match/peer_command_check.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "engine/app.hpp"
@@ -24,7 +25,8 @@ bool PeerCommandCheck::isMember(const std::string& id) const {
     const auto& members = controller_.app().state<AppState>().allUsers;
     const int n = players();
     const size_t count = n >= 2 && n <= 4 ? std::min(members.size(), static_cast<size_t>(n)) : members.size();
-    return std::find(members.begin(), members.begin() + static_cast<long>(count), id) != members.begin() + static_cast<long>(count);
+    const auto end = members.begin() + static_cast<std::ptrdiff_t>(count);
+    return std::find(members.begin(), end, id) != end;
 }
 
 int PeerCommandCheck::seatOf(const std::string& id) const {
@@ -71,7 +73,8 @@ std::string PeerCommandCheck::move(const std::string& sender, int token, TokenMo
         if (record->quadrant != 0 || record->isCompeleted) return "a token that is not in its base";
     } else {
         if (move.steps != pending_->score) return "steps other than the roll";
-        if (record->quadrant < 1 || record->quadrant > 4 || record->isCompeleted) return "a token that is not on the board";
+        if (record->quadrant < 1 || record->quadrant > 4 || record->isCompeleted)
+            return "a token that is not on the board";
         if (squaresLeft(*record) < move.steps) return "more steps than the token has squares left";
     }
     pending_.reset();

@@ -121,8 +121,8 @@ std::string MatchMessageProtocol::SendInitialDataMessage() {
 
 std::string MatchMessageProtocol::SendStartGameMessage() {
     auto& s = app_.store();
-    const std::string text =
-        MatchMessage::startGame(self_.username, s.getString("u_f_name"), s.getString("profile_picture"), self_.deviceId);
+    const std::string text = MatchMessage::startGame(self_.username, s.getString("u_f_name"),
+                                                     s.getString("profile_picture"), self_.deviceId);
     send(text);
     return text;
 }

@@ -42,21 +42,28 @@ TEST(MatchMessageReceiver, EachTypeFromPeersAndBackFromTheRoom) {
         std::string expected;
     };
     const Row rows[] = {
-        {"a profile fills its seat", "b", MatchMessage::initialData("b", "Bob", "3", "fb", "img", "guest", "false", "x"),
-         [](MessageRoom& r) { return r.heading(2) + " " + r.controller().user2ProfilePic + " " + r.controller().user2FbImage +
-                                     " " + yesNo(r.controller().isUser2InitialDataSet) + " " + yesNo(r.controller().isOpenGamePlay); },
+        {"a profile fills its seat", "b",
+         MatchMessage::initialData("b", "Bob", "3", "fb", "img", "guest", "false", "x"),
+         [](MessageRoom& r) {
+             return r.heading(2) + " " + r.controller().user2ProfilePic + " " + r.controller().user2FbImage + " " +
+                    yesNo(r.controller().isUser2InitialDataSet) + " " + yesNo(r.controller().isOpenGamePlay);
+         },
          "Bob 3 img yes no"},
         {"the seat's picture", "c", MatchMessage::initialData("c", "Cid", "12", "", "", "guest", "false", "x"),
          [](MessageRoom& r) { return r.controller().diceProfleImageUser3->get<engine::RawImage>()->texture; },
          "Avatars/12"},
         {"the last opponent: ready, play starts after the delay", "d",
          MatchMessage::initialData("d", "Dan", "99", "", "", "guest", "false", "x"),
-         [](MessageRoom& r) { return r.heading(4) + " " + yesNo(r.controller().isOpenGamePlay) + " " + std::to_string(r.startDelays); },
+         [](MessageRoom& r) {
+             return r.heading(4) + " " + yesNo(r.controller().isOpenGamePlay) + " " + std::to_string(r.startDelays);
+         },
          "Dan yes 1"},
         {"the own profile back: seat 1 only, the delay again", "a",
          MatchMessage::initialData("a", "Other", "7", "", "", "guest", "false", "x"),
-         [](MessageRoom& r) { return r.heading(1) + " " + r.controller().diceProfleImageUser1->get<engine::RawImage>()->texture +
-                                     " " + std::to_string(r.startDelays); },
+         [](MessageRoom& r) {
+             return r.heading(1) + " " + r.controller().diceProfleImageUser1->get<engine::RawImage>()->texture + " " +
+                    std::to_string(r.startDelays);
+         },
          "Me Avatars/5 2"},
         {"the own start back starts play", "a", MatchMessage::startGame("a", "Me", "5", "x"),
          [](MessageRoom& r) { return std::to_string(r.playStarts); }, "1"},
@@ -69,8 +76,8 @@ TEST(MatchMessageReceiver, EachTypeFromPeersAndBackFromTheRoom) {
         {"a six keeps the turn", "b", MatchMessage::turnChange("user1", "b", "b", "x"),
          [](MessageRoom& r) { return r.turn() + " " + r.game.store().getString("isUpdateTurnCalledFromTurnChange"); },
          "user2 true"},
-        {"the next roll", "b", MatchMessage::diceRoll("user1", "b", "b", 2, "x"), [](MessageRoom& r) { return r.face(2); },
-         "Numbers/Side2"},
+        {"the next roll", "b", MatchMessage::diceRoll("user1", "b", "b", 2, "x"),
+         [](MessageRoom& r) { return r.face(2); }, "Numbers/Side2"},
         {"a walk by it", "b", MatchMessage::movement("step_movement", "user1", "b", "b", 2, "q1player1"),
          [](MessageRoom& r) { return address(r, "q2player1"); }, "2,1,4"},
         {"the turn to the member at user4", "b", MatchMessage::turnChange("user4", "b", "d", "x"),
@@ -84,15 +91,16 @@ TEST(MatchMessageReceiver, EachTypeFromPeersAndBackFromTheRoom) {
          [](MessageRoom& r) { return r.turn(); }, "user1"},
         {"the own roll back: nothing", "a", MatchMessage::diceRoll("user1", "a", "a", 4, "x"),
          [](MessageRoom& r) { return r.face(1) == "Numbers/Side4" ? "shown" : "not shown"; }, "not shown"},
-        {"the own move back: nothing", "a", MatchMessage::movement("initial_movement", "user1", "a", "a", 0, "q1player1"),
+        {"the own move back: nothing", "a",
+         MatchMessage::movement("initial_movement", "user1", "a", "a", 0, "q1player1"),
          [](MessageRoom& r) { return address(r, "q1player1"); }, "0,0,0"},
         {"the own turn change back", "a", MatchMessage::turnChange("user3", "a", "c", "x"),
          [](MessageRoom& r) { return r.turn(); }, "user3"},
         {"a winner's message is only logged", "c", MatchMessage::winnerModal("user3", "c", "b", "x"),
          [](MessageRoom& r) { return yesNo(r.controller().isWinnerModalOpened) + " " + r.turn(); }, "no user3"},
-        {"and so is the first winner's", "c", MatchMessage::flatObject({{"message_type", "winning_user1"},
-                                                                         {"winning_user1", "user3"},
-                                                                         {"oppositeUserId", "a"}}),
+        {"and so is the first winner's", "c",
+         MatchMessage::flatObject(
+             {{"message_type", "winning_user1"}, {"winning_user1", "user3"}, {"oppositeUserId", "a"}}),
          [](MessageRoom& r) { return yesNo(r.controller().isWinnerModalOpened) + " " + r.turn(); }, "no user3"},
     };
     for (const auto& row : rows) {
@@ -188,12 +196,16 @@ TEST(MatchMessageReceiver, AProfileFillsItsSeatsSlotOnTheOpenWaitingScreen) {
     for (const std::string type : {"OMP", "PWF"}) {
         SCOPED_TRACE(type);
         MessageRoom m({.gameType = type});
-        if (type == "OMP") m.opener().OpenWaitingPanel();
-        else m.opener().OpenWaitingPanelPWF();
+        if (type == "OMP")
+            m.opener().OpenWaitingPanel();
+        else
+            m.opener().OpenWaitingPanelPWF();
         m.game.runFrames(1);
         game::WaitingModalController* screen = nullptr;
-        if (type == "OMP") screen = m.game.scene().findObjectOfType<game::WaitingModalControllerOMP>();
-        else screen = m.game.scene().findObjectOfType<game::WaitingModalControllerPWF>();
+        if (type == "OMP")
+            screen = m.game.scene().findObjectOfType<game::WaitingModalControllerOMP>();
+        else
+            screen = m.game.scene().findObjectOfType<game::WaitingModalControllerPWF>();
         ASSERT_NE(screen, nullptr);
         m.profile("c", "Cid", "12");  // seat "user3": the second slot
         m.game.runFrames(1);
