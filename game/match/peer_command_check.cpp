@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app.hpp"
+#include "engine/game_object.hpp"
 #include "engine/key_value_store.hpp"
 #include "engine/scene.hpp"
 #include "game/match/match_token_mover.hpp"
@@ -66,7 +67,9 @@ std::string PeerCommandCheck::move(const std::string& sender, int token, TokenMo
     if (token < 1 || token > 4) return "no such token";
     const Player* record = controller_.allPlayers[4 * (seat - 1) + token].get();
     engine::Button* button = controller_.tokenButton(seat, token);
-    auto* mover = controller_.scene().findObjectOfType<MatchTokenMover>();
+    // The token's own mover, so that a replay never stops another token's walk.
+    auto* mover = button ? button->gameObject().get<MatchTokenMover>() : nullptr;
+    if (!mover) mover = controller_.scene().findObjectOfType<MatchTokenMover>();
     if (!record || !button || !mover) return "no such token";
     if (move.leavesBase) {
         if (pending_->score != 6) return "leaves its base without a six";

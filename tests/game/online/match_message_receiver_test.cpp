@@ -164,6 +164,23 @@ TEST(MatchMessageReceiver, ThreePlayersHideTheEmptySeatAndNeedOnlyTheTwoOthers) 
     }
 }
 
+// Texts that come in one burst replay each move to its end, whichever tokens they move.
+TEST(MatchMessageReceiver, MovesOfOneBurstEachWalkToTheirEnd) {
+    MessageRoom m;
+    m.put("q2player1", {2, 1, 2});
+    m.put("q2player2", {3, 3, 6});
+    m.turnFor("user2");
+    m.roll("b", 6);
+    m.step("b", "q2player1", 6);
+    m.passTurn("b", "b");
+    m.roll("b", 3);
+    m.step("b", "q2player2", 3);
+    m.game.runFor(5.0);
+    EXPECT_EQ(address(m, "q2player1"), "3,3,5");
+    EXPECT_EQ(address(m, "q2player2"), "3,3,3");
+    EXPECT_EQ(m.droppedLines(), 0);
+}
+
 template <class Screen>
 struct Counting : Screen {
     void enablePlayersFound() override { ++found; }
