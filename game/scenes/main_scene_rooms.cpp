@@ -1,6 +1,7 @@
 #include "game/scenes/main_scene_rooms.hpp"
 
 #include <string>
+#include <utility>
 
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"

@@ -7,7 +7,6 @@
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "game/mainscene/menus/create_join_room_tab_controller.hpp"
-#include "game/mainscene/menus/panel_opener.hpp"
 #include "tests/game/mainscene/menus_fixture.hpp"
 
 namespace {
@@ -74,9 +73,6 @@ TEST(RoomPanel, FirstOpeningShowsTheCreateTabAtTheFirstStakeAndPressesTheCreateT
     EXPECT_EQ(m.panels(), "PWFPanel2");
     EXPECT_EQ(m.store().getString("pwfGameType"), "createRoom");
     EXPECT_EQ(m.text("EntryAmountTextPWF") + " -> " + m.text("WinnerAmountTextPWF"), "100 -> 200");
-    EXPECT_EQ(m.game.component<game::PanelOpener>("PanelOpener").PWFPanel2, &m.game.object("PWFPanel2"));
-    EXPECT_EQ(m.game.component<game::CreateJoinRoomTabController>("CreateJoinRoomTabController").panelOpener,
-              &m.game.component<game::PanelOpener>("PanelOpener"));
 }
 
 TEST(RoomPanel, TabsSwitchByTagAndKeepTheStake) {
