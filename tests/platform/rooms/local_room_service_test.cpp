@@ -219,6 +219,10 @@ TEST_F(RoomsTest, SearchFindsRoomsWithEveryGivenPropertyEqualOldestFirst) {
         {{{"missing", std::int64_t{2}}}, {}},
         {{}, {two100, four100, text100, two100b}},
     };
+    a.client->getLiveRoomInfo(two100b);
+    frames(1);
+    EXPECT_EQ(a.rec.info.properties,
+              (RoomProperties{{"seats", std::int64_t{2}}, {"stake", std::int64_t{100}}, {"x", std::string("y")}}));
     for (const auto& c : cases) {
         a.rec.lines.clear();
         a.client->getRoomsWithProperties(c.asked);
