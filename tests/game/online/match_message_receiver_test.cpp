@@ -160,7 +160,7 @@ TEST(MatchMessageReceiver, ThreePlayersHideTheEmptySeatAndNeedOnlyTheTwoOthers) 
         EXPECT_TRUE(pc.isOpenGamePlay);
         EXPECT_EQ(m.startDelays, 1);
         for (int s = 2; s <= 4; ++s)
-            if (s != c.empty) EXPECT_TRUE(pc.diceContainer(s)->activeSelf());
+            EXPECT_EQ(pc.diceContainer(s)->activeSelf(), s != c.empty) << s;
     }
 }
 
