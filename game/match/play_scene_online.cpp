@@ -145,6 +145,7 @@ engine::Routine PlaySceneController::delayForAnimationToStop2(engine::GameObject
 }
 
 void PlaySceneController::hideTimeOutStripe() {
+    if (!OutofTimeAlert) return;
     startRoutine(delayForClosingPanel(OutofTimeAlert), "delayForClosingPanel");
 }
 

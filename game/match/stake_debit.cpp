@@ -14,15 +14,13 @@ namespace game {
 
 engine::RoutineHandle StakeDebit::debitCoinsMethod() {
     // The probe logs "Error. Check internet connection!" when it fails; nothing is posted then.
-    return startRoutine(game::checkInternetConnection(
-                            app(), ProbeTarget::probeUrl,
-                            [this](bool connected) {
-                                if (!connected) return;
-                                debitCoinsIE = startRoutine(debitCoins([this, request = AppPreferences::beginAccountRequest(app())](
-                                                                           const ApiRespone& r) { handleDebitCoinsResponse(r, request); }),
-                                                            "debitCoins");
-                            },
-                            "debitCoinsMethod"),
+    auto then = [this](bool connected) {
+        if (!connected) return;
+        const AccountWrite request = AppPreferences::beginAccountRequest(app());
+        debitCoinsIE = startRoutine(
+            debitCoins([this, request](const ApiRespone& r) { handleDebitCoinsResponse(r, request); }), "debitCoins");
+    };
+    return startRoutine(game::checkInternetConnection(app(), ProbeTarget::probeUrl, then, "debitCoinsMethod"),
                         "checkInternetConnection");
 }
 

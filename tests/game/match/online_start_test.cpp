@@ -132,6 +132,21 @@ TEST(OnlineStartOfPlay, FriendsCreatorSendsStartGameOnlyInAFriendsRoom) {
     EXPECT_EQ(omp.room->count("start_game"), 0);
 }
 
+TEST(OnlineForwarders, HandTheLocalActionsToTheRoomClientOnlyOnline) {
+    for (const char* gameType : {"OMP", "PWF", "vsComp", "vsUser"}) {
+        OnlineMatch m({.gameType = gameType, .players = 4});
+        auto& c = m.controller();
+        m.room->sent.clear();
+        c.SendInitialDataMessage();
+        c.SendMessageDiecRoll();
+        c.SendRealTimeChangeTurnUpdates("user2");
+        c.SendMessagePlayerMovement(m.record(1, 3), 4, "step_movement");
+        const bool online = std::string(gameType) == "OMP" || std::string(gameType) == "PWF";
+        const std::vector<std::string> sent = {"initial_data", "dice_roll", "turn_change:user2", "step_movement:q1player3"};
+        EXPECT_EQ(m.room->sent, online ? sent : std::vector<std::string>()) << gameType;
+    }
+}
+
 // ---------------------------------------------------------------- stake debit
 
 TEST(StakeDebit, PostsTheStakeAsADebitAndStoresTheReturnedAccount) {
