@@ -73,7 +73,7 @@ void OnlineLeaves::onUserLeft(const std::string& userLeftId) {
         write("'" + userLeftId + "' is no member of this match, ignored");
         return;
     }
-    if (!c_.isPlayStarted) {
+    if (!c_.isGamePlayStarted) {
         leaveBeforeStart();
         return;
     }

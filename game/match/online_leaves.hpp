@@ -13,7 +13,7 @@ class PlaySceneController;
 // is left, and a leaver on turn passes the turn to the same member on every device.
 //
 // Before the room is seated (`PlaySceneController::isRoomSeated`) a leave only frees a place;
-// once seated but before play starts (`PlaySceneController::isPlayStarted`) the device leaves
+// once seated but before play starts (`PlaySceneController::isGamePlayStarted`) the device leaves
 // the room and shows the disconnected popup; after the match has ended here, nothing happens.
 class OnlineLeaves {
 public:

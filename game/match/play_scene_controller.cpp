@@ -90,6 +90,7 @@ void PlaySceneController::start() {
     isUser2InitialDataSet = isUser3InitialDataSet = isUser4InitialDataSet = false;
     isOpenGamePlay = false;
     isGamePlayStarted = false;
+    isRoomSeated = false;
     initialDataMessageConfirmed = false;
     registerMethod("hideTimeOutStripe", [this] { hideTimeOutStripe(); });
     isOnlineUser1Left = isOnlineUser2Left = isOnlineUser3Left = isOnlineUser4Left = false;

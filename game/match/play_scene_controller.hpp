@@ -250,10 +250,9 @@ public:
     std::string user2OnlineLoginType, user3OnlineLoginType, user4OnlineLoginType;
     std::string user2IsFbPicUpdated, user3IsFbPicUpdated, user4IsFbPicUpdated;
     bool isOpenGamePlay = false;
-    // Set by the room client's seat assignment once the room is complete, and by
-    // startPlayingGame when play begins: a member leaving before either decides nothing.
+    // Set by the room client's seat assignment once the room is complete: a member
+    // leaving before it (or before isGamePlayStarted) decides nothing.
     bool isRoomSeated = false;
-    bool isPlayStarted = false;
     bool initialDataMessageConfirmed = false;
     bool isTimerExpired = false;
     MatchRoomClient* m_orlaxo = nullptr;

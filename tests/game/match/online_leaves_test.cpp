@@ -40,7 +40,7 @@ struct Device : Match {
             if (!member(seat).empty()) field = member(seat);
         }
         c.isRoomSeated = true;
-        c.isPlayStarted = true;
+        c.isGamePlayStarted = true;
         turn("user1");
     }
 
@@ -337,7 +337,7 @@ TEST(OnlineLeaves, BeforePlayStartsALeaveDecidesNothing) {
         Device d(k.players);
         auto& c = d.controller();
         c.isRoomSeated = k.seated;
-        c.isPlayStarted = false;
+        c.isGamePlayStarted = false;
         c.startRoutine(c.delayBeforePlayingGameIE);  // the start is on its way
         d.turn(d.players == 2 ? "user3" : "user2");
         d.leave("m1");
