@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/online_simulator.hpp"
 #include "engine/app.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
@@ -482,6 +483,7 @@ private:
 
 std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, std::string& error) {
     SimOptions o;
+    bool colorGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -496,7 +498,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
         uint64_t n = 0;
         if (a == "--mode") {
             if (!value(v)) return std::nullopt;
-            if (v != "vsComp" && v != "vsUser") return error = "--mode must be vsComp or vsUser, not " + shown(v), std::nullopt;
+            if (v != "vsComp" && v != "vsUser" && v != "online")
+                return error = "--mode must be vsComp, vsUser or online, not " + shown(v), std::nullopt;
             o.mode = v;
         } else if (a == "--players") {
             if (!value(v)) return std::nullopt;
@@ -507,6 +510,7 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
             if (v != "red" && v != "blue" && v != "green" && v != "yellow")
                 return error = "--color must be red, blue, green or yellow, not " + shown(v), std::nullopt;
             o.color = v;
+            colorGiven = true;
         } else if (a == "--seed") {
             if (!value(v) || !parseCount(a, v, 0, INT64_MAX, n, error)) return std::nullopt;
             o.seed = n;
@@ -528,6 +532,10 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
             error = "unknown option " + shown(a);
             return std::nullopt;
         }
+    }
+    if (o.mode == "online" && (o.team || colorGiven)) {
+        error = std::string(o.team ? "--team" : "--color") + " does not go with --mode online";
+        return std::nullopt;
     }
     if (o.team && (o.mode != "vsUser" || o.players != 4)) {
         error = "--team needs --mode vsUser and 4 players";
@@ -554,6 +562,7 @@ bool checkOutput(std::ostream& out, std::ostream& err) {
 }
 
 int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.mode == "online") return runOnlineSimulation(options, out, err);
     auto wallStart = std::chrono::steady_clock::now();
     Simulation sim(options, out);
     for (int m = 1; m <= options.matches; ++m) {

@@ -11,7 +11,8 @@ namespace app {
 
 inline constexpr std::string_view kSimUsage =
     "usage: ludo sim [options]\n"
-    "  --mode vsComp|vsUser           against the computer (default) or users only\n"
+    "  --mode vsComp|vsUser|online    against the computer (default), users only, or online:\n"
+    "                                 one game instance a player in one room (no --team, --color)\n"
     "  --players 2|3|4                seats in play (default 4)\n"
     "  --team                         team play; needs --mode vsUser and 4 players\n"
     "  --color red|blue|green|yellow  the user's colour (default red)\n"
@@ -23,7 +24,7 @@ inline constexpr std::string_view kSimUsage =
     "  -h, --help                     print this help and exit\n";
 
 struct SimOptions {
-    std::string mode = "vsComp";  // vsComp | vsUser
+    std::string mode = "vsComp";  // vsComp | vsUser | online
     int players = 4;
     bool team = false;
     std::string color = "red";

@@ -52,14 +52,20 @@ void App::runFrame() {
     store_.tick(clock_.time());
 }
 
-bool App::skipIdleFrames(double limitTime) {
-    Scene* s = scene();
-    if (!clock_.isVirtual() || !s || scenes_.loadPending() || input_.hasQueued()) return false;
-    double next = std::min(s->nextWakeTime(), limitTime);
+double App::nextDueTime() const {
+    if (!clock_.isVirtual() || scenes_.loadPending() || input_.hasQueued()) return Pump::now;
+    const Scene* s = scene();
+    double next = s ? s->nextWakeTime() : Pump::idle;  // without a scene only the pumps act
     for (const auto& p : pumps_) {
         const double due = p.nextDue ? p.nextDue() : Pump::now;
         if (!(due >= next)) next = due;  // a due time that is not a number stops skipping too
     }
+    return next;
+}
+
+bool App::skipIdleFrames(double limitTime) {
+    const double due = nextDueTime();
+    const double next = due >= limitTime ? limitTime : due;  // NaN stays NaN
     if (!std::isfinite(next)) return false;  // every frame must run, or nothing is ever due
     // First frame whose time reaches `next` (with the scheduler's tolerance): from an
     // estimate, stepped to the exact frame whatever the rounding.

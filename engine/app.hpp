@@ -80,6 +80,9 @@ public:
     // Virtual clock: when no frame before the earliest due time of the routines, invokes
     // and pumps can act, jump to the frame before it. Returns whether it skipped.
     bool skipIdleFrames(double limitTime);
+    // The earliest time a routine, invoke or pump has work due; Pump::now when the next frame
+    // must run (a real clock, a pending load or queued input), Pump::idle when nothing is due. Several instances on one time skip together up to the least of theirs.
+    double nextDueTime() const;
     void quit();
     void setFocus(bool focused);
     // True while runFrame() runs the scene (input to end of frame).

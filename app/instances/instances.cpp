@@ -1,5 +1,6 @@
 #include "app/instances/instances.hpp"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -67,6 +68,19 @@ bool Instances::runUntil(const std::function<bool()>& done, double limitSeconds)
         runFrame();
     }
     return true;
+}
+
+bool Instances::skipIdleFrames(double limitTime) {
+    double next = limitTime;
+    for (engine::App* a : apps_) {
+        const double due = a->nextDueTime();
+        if (!(due >= next)) next = due;
+    }
+    if (!std::isfinite(next)) return false;
+    // One clock step and frame for all: each jumps to the same frame.
+    bool skipped = false;
+    for (engine::App* a : apps_) skipped = a->skipIdleFrames(next);
+    return skipped;
 }
 
 }  // namespace app

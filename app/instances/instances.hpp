@@ -13,8 +13,8 @@ namespace app {
 
 // Several game instances in one process, on one time: each its own App on the virtual clock
 // with the same fixed step, all attached to one local room service, stepped one frame each
-// in a fixed order (instance 0 first). Every frame of every instance runs: idle frames are
-// not skipped, which would let the instances' clocks part.
+// in a fixed order (instance 0 first). The run functions run every frame; skipIdleFrames()
+// jumps over idle frames for all instances at once, so their clocks never part.
 class Instances {
 public:
     struct Options {
@@ -49,6 +49,11 @@ public:
     // Runs frames until `done` holds (checked before each frame) or `limitSeconds` have
     // passed; returns whether it held.
     bool runUntil(const std::function<bool()>& done, double limitSeconds);
+    // Jumps every instance to the frame before the earliest time any of them has work due
+    // (a routine, an invoke, a pump such as a room delivery), at most to `limitTime`; the
+    // frames left out are ones in which nothing would have happened. Returns whether it
+    // skipped.
+    bool skipIdleFrames(double limitTime);
 
 private:
     void setUp(std::uint64_t seed, bool registerScenes);

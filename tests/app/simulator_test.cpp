@@ -50,7 +50,9 @@ app::SimOptions opts(std::string mode, int players, bool team, uint64_t seed) {
 TEST(Simulator, RejectsBadOptionsWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--mode", "OMP"}, {"--players", "5"}, {"--players"}, {"--seed", "-1"}, {"--seed", "x"},
-        {"--matches", "0"}, {"--color", "pink"}, {"--team"}, {"--mode", "vsUser", "--players", "2", "--team"}, {"--fast"}};
+        {"--matches", "0"}, {"--color", "pink"}, {"--team"}, {"--mode", "vsUser", "--players", "2", "--team"}, {"--fast"},
+        {"--mode", "online", "--team"}, {"--mode", "online", "--color", "red"}, {"--color", "blue", "--mode", "online"},
+        {"--mode", "online", "--players", "1"}, {"--mode", "online", "--fast"}};
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(app::parseSimOptions(args, error).has_value()) << args[0];
@@ -62,6 +64,13 @@ TEST(Simulator, RejectsBadOptionsWithAMessage) {
     EXPECT_TRUE(ok->team);
     EXPECT_EQ(ok->seed, 9u);
     EXPECT_EQ(ok->matches, 3);
+    // Online takes the count, the seed, the matches, the output and frame options, and the
+    // start on the play scene, which it always uses.
+    ok = app::parseSimOptions({"--mode", "online", "--players", "2", "--seed", "4", "--matches", "2", "--events", "--every-frame", "--from-play"}, error);
+    ASSERT_TRUE(ok.has_value()) << error;
+    EXPECT_EQ(ok->mode, "online");
+    EXPECT_EQ(ok->players, 2);
+    EXPECT_TRUE(ok->events && ok->everyFrame && ok->fromPlay);
 }
 
 TEST(Simulator, SameSeedGivesTheSameOutput) {
@@ -173,11 +182,11 @@ TEST(Simulator, NumbersAreDigitsWithinTheirLimits) {
         {{"--matches", "\t2"}, "--matches must be a whole number (digits only), not '\t2'"},
         // A long argument is shown as a short piece.
         {{"--matches", std::string(10000, '9')}, "--matches must be at most 100000000, not '" + std::string(32, '9') + "...'"},
-        {{"--mode", huge}, "--mode must be vsComp or vsUser, not 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
+        {{"--mode", huge}, "--mode must be vsComp, vsUser or online, not 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
         {{"--color", huge}, "--color must be red, blue, green or yellow, not 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
         {{"--" + huge}, "unknown option '--xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
         // The piece does not end inside a character: 31 letters, then a two-byte one.
-        {{"--mode", std::string(31, 'a') + "\xc3\xa9tail"}, "--mode must be vsComp or vsUser, not '" + std::string(31, 'a') + "...'"},
+        {{"--mode", std::string(31, 'a') + "\xc3\xa9tail"}, "--mode must be vsComp, vsUser or online, not '" + std::string(31, 'a') + "...'"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -346,6 +355,10 @@ TEST(SimulatorCommand, HelpPrintsTheUsageAndBadOptionsAreRefused) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(bad.err, "ludo sim: --seed must be a whole number (digits only), not ' 5'\n" + std::string(app::kSimUsage));
+    bad = runLudo({"sim", "--mode", "online", "--players", "3", "--team"}, Stdout::file);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "ludo sim: --team does not go with --mode online\n" + std::string(app::kSimUsage));
 }
 
 }  // namespace

@@ -102,6 +102,116 @@ private:
     std::string roomId_;
 };
 
+// A script that talks through a room with timed steps only (no work every frame): it
+// connects, creates or finds the room, says something after a wait that differs per
+// instance, and answers each chat with a delayed call. Every callback is written down with
+// its instance, frame and time.
+class Talker : public engine::Behaviour, public platform::RoomListener {
+public:
+    int index = 0;
+    Lines* lines = nullptr;
+
+    void awake() override {
+        registerMethod("search", [this] { client_->getRoomsWithProperties({{"kind", std::string("talk")}}); });
+        registerMethod("answer", [this] { client_->sendChat("thanks from " + std::to_string(index)); });
+    }
+    void start() override {
+        client_ = platform::RoomService::of(app()).createClient("key", "secret");
+        client_->setListener(this);
+        client_->connect("talker" + std::to_string(index));
+    }
+    // The local service's pump bounds the skip; its deliveries happen here.
+    void update() override { client_->pump(); }
+
+    void onConnectDone(int r) override {
+        note("connect " + std::to_string(r));
+        if (index == 0) client_->createRoom("table", "owner", 3, {{"kind", std::string("talk")}});
+        else invoke("search", 0.25f);
+    }
+    void onCreateRoomDone(int, const platform::RoomData& room) override { join(room.id); }
+    void onGetMatchedRoomsDone(int, const std::vector<platform::RoomData>& rooms) override {
+        if (rooms.empty()) invoke("search", 0.25f);
+        else join(rooms.front().id);
+    }
+    void onJoinRoomDone(int r, const platform::RoomData&) override {
+        note("join " + std::to_string(r));
+        startRoutine(speakLater(), "speakLater");
+    }
+    void onUserJoinedRoom(const platform::RoomData&, const std::string& user) override { note("joined " + user); }
+    void onChatReceived(const std::string& sender, const std::string&, const std::string& text) override {
+        note(sender + ": " + text);
+        if (text.rfind("hello", 0) == 0 && sender != "talker" + std::to_string(index)) invoke("answer", 0.4f);
+    }
+
+private:
+    void join(const std::string& id) {
+        client_->subscribeRoom(id);
+        client_->joinRoom(id);
+    }
+    engine::Routine speakLater() {
+        co_await engine::wait(3.0f + 0.7f * static_cast<float>(index));  // once all have joined
+        client_->sendChat("hello from " + std::to_string(index));
+    }
+    void note(const std::string& what) {
+        lines->push_back(std::to_string(index) + " @" + std::to_string(app().clock().frameCount()) + " " +
+                         std::to_string(app().clock().time()) + " " + what);
+    }
+    std::unique_ptr<platform::RoomClient> client_;
+};
+
+TEST(Instances, SkippingIdleFramesTogetherGivesTheEventsOfEveryFrame) {
+    struct Run {
+        Lines lines;
+        long framesRun = 0;
+        double time = 0;
+    };
+    auto run = [](bool skip) {
+        Run r;
+        app::Instances instances({.count = 3, .step = 0.005, .seed = 9, .dataRoot = std::nullopt, .echoLog = false, .registerScenes = false});
+        instances.rooms().setLatency(0.03, 0.3);
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            instances.app(i).scenes().add("Talk", [&r, i](engine::Scene& s) {
+                auto& t = s.create("Talker").add<Talker>();
+                t.index = static_cast<int>(i);
+                t.lines = &r.lines;
+            });
+        }
+        // The instances start one after another, as the simulator's loads do: one without a
+        // scene yet does not hold the others' skip back.
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            const double at = 0.8 * static_cast<double>(i);
+            while (instances.time() + 1e-9 < at) {
+                if (skip) instances.skipIdleFrames(at);
+                instances.runFrame();
+                ++r.framesRun;
+            }
+            instances.app(i).scenes().loadNow("Talk");
+        }
+        while (instances.time() < 10.0) {
+            if (skip) instances.skipIdleFrames(10.0);
+            instances.runFrame();
+            ++r.framesRun;
+            for (std::size_t i = 1; i < instances.size(); ++i)
+                EXPECT_EQ(instances.app(i).clock().frameCount(), instances.app(0).clock().frameCount());
+        }
+        r.time = instances.time();
+        return r;
+    };
+    const Run everyFrame = run(false);
+    const Run skipping = run(true);
+    EXPECT_EQ(skipping.lines, everyFrame.lines);
+    EXPECT_DOUBLE_EQ(skipping.time, everyFrame.time);
+    // All three met and talked: each hello and its two answers reach the three members.
+    int hellos = 0, thanks = 0;
+    for (const auto& l : everyFrame.lines) {
+        hellos += l.find(": hello from") != std::string::npos;
+        thanks += l.find(": thanks from") != std::string::npos;
+    }
+    EXPECT_EQ(hellos, 9) << testing::PrintToString(everyFrame.lines);
+    EXPECT_EQ(thanks, 18);
+    EXPECT_LT(skipping.framesRun * 4, everyFrame.framesRun);
+}
+
 TEST(OnlineInstances, TwoInstancesMeetThroughTheLocalRoomServiceOnOneTime) {
     testing_support::OnlineInstances online(2);
     online.rooms().setLatency(0.02, 0.08);

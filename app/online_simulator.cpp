@@ -1,0 +1,384 @@
+#include "app/online_simulator.hpp"
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/instances/instances.hpp"
+#include "engine/app.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "game/mainscene/menus/stake_ladder.hpp"
+#include "game/match/panel_opener2.hpp"
+#include "game/match/play_scene_controller.hpp"
+#include "game/shared/app_state.hpp"
+#include "game/shared/build_settings.hpp"
+#include "game/shared/seats.hpp"
+#include "platform/http/no_network.hpp"
+#include "platform/settings/settings_loader.hpp"
+
+namespace app {
+
+namespace {
+
+using Square = std::array<int, 3>;  // quadrant, line, position
+using Board = std::array<Square, 16>;
+
+constexpr double kMatchTimeLimit = 100000.0;  // simulated seconds; a match that runs longer is stuck
+constexpr double kLoadInterval = 1.0;         // seconds between the instances' loads of the play scene
+
+// A non-negative value with a fixed number of decimals.
+std::string fixed(double v, int decimals) {
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const long long units = std::llround(v * static_cast<double>(scale));
+    if (decimals == 0) return std::to_string(units);
+    const std::string frac = std::to_string(units % scale);
+    return std::to_string(units / scale) + "." + std::string(decimals - frac.size(), '0') + frac;
+}
+
+std::string tokenName(int index) { return game::Seats::tokenName(index / 4 + 1, index % 4 + 1); }
+
+std::string squareText(const Square& s) {
+    if (s[0] == 0) return "base";
+    if (s[0] == 5) return "home";
+    return "(" + std::to_string(s[0]) + "," + std::to_string(s[1]) + "," + std::to_string(s[2]) + ")";
+}
+
+void appendBoard(std::string& line, const Board& b) {
+    line += '[';
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (i) line += ',';
+        line += '[';
+        line.append(std::to_string(b[i][0])).append(",").append(std::to_string(b[i][1])).append(",").append(std::to_string(b[i][2]));
+        line += ']';
+    }
+    line += ']';
+}
+
+bool clickable(const engine::Button* b) { return b && b->interactable && b->gameObject().activeInHierarchy(); }
+
+// One game instance of a match: its App, the play scene's controller and the buttons its user taps.
+struct Device {
+    std::unique_ptr<engine::App> app;
+    game::PlaySceneController* controller = nullptr;
+    game::PanelOpener2* overlays = nullptr;
+    engine::Button* die = nullptr;
+    std::vector<engine::Button*> tokens;
+    bool loaded = false;
+};
+
+struct Roll {
+    double t;
+    int member;
+    int value;
+    Board before;
+};
+
+class OnlineSimulation {
+public:
+    OnlineSimulation(const SimOptions& o, std::ostream& out) : options_(o), out_(out), choices_(o.seed * 2654435761u + 17) {}
+
+    // Plays match `number`; false when it failed (failure() says why, or it did not end).
+    bool playMatch(int number) {
+        match_ = number;
+        rolls_.clear();
+        rollCount_ = 0;
+        const size_t stakeIndex = choices_() % game::kStakeLadder.size();
+        setUp(number, stakeIndex);
+        if (options_.events) {
+            line_ = "{\"ev\":\"start\",\"match\":" + std::to_string(number) + ",\"mode\":\"online\",\"players\":" +
+                    std::to_string(options_.players) + ",\"team\":false,\"seed\":" + std::to_string(options_.seed) + "}\n";
+            out_ << line_;
+        } else
+            out_ << "Match " << number << ": online, " << options_.players << " players, seed " << options_.seed << "\n";
+
+        start_ = instances_->time();
+        size_t loaded = 0;
+        bool ok = true;
+        while (true) {
+            for (; loaded < devices_.size() && instances_->time() + 1e-9 >= start_ + kLoadInterval * static_cast<double>(loaded); ++loaded)
+                load(devices_[loaded]);
+            if (loaded == devices_.size() && ended()) break;
+            if (matchTime() > kMatchTimeLimit || !failure_.empty()) {
+                ok = false;
+                break;
+            }
+            if (!options_.everyFrame) {
+                const double nextLoad = loaded < devices_.size() ? start_ + kLoadInterval * static_cast<double>(loaded) : instances_->time() + 3600.0;
+                instances_->skipIdleFrames(nextLoad);
+            }
+            instances_->runFrame();
+            for (Device& d : devices_) actAsUser(d);
+        }
+        if (ok) {
+            compareBoards("at the end");
+            ok = failure_.empty();
+        }
+        if (ok) finish();
+        tearDown();
+        return ok;
+    }
+
+    const std::string& failure() const { return failure_; }
+    long long totalRolls() const { return totalRolls_; }
+    double simSeconds() const { return simSeconds_; }
+
+private:
+    // The instances of one match, each logged in with its own account, the stake written.
+    void setUp(int number, size_t stakeIndex) {
+        devices_.clear();
+        devices_.resize(static_cast<size_t>(options_.players));
+        std::vector<engine::App*> apps;
+        const auto first = options_.seed + static_cast<uint64_t>(number - 1) * static_cast<uint64_t>(options_.players);
+        for (size_t k = 0; k < devices_.size(); ++k) {
+            engine::App::Options ao;
+            ao.virtualClock = true;
+            ao.seed = first + k;
+            ao.keepLog = false;
+            ao.keepRecords = false;
+            auto& a = devices_[k].app = std::make_unique<engine::App>(ao);
+            game::BuildSettings::of(*a).assign(platform::SettingsLoader(game::builtInSettingsText()).load(a->log()));
+            a->provide<platform::WebRequests>(std::make_shared<platform::NoNetwork>());
+            auto& store = a->store();
+            const std::string n = std::to_string(k + 1);
+            store.setString("isLoggedIn", "true");
+            store.setString("u_id", std::to_string(100 + k + 1));
+            store.setString("username", "player" + n);
+            store.setString("u_f_name", "Player " + n);
+            store.setString("coins", std::to_string(game::kStakeLadder.back()));
+            store.setString("profile_picture", std::to_string(k % 20 + 1));
+            store.setString("soundMuted", "false");
+            store.setString("gameType", "OMP");
+            store.setInt("numOfPlayers", options_.players);
+            store.setString("singleOrTeamGameType", "none");
+            store.setString("playingUserColor", "red");
+            store.setInt("betAmount", game::kStakeLadder[stakeIndex]);
+            store.setInt("betAmountNumber", static_cast<int>(stakeIndex));
+            a->state<game::AppState>().onRollEnded = [this, k](const std::string&, int value) { onRoll(k, value); };
+            apps.push_back(a.get());
+        }
+        instances_ = std::make_unique<Instances>(apps, options_.seed + static_cast<uint64_t>(number - 1), true);
+    }
+
+    // The instances go before the room service they are attached to.
+    void tearDown() {
+        devices_.clear();
+        instances_.reset();
+    }
+
+    void load(Device& d) {
+        d.app->scenes().loadNow("PlayScene");
+        engine::Scene* scene = d.app->scene();
+        d.controller = scene ? scene->findObjectOfType<game::PlaySceneController>() : nullptr;
+        d.overlays = scene ? scene->findObjectOfType<game::PanelOpener2>() : nullptr;
+        d.die = d.controller ? d.controller->dice(1) : nullptr;
+        d.tokens.clear();
+        for (int m = 1; m <= 4 && d.controller; ++m)
+            if (engine::Button* b = d.controller->tokenButton(1, m)) d.tokens.push_back(b);
+        d.loaded = true;
+    }
+
+    double matchTime() const { return instances_->time() - start_; }
+
+    bool ended() const {
+        for (const Device& d : devices_)
+            if (!d.controller || !d.controller->isWinnerModalOpened) return false;
+        return true;
+    }
+
+    // An overlay of the play scene covers the board: the user cannot reach the die or a token.
+    static bool covered(const Device& d) {
+        const game::PanelOpener2* o = d.overlays;
+        if (!o) return false;
+        for (const engine::GameObject* panel :
+             {o->quitGamePanel, o->winnerPanel, o->ConnectingToServerPanel, o->NoInternetPanel, o->DisconnectedModalPanel,
+              o->WaitingModalPanel, o->WaitingModalPanelPWF, o->UnableToProceedPanel, o->LeaveRoomPanel, o->CreditingPanel})
+            if (panel && panel->activeInHierarchy()) return true;
+        return false;
+    }
+
+    // The device's user: its die when it can be tapped, else one of its tappable tokens.
+    void actAsUser(Device& d) {
+        if (!d.controller || d.controller->isWinnerModalOpened || covered(d)) return;
+        if (clickable(d.die)) {
+            d.die->userClick();
+            return;
+        }
+        size_t enabled = 0;
+        for (const engine::Button* b : d.tokens) enabled += clickable(b);
+        if (enabled == 0) return;
+        size_t pick = choices_() % enabled;
+        for (engine::Button* b : d.tokens)
+            if (clickable(b) && pick-- == 0) {
+                b->userClick();
+                return;
+            }
+    }
+
+    // The device's position among the room's members (0 while it is not among them).
+    int memberOf(const Device& d) const {
+        const auto& members = d.app->state<game::AppState>().allUsers;
+        if (d.controller)
+            for (size_t i = 0; i < members.size(); ++i)
+                if (members[i] == d.controller->myId) return static_cast<int>(i);
+        return 0;
+    }
+
+    // Arms between two members' seats on any device: opposite with two players.
+    int stride() const { return options_.players == 2 ? 2 : 1; }
+
+    // The first member's device (the first instance while the members are not known).
+    const Device& firstMember() const {
+        for (const Device& d : devices_)
+            if (memberOf(d) == 0 && !d.app->state<game::AppState>().allUsers.empty()) return d;
+        return devices_.front();
+    }
+
+    // The device's board turned to the first member's view: each device shows itself at arm
+    // 1, so its arms are turned on by its member position's seats.
+    Board boardOf(const Device& d) const {
+        Board b{};
+        if (!d.controller) return b;
+        const int shift = memberOf(d) * stride();
+        auto turn = [shift](int arm) { return (arm - 1 + shift) % 4 + 1; };
+        for (int i = 0; i < 16; ++i) {
+            const auto& p = d.controller->allPlayers[i + 1];
+            if (!p) continue;
+            const int to = 4 * (turn(i / 4 + 1) - 1) + i % 4;
+            const int q = p->quadrant >= 1 && p->quadrant <= 4 ? turn(p->quadrant) : p->quadrant;
+            b[to] = {q, p->quadrantLineNumber, p->quadrantLinePosition};
+        }
+        return b;
+    }
+
+    // Every device's board, turned, against the first member's; a difference is the failure.
+    void compareBoards(const std::string& when) {
+        if (!failure_.empty()) return;
+        const Device& first = firstMember();
+        const Board expected = boardOf(first);
+        for (const Device& d : devices_) {
+            if (&d == &first || !d.controller) continue;
+            const Board b = boardOf(d);
+            for (int i = 0; i < 16; ++i)
+                if (b[i] != expected[i]) {
+                    failure_ = "the boards differ " + when + ": member " + std::to_string(memberOf(d)) + "'s device shows " + tokenName(i) +
+                               " at " + squareText(b[i]) + ", member 0's at " + squareText(expected[i]);
+                    return;
+                }
+        }
+    }
+
+    void onRoll(size_t device, int value) {
+        ++totalRolls_;
+        ++rollCount_;
+        compareBoards("before roll " + std::to_string(rollCount_));
+        const Board board = boardOf(firstMember());
+        const int member = memberOf(devices_[device]);
+        if (options_.events) {
+            line_ = "{\"ev\":\"roll\",\"match\":" + std::to_string(match_) + ",\"t\":" + fixed(matchTime(), 3) +
+                    ",\"member\":" + std::to_string(member) + ",\"value\":" + std::to_string(value) + ",\"board\":";
+            appendBoard(line_, board);
+            line_ += "}\n";
+            out_ << line_;
+        } else {
+            rolls_.push_back({matchTime(), member, value, board});
+            if (rolls_.size() >= 2) describe(rolls_[rolls_.size() - 2], board);
+        }
+    }
+
+    // The readable line of a roll, given the board after its move.
+    void describe(const Roll& r, const Board& after) {
+        std::string moved, captured;
+        const int ownArm = r.member * stride() + 1;
+        for (int i = 0; i < 16; ++i) {
+            if (r.before[i] == after[i]) continue;
+            if (i / 4 + 1 == ownArm)
+                moved += (moved.empty() ? "" : ", ") + tokenName(i) + " " + squareText(r.before[i]) + " -> " + squareText(after[i]);
+            else if (after[i][0] == 0)
+                captured += (captured.empty() ? "" : ", ") + tokenName(i);
+        }
+        out_ << fixed(r.t, 3) << "s member " << r.member << " rolled " << r.value << ": " << (moved.empty() ? "no move" : moved);
+        if (!captured.empty()) out_ << "; captured " << captured;
+        out_ << "\n";
+    }
+
+    // The winners as room members, from the first member's device.
+    std::vector<int> winners() const {
+        std::vector<int> w;
+        const auto& store = firstMember().app->store();
+        for (const char* key : {"winningUser", "winningUser2"}) {
+            const std::string v = store.getString(key);
+            const int seat = game::Seats::number(v);
+            if (seat >= 1 && seat <= 4 && (seat - 1) % stride() == 0) w.push_back((seat - 1) / stride());
+        }
+        return w;
+    }
+
+    void finish() {
+        const Board b = boardOf(firstMember());
+        const auto w = winners();
+        simSeconds_ += matchTime();
+        if (options_.events) {
+            line_ = "{\"ev\":\"end\",\"match\":" + std::to_string(match_) + ",\"t\":" + fixed(matchTime(), 3) + ",\"winners\":[";
+            for (size_t i = 0; i < w.size(); ++i) line_.append(i ? "," : "").append(std::to_string(w[i]));
+            line_ += "],\"board\":";
+            appendBoard(line_, b);
+            line_ += ",\"rolls\":" + std::to_string(rollCount_) + "}\n";
+            out_ << line_;
+        } else {
+            if (!rolls_.empty()) describe(rolls_.back(), b);
+            out_ << "Winner: ";
+            for (size_t i = 0; i < w.size(); ++i) out_ << (i ? ", " : "") << "member " << w[i];
+            out_ << " after " << rolls_.size() << " rolls, " << fixed(matchTime(), 3) << " s\n";
+        }
+    }
+
+    SimOptions options_;
+    std::ostream& out_;
+    std::mt19937_64 choices_;  // the users' token picks and the stakes
+    std::vector<Device> devices_;
+    std::unique_ptr<Instances> instances_;
+    std::vector<Roll> rolls_;
+    std::string line_;
+    std::string failure_;
+    size_t rollCount_ = 0;
+    int match_ = 0;
+    double start_ = 0;
+    long long totalRolls_ = 0;
+    double simSeconds_ = 0;
+};
+
+}  // namespace
+
+int runOnlineSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    OnlineSimulation sim(options, out);
+    for (int m = 1; m <= options.matches; ++m) {
+        if (!checkOutput(out, err)) return 1;
+        if (!sim.playMatch(m)) {
+            out.flush();
+            if (sim.failure().empty())
+                err << "ludo sim: match " << m << " did not end within " << kMatchTimeLimit << " simulated seconds\n";
+            else
+                err << "ludo sim: match " << m << ": " << sim.failure() << "\n";
+            return 1;
+        }
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (options.events)
+        out << "{\"ev\":\"summary\",\"matches\":" << options.matches << ",\"rolls\":" << sim.totalRolls()
+            << ",\"sim_seconds\":" << fixed(sim.simSeconds(), 3) << ",\"wall_seconds\":" << fixed(wall, 3) << "}\n";
+    else
+        out << options.matches << " match(es), " << sim.totalRolls() << " rolls, " << fixed(sim.simSeconds(), 1)
+            << " simulated seconds, " << fixed(wall, 3) << " s wall time\n";
+    return checkOutput(out, err) ? 0 : 1;
+}
+
+}  // namespace app

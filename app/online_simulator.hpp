@@ -1,0 +1,20 @@
+#pragma once
+#include <iosfwd>
+
+#include "app/simulator.hpp"
+
+namespace app {
+
+// Plays online matches of `options.players` game instances on one virtual time and one local
+// room service: each instance has its own logged-in account, all take one stake drawn from
+// the ladder, and each loads "PlayScene" for "OMP" a second after the one before it (the
+// first creates the room). Every instance's seat is played as a user would: while no overlay
+// covers the board, its die is tapped when interactable, then one of its interactable
+// tokens. There is no network: debits and credits fail. The output is the offline one with
+// mode "online", seats named by room member (0 .. players - 1) and boards as the first
+// member's device shows them. At every roll (the move before it has ended everywhere) and
+// at the end all boards, turned to that view, must agree; a difference ends the run with
+// status 1. Returns the process exit status.
+int runOnlineSimulation(const SimOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace app
