@@ -180,7 +180,7 @@ void BoardFields::colourQuadrants(const engine::Resources& resources, std::strin
             const int ci = PlayerColors::ofSeat(start, q);
             auto sprite = [ci](std::string_view suffix) { return PlayerColors::sprite(ci, suffix); };
             this->*kSelectedSprites[q - 1] = *faces[ci];
-            this->*kDisabledColors[q - 1] = PlayerColors::tint(ci);
+            this->*kDisabledColors[q - 1] = how.tints[ci];
             for (int m = 1; m <= 4; ++m) setSprite(this->*kCircles[q - 1][m - 1], sprite("circle"));
             setSprite(panel(q), sprite("_square"));
             setSprite(this->*kEntryArrowImages[q - 1], sprite(std::string("arrow") + kArrowDirections[q - 1]));

@@ -52,8 +52,9 @@ struct BoardFields {
     void measureBoard();
     // What colouring one quadrant changes, beyond the colour's own sprites and animators.
     struct Colouring {
-        engine::Color normalColor;   // the token buttons' normal colour
-        bool tokensWithoutColour;    // an unknown colour still re-skins the token buttons
+        engine::Color normalColor;            // the token buttons' normal colour
+        bool tokensWithoutColour;             // an unknown colour still re-skins the token buttons
+        std::array<engine::Color, 4> tints;   // a disabled token's tint by colour, red to yellow
     };
     // Colours the quadrants whose four token buttons are set from "playingUserColor" `first`
     // (quadrant 1) round the colour cycle.

@@ -107,7 +107,8 @@ void PlaySceneController::start() {
     if (q1StartPointPanel) {
         measureBoard();
         colourQuadrants(app().resources(), s.getString("playingUserColor"), s.getString("gameType"),
-                        {engine::Color::white(), true});
+                        {engine::Color::white(), true,
+                         {PlayerColors::tint(0), PlayerColors::tint(1), PlayerColors::tint(2), PlayerColors::tint(3)}});
     }
 }
 

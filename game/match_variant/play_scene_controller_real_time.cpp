@@ -17,6 +17,15 @@
 
 namespace game {
 
+namespace {
+
+// A disabled token's tint by colour: red, blue (cyan), green, yellow.
+constexpr std::array<engine::Color, 4> kDisabledTints = {
+    engine::Color{1, 0, 0, 1}, engine::Color{0, 1, 1, 1}, engine::Color{0, 1, 0, 1},
+    engine::Color{1, 0.9215686f, 0.01568628f, 1}};
+
+}  // namespace
+
 const MatchKeys& PlaySceneControllerRealTime::keys() const {
     if (!keys_) keys_ = &MatchKeys::of(app());
     return *keys_;
@@ -36,7 +45,7 @@ void PlaySceneControllerRealTime::start() {
     if (!q1StartPointPanel) return;
     measureBoard();
     colourQuadrants(app().resources(), s.getString("playingUserColor"), s.getString(keys().gameType),
-                    {kWhite255, false});
+                    {kWhite255, false, kDisabledTints});
 }
 
 void PlaySceneControllerRealTime::setTeams() { assignTeams(store().getString(keys().singleOrTeamGameType)); }
