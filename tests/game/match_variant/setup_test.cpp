@@ -79,6 +79,22 @@ TEST(VariantSetUp, LaysOutLabelsAndColoursEachChoice) {
     }
 }
 
+TEST(VariantSetUp, AnOnlineKindKeepsTheScenesLabelsAndPicturesAndHidesSeatFour) {
+    VariantMatch m({.gameType = "PWF", .players = 3, .colour = "blue"});
+    auto& c = m.c();
+    for (int q = 1; q <= 3; ++q) {
+        EXPECT_TRUE(c.diceContainer(q)->activeSelf()) << q;
+        EXPECT_EQ(c.heading(q)->get<engine::Text>()->text, "") << q;
+    }
+    EXPECT_FALSE(c.diceContainer(4)->activeSelf());
+    EXPECT_FALSE(c.heading(4)->activeSelf());
+    EXPECT_FALSE(m.button(4, 2).gameObject().activeSelf());
+    EXPECT_EQ(c.diceProfleImageUser1->get<engine::RawImage>()->texture, "Sprites/blue_profile");
+    EXPECT_EQ(c.diceProfleImageUser2->get<engine::RawImage>()->texture, "");
+    // Not the online start: the turn shows as offline.
+    EXPECT_TRUE(c.dice(1)->interactable);
+}
+
 TEST(VariantSetUp, TeamsPairTheOppositeQuadrants) {
     VariantMatch m({.gameType = "vsUser", .players = 4, .teams = "team"});
     for (int q = 1; q <= 4; ++q)
