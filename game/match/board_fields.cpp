@@ -227,10 +227,11 @@ void BoardFields::disableOnlyAllDices() {
 void BoardFields::showTurnMarkers(int s, engine::Color panelColor) {
     for (int n = 1; n <= 4; ++n) {
         setActive(turnArrow(n), n == s);
-        if (auto* a = panelAnimator(n)) a->enabled = n == s;
+        if (engine::GameObject* p = panel(n)) {
+            if (auto* a = p->get<engine::Animator>()) a->enabled = n == s;
+            if (auto* img = p->get<engine::Image>()) img->color = panelColor;
+        }
     }
-    for (int n = 1; n <= 4; ++n)
-        if (auto* img = panelImage(n)) img->color = panelColor;
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/behaviour.hpp"
 #include "game/match/board_fields.hpp"
 #include "game/match/match_commands.hpp"
 
@@ -13,10 +14,10 @@ class MatchTokenMover;
 
 // What the die and the token mover need of the scene's match controller, whichever it is:
 // its board (records, token buttons, markers), the way a roll and a move enter it, and
-// where a roll, a local move and the match end.
-class MatchBoard {
+// where a roll, a local move and the match end. The controller's script base, so that the
+// scene finds it among its scripts.
+class MatchBoard : public engine::Behaviour {
 public:
-    virtual ~MatchBoard() = default;
 
     virtual BoardFields& board() = 0;
     // A click on seat 1..4's die.

@@ -27,7 +27,7 @@ class PanelOpener2;
 
 // The match controller of the play scene: set-up of the board and seats, the turn cycle
 // and the choice of the tokens that may move after a roll.
-class PlaySceneController : public engine::Behaviour, public BoardFields, public MatchBoard {
+class PlaySceneController : public MatchBoard, public BoardFields {
 public:
     void start() override;
 

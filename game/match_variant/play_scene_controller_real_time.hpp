@@ -19,7 +19,7 @@ class MatchTokenMover;
 // whose turn it is, rolls the computer's dice, offers or chooses the tokens that may move
 // and decides who plays next. It has no online play, turn timer, stake or results screen;
 // the match ends when the token mover says so, and its turn cycle stops there.
-class PlaySceneControllerRealTime : public engine::Behaviour, public BoardFields, public MatchBoard {
+class PlaySceneControllerRealTime : public MatchBoard, public BoardFields {
 public:
     void start() override;
     void update() override;
