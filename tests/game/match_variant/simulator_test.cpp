@@ -76,17 +76,21 @@ TEST(VariantSimulator, SeededMatchesOfEachOfflineKindEndWithAllOfAWinnersTokensH
     }
 }
 
-TEST(VariantSimulator, TheSameSeedPlaysTheSameMatch) {
+TEST(VariantSimulator, TheSameSeedPlaysTheSameMatchWithOrWithoutIdleFrames) {
     app::SimOptions o;
     o.variant = true;
     o.fromPlay = true;
     o.seed = 9;
-    std::ostringstream a, b, err;
-    ASSERT_EQ(app::runSimulation(o, a, err), 0);
-    ASSERT_EQ(app::runSimulation(o, b, err), 0);
-    auto played = [](const std::string& text) { return text.substr(0, text.rfind("simulated seconds")); };
-    EXPECT_EQ(played(a.str()), played(b.str()));
-    EXPECT_NE(a.str().find("Winner: "), std::string::npos);
+    auto played = [&] {
+        std::ostringstream out, err;
+        EXPECT_EQ(app::runSimulation(o, out, err), 0) << err.str();
+        return out.str().substr(0, out.str().rfind("simulated seconds"));
+    };
+    const std::string first = played();
+    EXPECT_NE(first.find("Winner: "), std::string::npos);
+    EXPECT_EQ(played(), first);
+    o.everyFrame = true;
+    EXPECT_EQ(played(), first);
 }
 
 }  // namespace
