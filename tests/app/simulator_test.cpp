@@ -52,7 +52,7 @@ TEST(Simulator, RejectsBadOptionsWithAMessage) {
         {"--mode", "OMP"}, {"--players", "5"}, {"--players"}, {"--seed", "-1"}, {"--seed", "x"},
         {"--matches", "0"}, {"--color", "pink"}, {"--team"}, {"--mode", "vsUser", "--players", "2", "--team"}, {"--fast"},
         {"--mode", "online", "--team"}, {"--mode", "online", "--color", "red"}, {"--color", "blue", "--mode", "online"},
-        {"--mode", "online", "--players", "1"}, {"--mode", "online", "--fast"}};
+        {"--mode", "online", "--players", "1"}, {"--mode", "online", "--fast"}, {"--mode", "online", "--variant"}};
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(app::parseSimOptions(args, error).has_value()) << args[0];
