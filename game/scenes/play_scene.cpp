@@ -15,6 +15,7 @@
 #include "game/match/play_scene_controller.hpp"
 #include "game/scenes/board_layout.hpp"
 #include "game/scenes/play_overlays.hpp"
+#include "game/scenes/room_client_object.hpp"
 #include "game/shared/player_colors.hpp"
 #include "game/shared/seats.hpp"
 
@@ -196,6 +197,9 @@ void buildPlayScene(engine::Scene& s) {
     }
 
     buildPlayOverlays(s, c.canvas);
+
+    // The online match's room client.
+    buildRoomClientObject(s);
 
     // Art supplied with the scene.
     std::string* faces[4] = {&c.red1, &c.blue1, &c.green1, &c.yellow1};
