@@ -8,6 +8,7 @@
 #include "game/mainscene/backend/post_form.hpp"
 #include "game/match/match_results.hpp"
 #include "game/match/play_scene_controller.hpp"
+#include "game/match/waiting_screen_pwf.hpp"
 #include "game/shared/match_room_client.hpp"
 #include "game/shared/api_respone.hpp"
 #include "game/shared/check_internet_connection.hpp"
@@ -229,11 +230,12 @@ void PanelOpener2::handleUpdateUserinfoResponse(const ApiRespone& response, Acco
 // ---- forwarders ----
 
 void PanelOpener2::startGamePWF() {
-    // The friends' waiting screen belongs to the room code; without it in the scene nothing happens.
-    log().write("PanelOpener2: startGamePWF");
+    if (auto* waiting = scene().findObjectOfType<WaitingScreenPWF>()) waiting->playGame();
 }
 
-void PanelOpener2::shareRoomCode() { log().write("PanelOpener2: shareRoomCode"); }
+void PanelOpener2::shareRoomCode() {
+    if (auto* waiting = scene().findObjectOfType<WaitingScreenPWF>()) waiting->ShareText();
+}
 
 void PanelOpener2::shareGame() {
     if (auto* results = scene().findObjectOfType<MatchResults>()) results->ShareText();

@@ -9,6 +9,7 @@
 #include "game/board/winner_credit.hpp"
 #include "game/board/winner_modal_controller.hpp"
 #include "game/match/panel_opener2.hpp"
+#include "game/scenes/waiting_screens.hpp"
 
 namespace game {
 
@@ -153,8 +154,8 @@ void buildPlayOverlays(engine::Scene& s, GameObject* canvas) {
     GameObject& waitingPwf = existingOr(s, canvas, "WaitingModalPanelPWF");
     o.WaitingModalPanelPWF = &waitingPwf;
     button(s, &waitingPwf, "WaitingPWFBackButton", [&o] { o.CancelWaitingPanelAndQuitGamePWF(); });
-    button(s, &waitingPwf, "StartGamePWFButton", [&o] { o.startGamePWF(); });
     button(s, &waitingPwf, "ShareRoomCodeButton", [&o] { o.shareRoomCode(); });
+    buildWaitingScreens(s, waiting, waitingPwf, o);
 
     GameObject& noInternet = popup(s, canvas, "NoInternetPanel");
     o.NoInternetPanel = &noInternet;

@@ -1,0 +1,49 @@
+#include "game/online/waiting_modal_controller_omp.hpp"
+
+#include "engine/widgets.hpp"
+#include "game/match/play_scene_controller.hpp"
+#include "game/shared/avatar_lookup.hpp"
+
+namespace game {
+
+void WaitingModalControllerOMP::startWaiting() { startRoutine(checkForTimeOut(), kWaitingCounter); }
+
+engine::Routine WaitingModalControllerOMP::checkForTimeOut() {
+    // Each second is counted from the first activation, so late frames do not add up.
+    const double begin = time();
+    for (int t = 0;; ++t) {
+        if (t >= WAITING_CHECK_MAXTIME) {
+            onTimeOut();
+            co_return;
+        }
+        co_await engine::wait(static_cast<float>(begin + t + 1 - time()));
+    }
+}
+
+void WaitingModalControllerOMP::enablePlayersFound() {
+    if (PlayersFoundText) PlayersFoundText->setActive(true);
+    if (SearchingForButton) {
+        if (auto* animator = SearchingForButton->getInChildren<engine::Animator>()) animator->enabled = false;
+        SearchingForButton->setActive(false);
+    }
+    stopRoutine(kWaitingCounter);
+}
+
+void WaitingModalControllerOMP::disableBackButton() {
+    if (!BackButton) return;
+    if (auto* button = BackButton->get<engine::Button>()) button->interactable = false;
+}
+
+void WaitingModalControllerOMP::onTimeOut() {
+    if (playSceneController) playSceneController->leaveRoom();
+    if (NoPlayersFoundText) NoPlayersFoundText->setActive(true);
+    if (SearchingForButton) SearchingForButton->setActive(false);
+    if (PlayersFoundText) PlayersFoundText->setActive(false);
+    stopAvatarCycles();
+    for (int slot = 1; slot <= 3; ++slot) setTexture(slotImage(slot), AvatarLookup::kDefaultAvatar);
+    // The room is left: the overlay's back button is the way out, even after a full room locked it.
+    if (BackButton)
+        if (auto* button = BackButton->get<engine::Button>()) button->interactable = true;
+}
+
+}  // namespace game
