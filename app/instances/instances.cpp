@@ -1,0 +1,72 @@
+#include "app/instances/instances.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "game/scenes/scenes.hpp"
+
+namespace app {
+
+Instances::Instances(Options options) {
+    if (options.count < 1) throw std::invalid_argument("at least one instance");
+    for (int i = 0; i < options.count; ++i) {
+        engine::App::Options o;
+        if (options.dataRoot) {
+            o.dataFolder = *options.dataRoot / ("instance" + std::to_string(i));
+            std::filesystem::create_directories(*o.dataFolder);
+        }
+        o.virtualClock = true;
+        o.fixedStep = options.step;
+        o.seed = options.seed + static_cast<std::uint64_t>(i);
+        o.echoLog = options.echoLog;
+        owned_.push_back(std::make_unique<engine::App>(o));
+        apps_.push_back(owned_.back().get());
+    }
+    setUp(options.seed, options.registerScenes);
+}
+
+Instances::Instances(std::vector<engine::App*> apps, std::uint64_t seed, bool registerScenes) : apps_(std::move(apps)) {
+    if (apps_.empty()) throw std::invalid_argument("at least one instance");
+    for (engine::App* a : apps_) {
+        if (!a) throw std::invalid_argument("a null instance");
+        if (!a->clock().isVirtual() || a->clock().step() != apps_.front()->clock().step() ||
+            a->clock().frameCount() != apps_.front()->clock().frameCount())
+            throw std::invalid_argument("the instances must share one virtual clock step and frame");
+    }
+    setUp(seed, registerScenes);
+}
+
+// The owned instances go first (their clients leave the rooms), the service after them.
+Instances::~Instances() { owned_.clear(); }
+
+void Instances::setUp(std::uint64_t seed, bool registerScenes) {
+    rooms_ = std::make_shared<platform::LocalRoomService>(seed);
+    for (engine::App* a : apps_) {
+        rooms_->attach(*a);
+        if (registerScenes) game::registerScenes(*a);
+    }
+}
+
+void Instances::runFrame() {
+    for (engine::App* a : apps_) a->runFrame();
+}
+
+void Instances::runFrames(int n) {
+    for (int i = 0; i < n; ++i) runFrame();
+}
+
+void Instances::runFor(double seconds) {
+    const double end = time() + seconds - 1e-6;
+    while (time() < end) runFrame();
+}
+
+bool Instances::runUntil(const std::function<bool()>& done, double limitSeconds) {
+    const double end = time() + limitSeconds - 1e-6;
+    while (!done()) {
+        if (time() >= end) return false;
+        runFrame();
+    }
+    return true;
+}
+
+}  // namespace app

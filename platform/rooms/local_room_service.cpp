@@ -1,0 +1,67 @@
+#include "platform/rooms/local_room_service.hpp"
+
+#include "engine/app.hpp"
+#include "platform/rooms/local_room_client.hpp"
+
+namespace platform {
+
+namespace {
+
+// The service as one App sees it; it lives as long as the App's provided values.
+class AttachedRoomService final : public RoomService {
+public:
+    AttachedRoomService(std::shared_ptr<RoomHub> hub, engine::App& app) : hub_(std::move(hub)), app_(app) {}
+    ~AttachedRoomService() override { hub_->detach(app_); }
+    const RoomHub* hub() const { return hub_.get(); }
+
+    std::unique_ptr<RoomClient> createClient(const std::string&, const std::string&) override {
+        return std::make_unique<LocalRoomClient>(hub_, hub_->open(app_));
+    }
+
+private:
+    std::shared_ptr<RoomHub> hub_;
+    engine::App& app_;
+};
+
+}  // namespace
+
+LocalRoomService::LocalRoomService(std::uint64_t seed) : hub_(std::make_shared<RoomHub>(seed)) {}
+
+void LocalRoomService::attach(engine::App& app) {
+    if (auto* current = dynamic_cast<AttachedRoomService*>(app.find<RoomService>()); current && current->hub() == hub_.get())
+        return;
+    RoomService::provide(app, std::make_shared<AttachedRoomService>(hub_, app));
+    hub_->attach(app);
+    // The App keeps its pumps for its whole life: they hold the hub, not a client.
+    engine::App* a = &app;
+    app.addPump(engine::Pump{[] {}, [hub = std::weak_ptr<RoomHub>(hub_), a] {
+                                 auto h = hub.lock();
+                                 return h ? h->nextDue(*a) : engine::Pump::idle;
+                             }});
+}
+
+void LocalRoomService::setLatency(double minSeconds, double maxSeconds) { hub_->setLatency(minSeconds, maxSeconds); }
+
+void LocalRoomService::failNextConnects(engine::App& app, int n) { hub_->failNextConnects(app, n); }
+
+bool LocalRoomService::loseConnection(const std::string& userName) { return hub_->loseConnection(userName); }
+
+int LocalRoomService::loseConnection(engine::App& app) { return hub_->loseConnection(app); }
+
+void LocalRoomService::refuseNext(RoomRequest request, engine::App& app, int result) {
+    hub_->refuseNext(request, app, result);
+}
+
+void LocalRoomService::refuseNextOfRoom(RoomRequest request, const std::string& roomId, int result) {
+    hub_->refuseNextOfRoom(request, roomId, result);
+}
+
+void LocalRoomService::holdDeliveries(engine::App& app, double seconds) { hub_->holdDeliveries(app, seconds); }
+
+std::vector<RoomData> LocalRoomService::rooms() const { return hub_->rooms(); }
+
+std::optional<LiveRoomInfo> LocalRoomService::liveRoom(const std::string& roomId) const {
+    return hub_->liveRoom(roomId);
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/rooms/room_client.hpp"
+
+namespace engine {
+class App;
+}
+
+namespace platform {
+
+// The requests a fault can refuse.
+enum class RoomRequest { Subscribe, Join };
+
+// One client's side of the local service: its connection, its room and its queue of
+// callbacks. Owned by the client; the hub keeps a pointer while the client lives.
+struct RoomSession {
+    enum class State { Disconnected, Connecting, Connected };
+    struct Delivery {
+        double due;
+        std::uint64_t seq;
+        std::function<void(RoomSession&)> run;
+    };
+
+    engine::App* app = nullptr;  // null once the App has gone
+    RoomListener* listener = nullptr;
+    State state = State::Disconnected;
+    std::string userName;      // while connecting or connected
+    std::uint64_t attempt = 0;  // bumped whenever the connection ends
+    bool udp = false;
+    std::string joinedRoom;    // empty: none
+    std::deque<Delivery> queue;  // due times never decrease
+    bool closed = false;
+};
+
+// The state shared by every client of one local room service: sessions, rooms, the one
+// global sequence of deliveries, the seeded random numbers and the injected faults.
+// Requests act at once; their answers and notices queue in each recipient's session.
+class RoomHub {
+public:
+    explicit RoomHub(std::uint64_t seed);
+
+    void attach(engine::App& app);
+    void detach(engine::App& app);  // the App is going: its sessions are closed
+
+    std::shared_ptr<RoomSession> open(engine::App& app);
+    void close(RoomSession& s);  // leaves silently for itself, the others are told
+
+    void connect(RoomSession& s, const std::string& userName);
+    void initUDP(RoomSession& s);
+    void disconnect(RoomSession& s);
+    void getRoomsWithProperties(RoomSession& s, const RoomProperties& properties);
+    void createRoom(RoomSession& s, const std::string& name, const std::string& owner, int maxUsers,
+                    const RoomProperties& properties);
+    void subscribeRoom(RoomSession& s, const std::string& roomId);
+    void unsubscribeRoom(RoomSession& s, const std::string& roomId);
+    void joinRoom(RoomSession& s, const std::string& roomId);
+    void leaveRoom(RoomSession& s, const std::string& roomId);
+    void getLiveRoomInfo(RoomSession& s, const std::string& roomId);
+    void sendChat(RoomSession& s, const std::string& text);
+    void sendUpdatePeers(RoomSession& s, const std::vector<std::uint8_t>& bytes, bool useUdp);
+
+    void pump(const std::shared_ptr<RoomSession>& s);
+    double nextDue(const RoomSession& s) const;
+    double nextDue(const engine::App& app) const;
+
+    void setLatency(double minSeconds, double maxSeconds);
+    void failNextConnects(engine::App& app, int n);
+    bool loseConnection(const std::string& userName);
+    int loseConnection(engine::App& app);
+    void refuseNext(RoomRequest request, engine::App& app, int result);
+    void refuseNextOfRoom(RoomRequest request, const std::string& roomId, int result);
+    void holdDeliveries(engine::App& app, double seconds);
+
+    std::vector<RoomData> rooms() const;
+    std::optional<LiveRoomInfo> liveRoom(const std::string& roomId) const;
+
+private:
+    struct Room {
+        RoomData data;
+        RoomProperties properties;
+        std::vector<RoomSession*> members;  // join order
+        std::vector<RoomSession*> subscribers;
+    };
+    struct AppRecord {
+        int failConnects = 0;
+        std::deque<int> refuseSubscribe, refuseJoin;
+        double heldUntil = 0;
+    };
+
+    Room* find(const std::string& roomId);
+    const Room* find(const std::string& roomId) const;
+    AppRecord* record(const engine::App* app);
+    std::optional<int> takeRefusal(RoomRequest request, const RoomSession& s, const std::string& roomId);
+    std::string newRoomId();
+    double latency();
+    LiveRoomInfo info(const Room& room) const;
+
+    // Queues a step in the session (it runs in the session's pump, in order).
+    void post(RoomSession& s, std::function<void(RoomSession&)> run);
+    // Queues a listener callback.
+    void tell(RoomSession& s, std::function<void(RoomListener&)> call);
+    bool requireConnection(RoomSession& s, const std::function<void(RoomListener&)>& refusal);
+    // Removes the session from a room it has joined, telling the room's subscribers.
+    void removeMember(RoomSession& s);
+    // The connection ends (disconnect, loss, destruction): rooms left, subscriptions dropped.
+    void endConnection(RoomSession& s);
+
+    std::mt19937_64 random_;
+    std::uint64_t seq_ = 0;
+    double latencyMin_ = 0, latencyMax_ = 0;
+    std::vector<RoomSession*> sessions_;
+    std::vector<Room> rooms_;  // oldest first
+    std::map<const engine::App*, AppRecord> apps_;
+    std::map<std::string, std::deque<int>> refuseSubscribeOfRoom_, refuseJoinOfRoom_;
+};
+
+}  // namespace platform
