@@ -12,6 +12,7 @@
 #include "game/match/panel_opener2.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/online/room_client_controller.hpp"
+#include "game/online/waiting_modal_controller_omp.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/decimal_integer.hpp"
 
@@ -351,6 +352,8 @@ void Listener::roomComplete() {
         }
     }
     Log("room complete");
+    if (gameType == "OMP")
+        if (auto* waiting = scene().findObjectOfType<WaitingModalControllerOMP>()) waiting->disableBackButton();
     match->setInitialTurn();
 }
 

@@ -22,14 +22,9 @@ std::string trimmedId(std::string_view id) {
 
 }  // namespace
 
-RoomClientController::~RoomClientController() { releaseClient(); }
-
-void RoomClientController::releaseClient() {
-    if (!client_) return;
-    RoomClientStatics& st = statics();
-    if (st.liveClient == client_.get()) st.liveClient = nullptr;
-    client_->setListener(nullptr);
-    client_.reset();
+// The client goes with the scene: it leaves its room and disconnects, telling nobody here.
+RoomClientController::~RoomClientController() {
+    if (client_) client_->setListener(nullptr);
 }
 
 void RoomClientController::start() {
@@ -87,16 +82,6 @@ void RoomClientController::initializeServer() {
     if (auto* match = scene().findObjectOfType<PlaySceneController>()) match->myId = st.username;
 
     if (!client_) client_ = platform::RoomService::of(app()).createClient(apiKey2, secretKey2);
-    st.liveClient = client_.get();
-    if (!st.duePumpAdded) {
-        // Idle frames are skipped only up to the next callback the scene's client has due.
-        engine::App& a = app();
-        a.addPump(engine::Pump{[] {}, [&a] {
-                                   const auto* c = a.state<RoomClientStatics>().liveClient;
-                                   return c ? c->nextDue() : engine::Pump::idle;
-                               }});
-        st.duePumpAdded = true;
-    }
     client_->setListener(listen);
     connectOrlaxo(st.username, false);
 }

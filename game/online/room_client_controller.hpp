@@ -74,7 +74,6 @@ public:
     std::string gameType;
 
 private:
-    void releaseClient();
     std::unique_ptr<platform::RoomClient> client_;
 };
 

@@ -1,10 +1,6 @@
 #pragma once
 #include <string>
 
-namespace platform {
-class RoomClient;
-}
-
 namespace game {
 
 // The room client's app-wide state: it outlives a scene load (the main scene's room-code
@@ -19,11 +15,6 @@ struct RoomClientStatics {
     bool hasSubscribedRoom = false;  // some subscription succeeded since initialisation
     bool isRoomCheckingFromMainScene = false;  // the connection serves the main scene's code check
     std::string LiveRoomInfoCalledFrom;        // "BeforeJoining" or "AfterJoining"
-
-    // The scene's live client, for the frame loop's due time (null while there is none), and
-    // whether that due-time pump has been registered with the instance.
-    platform::RoomClient* liveClient = nullptr;
-    bool duePumpAdded = false;
 };
 
 }  // namespace game
