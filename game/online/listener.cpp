@@ -273,9 +273,8 @@ void Listener::onSubscribeRoomDone(int result, const platform::RoomData& room) {
         if (st.isRoomCheckingFromMainScene) {
             if (auto* navigator = scene().findObjectOfType<PanelOpener>())
                 navigator->OpenApiErrorPanelUsingNoInternet(kNoSuchRoomPlay);
-        } else if (auto* overlays = scene().findObjectOfType<PanelOpener2>()) {
-            overlays->CancelConnectingToServerPanelWithoutQuit();
-            overlays->OpenApiErrorPanelUsingNoInternet(kNoSuchRoomPlay);
+        } else {
+            noSuchRoom();
         }
     } else if (gameType == "PWF") {
         giveUpRoom(kUnableToJoin);
@@ -304,14 +303,15 @@ void Listener::onJoinRoomDone(int result, const platform::RoomData& room) {
         st.roomAvailable = false;
         nextCandidate();
     } else if (gameType == "PWF") {
-        if (result == platform::RoomResult::ResourceNotFound && store().is("pwfGameType", "joinRoom")) {
-            if (auto* overlays = scene().findObjectOfType<PanelOpener2>()) {
-                overlays->CancelConnectingToServerPanelWithoutQuit();
-                overlays->OpenApiErrorPanelUsingNoInternet(kNoSuchRoomPlay);
-            }
-        } else {
-            giveUpRoom(kUnableToJoin);
-        }
+        if (result == platform::RoomResult::ResourceNotFound && store().is("pwfGameType", "joinRoom")) noSuchRoom();
+        else giveUpRoom(kUnableToJoin);
+    }
+}
+
+void Listener::noSuchRoom() {
+    if (auto* overlays = scene().findObjectOfType<PanelOpener2>()) {
+        overlays->CancelConnectingToServerPanelWithoutQuit();
+        overlays->OpenApiErrorPanelUsingNoInternet(kNoSuchRoomPlay);
     }
 }
 

@@ -69,6 +69,8 @@ private:
     void checkRoomCode(int result, const platform::LiveRoomInfo& info);
     void strangersRoomAnswer(const platform::LiveRoomInfo& info);
     void roomComplete();
+    // The friends' room of the typed code is gone: the play scene's message popup.
+    void noSuchRoom();
     // A friends' room that cannot be created or joined: out of the room, back to the menus.
     void giveUpRoom(const std::string& heading);
     // The connection is lost for good: the play scene's disconnected popup, or in the main

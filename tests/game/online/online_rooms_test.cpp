@@ -98,9 +98,16 @@ struct Friends : Devices {
     }
     // Device i in the main menu checks a typed code.
     void check(std::size_t i, const std::string& typed, const std::string& coins = "500") {
+        menu(i);
+        ask(i, typed, coins);
+    }
+    void menu(std::size_t i) {
         load(i, "MainScene");
         ASSERT_TRUE(until([&] { return shown(i, "MainCanvas"); }));
         runFor(0.3);
+    }
+    // The join of the friends' panel with a typed code.
+    void ask(std::size_t i, const std::string& typed, const std::string& coins = "500") {
         auto& s = store(i);
         s.setString("coins", coins);
         s.setString("gameType", "PWF");
@@ -246,6 +253,51 @@ TEST(OnlineFriends, TheMainScenesRoomClientQuitsOnTheBackKey) {
     f.instance(0).pressBack();
     f.runFrames(1);
     EXPECT_TRUE(f.instance(0).application().quitRequested());
+}
+
+}  // namespace
+}  // namespace online_testing
+
+namespace online_testing {
+namespace {
+
+// ---- the connection on the local service ----
+
+TEST(OnlineConnection, NineFailedConnectsThenAConnectionAndAConnectionLostLaterGivesUpAtOnce) {
+    Devices d(1);
+    d.rooms().failNextConnects(d.instance(0).app(), 9);
+    d.play(0, "OMP", 2, 100);
+    ASSERT_TRUE(d.until([&] { return d.statics(0).hasConnected; }));
+    EXPECT_EQ(d.listener(0).retryAttempts, 9);
+    EXPECT_EQ(d.store(0).getString("isOrlaxoConnected"), "true");
+    d.runFor(1);
+    EXPECT_TRUE(d.shown(0, "WaitingModalPanel"));
+    EXPECT_EQ(d.disconnected(0), "");
+
+    ASSERT_EQ(d.rooms().loseConnection(d.instance(0).app()), 1);
+    ASSERT_TRUE(d.until([&] { return !d.disconnected(0).empty(); }, 2));
+    EXPECT_EQ(d.disconnected(0), "You got disconnected from Server due to poor internet connection! Try Again");
+    EXPECT_EQ(d.listener(0).retryAttempts, 9);  // no retry
+}
+
+TEST(OnlineConnection, TenFailedConnectsShowTheDisconnectedPopup) {
+    Devices d(1);
+    d.rooms().failNextConnects(d.instance(0).app(), 10);
+    d.play(0, "PWF", 2, 100, "createRoom");
+    ASSERT_TRUE(d.until([&] { return !d.disconnected(0).empty(); }));
+    EXPECT_EQ(d.listener(0).retryAttempts, 10);
+    EXPECT_TRUE(d.rooms().rooms().empty());
+}
+
+TEST(OnlineConnection, TheJoinStartsNoCheckWithoutAnInternetConnection) {
+    Friends f(1);
+    f.menu(0);
+    f.backend().reply("probe", {500, ""});
+    f.ask(0, "K7Q");
+    f.checked(0);
+    EXPECT_EQ(f.message(0), "Oops, no Internet Connection!");
+    EXPECT_FALSE(f.shown(0, "CheckingRoomPanel"));
+    EXPECT_EQ(f.statics(0).username, "");  // never initialised
 }
 
 }  // namespace
