@@ -2,6 +2,7 @@
 
 #include "engine/app.hpp"
 #include "platform/rooms/local_room_client.hpp"
+#include "platform/rooms/room_hub.hpp"
 
 namespace platform {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/rooms/room_hub.hpp"
 #include "platform/rooms/room_service.hpp"
 
 namespace engine {
@@ -13,6 +12,11 @@ class App;
 }
 
 namespace platform {
+
+class RoomHub;
+
+// The requests a fault can refuse.
+enum class RoomRequest { Subscribe, Join };
 
 // A room service inside the process, shared by several instances (each its own App):
 //
@@ -23,7 +27,8 @@ namespace platform {
 // Requests act on the shared rooms at once, in the order they are made; every answer and
 // notice is queued for its client and delivered only by that client's pump(), once due on
 // its App's clock, in the order queued (a delivery held back holds back the ones after it).
-// So a room's joins, leaves and chat reach all its recipients in one order.
+// So a room's joins, leaves and chat reach all its recipients in one order. What a callback
+// asks for is answered in a later pump, never in the one running.
 //
 // Choices of this service:
 // - A client is connected once its connect answer is delivered; until then, and after a
@@ -36,6 +41,7 @@ namespace platform {
 // - A disconnect, a lost connection or a destroyed client leaves its room (the room's
 //   subscribers are told) and drops its subscriptions. Empty rooms stay and stay searchable.
 // - A lost connection is reported to its client as onConnectDone(ConnectionError).
+// - The service keys a client is made with are not checked.
 // Faults address the App the clients run on, except a lost connection, which also takes
 // the connected user's name. Same seed and the same order of calls give the same run.
 class LocalRoomService {

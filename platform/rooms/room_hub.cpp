@@ -64,13 +64,14 @@ void RoomHub::connect(RoomSession& s, const std::string& userName) {
     using State = RoomSession::State;
     if (s.state != State::Disconnected) {
         // Asking again under the same name is answered like the first; another name is refused.
-        if (s.userName != userName) tell(s, [](RoomListener& l) { l.onConnectDone(RoomResult::BadRequest); });
-        else
-            post(s, [](RoomSession& self) {
-                if (self.listener)
-                    self.listener->onConnectDone(self.state == State::Connected ? RoomResult::Success
-                                                                                : RoomResult::ConnectionError);
-            });
+        if (s.userName != userName) {
+            tell(s, [](RoomListener& l) { l.onConnectDone(RoomResult::BadRequest); });
+            return;
+        }
+        post(s, [](RoomSession& self) {
+            const bool ok = self.state == State::Connected;
+            if (self.listener) self.listener->onConnectDone(ok ? RoomResult::Success : RoomResult::ConnectionError);
+        });
         return;
     }
     AppRecord* rec = record(s.app);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rooms/local_room_service.hpp"
 #include "platform/rooms/room_client.hpp"
 
 namespace engine {
@@ -16,9 +17,6 @@ class App;
 }
 
 namespace platform {
-
-// The requests a fault can refuse.
-enum class RoomRequest { Subscribe, Join };
 
 // One client's side of the local service: its connection, its room and its queue of
 // callbacks. Owned by the client; the hub keeps a pointer while the client lives.

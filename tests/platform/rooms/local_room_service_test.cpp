@@ -48,7 +48,7 @@ TEST_F(RoomsTest, ConnectsOnlyWhenTheAnswerIsDeliveredAndDisconnects) {
     EXPECT_TRUE(b.client->isConnected());
 }
 
-TEST_F(RoomsTest, AnotherLiveConnectionsNameAndAnEmptyNameAreRefused) {
+TEST_F(RoomsTest, AnotherLiveConnectionsNameAnEmptyNameAndASecondNameAreRefused) {
     connected("ann");
     Node& b = add();
     b.client->connect("ann");
@@ -56,6 +56,18 @@ TEST_F(RoomsTest, AnotherLiveConnectionsNameAndAnEmptyNameAreRefused) {
     frames(1);
     EXPECT_EQ(b.rec.lines, (Lines{"connect 4", "connect 4"}));
     EXPECT_FALSE(b.client->isConnected());
+
+    // Asking again while connecting or connected: the same name is answered like the first,
+    // another is refused and changes nothing.
+    Node& c = add();
+    c.client->connect("cid");
+    c.client->connect("cid");
+    c.client->connect("other");
+    frames(1);
+    c.client->connect("cid");
+    frames(1);
+    EXPECT_EQ(c.rec.lines, (Lines{"connect 0", "connect 0", "connect 4", "connect 0"}));
+    EXPECT_TRUE(c.client->isConnected());
 }
 
 TEST_F(RoomsTest, EveryRequestWhileNotConnectedIsAConnectionError) {
@@ -219,6 +231,10 @@ TEST_F(RoomsTest, SearchFindsRoomsWithEveryGivenPropertyEqualOldestFirst) {
         {{{"missing", std::int64_t{2}}}, {}},
         {{}, {two100, four100, text100, two100b}},
     };
+    a.client->getLiveRoomInfo(two100b);
+    frames(1);
+    EXPECT_EQ(a.rec.info.properties,
+              (RoomProperties{{"seats", std::int64_t{2}}, {"stake", std::int64_t{100}}, {"x", std::string("y")}}));
     for (const auto& c : cases) {
         a.rec.lines.clear();
         a.client->getRoomsWithProperties(c.asked);
