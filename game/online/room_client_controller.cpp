@@ -110,7 +110,7 @@ void RoomClientController::leaveRoom() {
 }
 
 void RoomClientController::update() {
-    if (app().input().backKeyDown()) app().application().requestQuit();
+    if (app().input().backKeyDown()) app().quit();
     if (client_) client_->pump();
 }
 

@@ -149,9 +149,12 @@ TEST(RoomConnection, LeavingNeedsAConnectionAndUsesTheTrimmedRoomId) {
 
 TEST(RoomConnection, TheBackKeyQuitsAsSoonAsItGoesDown) {
     OnlinePlay play;
+    play.connected();
+    play.requests();
     play.game.pressBack();
     play.game.runFrames(1);
     EXPECT_TRUE(play.game.application().quitRequested());
+    EXPECT_EQ(play.requests(), std::vector<std::string>{"disconnect"});
 }
 
 TEST(RoomConnection, QuittingDisconnectsTheClient) {
