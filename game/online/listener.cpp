@@ -1,7 +1,6 @@
 #include "game/online/listener.hpp"
 
 #include <algorithm>
-#include <optional>
 
 #include "engine/app.hpp"
 #include "engine/game_object.hpp"
@@ -26,13 +25,13 @@ constexpr const char* kNoSuchRoomCheck = "Either Invalid Room Code OR Room Does 
 constexpr const char* kUnableToCreate = "Unable To Create This Room!";
 constexpr const char* kUnableToJoin = "Unable To Join This Room!";
 
-// A room property read as a whole number: an integer, or a text of a decimal integer.
-std::optional<std::int64_t> propertyNumber(const platform::RoomProperties& properties, const std::string& name) {
+// A room property read as a whole number (an integer, or the text of a decimal integer),
+// `absent` when the room has no such property; -1 for any other value.
+std::int64_t propertyNumber(const platform::RoomProperties& properties, const std::string& name, std::int64_t absent) {
     auto it = properties.find(name);
-    if (it == properties.end()) return std::nullopt;
+    if (it == properties.end()) return absent;
     if (const auto* n = std::get_if<std::int64_t>(&it->second)) return *n;
-    if (auto n = decimalInteger64(std::get<std::string>(it->second))) return *n;
-    return std::nullopt;
+    return decimalInteger64(std::get<std::string>(it->second)).value_or(-1);
 }
 
 bool isStake(std::int64_t stake) { return std::ranges::find(kStakeLadder, stake) != kStakeLadder.end(); }
@@ -225,8 +224,8 @@ void Listener::checkRoomCode(int result, const platform::LiveRoomInfo& info) {
         return;
     }
     // Only a friends' room with a stake of the ladder and two to four players can be joined.
-    const auto stake = propertyNumber(info.properties, "betAmount").value_or(store().getInt("betAmount"));
-    const auto players = propertyNumber(info.properties, "numOfPlayers").value_or(store().getInt("numOfPlayers"));
+    const auto stake = propertyNumber(info.properties, "betAmount", store().getInt("betAmount"));
+    const auto players = propertyNumber(info.properties, "numOfPlayers", store().getInt("numOfPlayers"));
     if (info.room.name != kFriendsRoom || !isStake(stake) || players < 2 || players > 4) {
         refuseRoomCode(kNoSuchRoomCheck);
         return;

@@ -183,6 +183,8 @@ TEST(OnlineFriends, TheCodeCheckRefusesWhatCannotBeJoinedAndPassesAnEqualBalance
         {"no stake: the stored one", "pwf_room", P{{"numOfPlayers", 2}}, "100", ""},
         {"a stake off the ladder", "pwf_room", P{{"numOfPlayers", 2}, {"betAmount", 150}}, "500",
          "Either Invalid Room Code OR Room Does Not Exist"},
+        {"a stake that is no number", "pwf_room", P{{"numOfPlayers", 2}, {"betAmount", std::string("1e2")}}, "500",
+         "Either Invalid Room Code OR Room Does Not Exist"},
         {"five players", "pwf_room", P{{"numOfPlayers", 5}, {"betAmount", 100}}, "500",
          "Either Invalid Room Code OR Room Does Not Exist"},
         {"a strangers' room", "matchmaking_room", P{{"numOfPlayers", 2}, {"betAmount", 100}}, "500",
