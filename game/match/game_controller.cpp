@@ -2,6 +2,7 @@
 
 #include "engine/app.hpp"
 #include "engine/key_value_store.hpp"
+#include "game/mainscene/backend/prize_credit.hpp"
 #include "game/match/match_keys.hpp"
 #include "game/shared/app_state.hpp"
 
@@ -10,6 +11,8 @@ namespace game {
 void GameController::start() {
     auto& s = store();
     const MatchKeys& k = MatchKeys::of(app());
+    // A prize still owed by an earlier match is kept before its keys are reset.
+    PrizeCredit::keepOwedPrize(app());
     s.setString(k.turnFor[0], "user1");
     s.setString(k.turnFor[1], "none");
     s.setString(k.turnFor[2], "none");

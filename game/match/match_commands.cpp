@@ -29,8 +29,13 @@ void MatchCommands::roll(int seat, Origin origin, int peerValue) {
     engine::Button* button = seat >= 1 && seat <= 4 ? controller_.dice(seat) : nullptr;
     MatchDie* die = button ? button->gameObject().get<MatchDie>() : nullptr;
     if (!die) return;
-    if (origin == Origin::Peer) die->replay(seat, peerValue);
-    else die->roll(seat, origin);
+    if (origin == Origin::Peer) {
+        die->replay(seat, peerValue);
+        return;
+    }
+    // The turn is taken: a time-out while the die rolls would press it a second time.
+    controller_.stopAutoMoveTimer();
+    die->roll(seat, origin);
 }
 
 void MatchCommands::rollEnded(int, Origin origin) {

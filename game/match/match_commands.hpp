@@ -32,7 +32,8 @@ class MatchCommands {
 public:
     explicit MatchCommands(PlaySceneController& controller) : controller_(controller) {}
 
-    // Rolls the die of seat 1..4; a peer's roll shows `peerValue`. A seat without a die rolls nothing.
+    // Rolls the die of seat 1..4; a peer's roll shows `peerValue`. A seat without a die rolls
+    // nothing. A local roll stops the turn timer.
     void roll(int seat, Origin origin, int peerValue = 0);
     // Told by the die when a local roll has stored its result: the roll goes to the peers,
     // then the seat's tokens that may move are offered or chosen.

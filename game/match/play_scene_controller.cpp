@@ -89,7 +89,10 @@ void PlaySceneController::start() {
 
     isUser2InitialDataSet = isUser3InitialDataSet = isUser4InitialDataSet = false;
     isOpenGamePlay = false;
+    isGamePlayStarted = false;
+    isRoomSeated = false;
     initialDataMessageConfirmed = false;
+    registerMethod("hideTimeOutStripe", [this] { hideTimeOutStripe(); });
     isOnlineUser1Left = isOnlineUser2Left = isOnlineUser3Left = isOnlineUser4Left = false;
     isRealUser1Left = isRealUser2Left = isRealUser3Left = isRealUser4Left = false;
     winner1 = "none";
@@ -477,8 +480,6 @@ engine::Routine PlaySceneController::delayForInitializingServer() {
     if (m_orlaxo) m_orlaxo->startRetryConnect(false);
 }
 
-engine::Routine PlaySceneController::delayBeforePlayingGame() { co_await engine::wait(1.0f); }
-
 void PlaySceneController::setInitialTurn() {
     if (GameType::isOnline(store().view(keys().gameType))) SetInitialTurnOrlaxo();
 }
@@ -496,7 +497,7 @@ void PlaySceneController::SetInitialTurnOrlaxo() {
         store().setString(keys().turnFor[0], seat);
         updateTurn();
     }
-    if (m_orlaxo) m_orlaxo->SendInitialDataMessage();
+    SendInitialDataMessage();
 }
 
 void PlaySceneController::leaveRoom() {
@@ -538,27 +539,8 @@ engine::Routine PlaySceneController::autoMoveTimer(std::function<void()> onTimeO
     onTimeOutRes();
 }
 
-void PlaySceneController::onAutoMoveTimeOut() {
-    // The time-out banner and the automatic roll come with the online turn timer's own code.
-    if (OutofTimeAlert) isTimerExpired = true;
-    if (autoMoveTimerIE) stopRoutine(autoMoveTimerIE);
-}
-
 void PlaySceneController::clearAutoMoveTimerBars() {
     for (int n = 1; n <= 4; ++n) setActive(autoMoveBar(n), false);
-}
-
-void PlaySceneController::hideTimeOutStripe() {
-    if (!OutofTimeAlert) return;
-    startRoutine(
-        [](engine::GameObject* p) -> engine::Routine {
-            auto* a = p->get<engine::Animator>();
-            if (a) a->enabled = true;
-            co_await engine::wait(0.2f);
-            if (a) a->enabled = false;
-            p->setActive(false);
-        }(OutofTimeAlert),
-        "delayForClosingPanel");
 }
 
 // ---------------------------------------------------------------- move choice

@@ -59,7 +59,6 @@ public:
     void CheckingKestovaOMP();
     void delayForCheckingKestovaPWF();
     engine::Routine delayForInitializingServer();
-    engine::Routine delayBeforePlayingGame();
     // The first turn of an online room once seated: the first member plays first.
     void setInitialTurn();
     void SetInitialTurnOrlaxo();
@@ -67,11 +66,30 @@ public:
     void leaveRoom();
     void startGame();
 
+    // --- start of online play (play_scene_online.cpp) ---
+    // Restarts the one start delay: its first call waits 1 s, a call during that wait plays
+    // at once, a call after play has started does nothing.
+    void startDelayBeforePlayingGame();
+    engine::Routine delayBeforePlayingGame();
+    // Closes the waiting overlay, starts the turn timer and debits the stake; once a match.
+    void startPlayingGame();
+    void debitCoinsMethod();
+    // Forwarders to the room client, online only.
+    void SendInitialDataMessage();
+    void SendMessageDiecRoll();
+    void SendRealTimeChangeTurnUpdates(const std::string& user);
+    void SendMessagePlayerMovement(const Player& currentPlayer, int steps, const std::string& movement_type);
+    void SendWinnerModalRealTimeMessage(const std::string& user);
+
     // --- online turn timer ---
     engine::Routine autoMoveTimer(std::function<void()> onTimeOutRes);
+    void stopAutoMoveTimer();
     void onAutoMoveTimeOut();
     void clearAutoMoveTimerBars();
     void hideTimeOutStripe();
+    engine::Routine delayForAnimationToStop(engine::GameObject* panel);
+    engine::Routine delayForAnimationToStop2(engine::GameObject* panel);
+    engine::Routine delayForClosingPanel(engine::GameObject* panel);
 
     // --- move choice ---
     void ActivatePlayers();
@@ -232,6 +250,9 @@ public:
     std::string user2OnlineLoginType, user3OnlineLoginType, user4OnlineLoginType;
     std::string user2IsFbPicUpdated, user3IsFbPicUpdated, user4IsFbPicUpdated;
     bool isOpenGamePlay = false;
+    // Set by the room client's seat assignment once the room is complete: a member
+    // leaving before it (or before isGamePlayStarted) decides nothing.
+    bool isRoomSeated = false;
     bool initialDataMessageConfirmed = false;
     bool isTimerExpired = false;
     MatchRoomClient* m_orlaxo = nullptr;
@@ -239,6 +260,8 @@ public:
     engine::GameObject* OutofTimeAlert = nullptr;
     float autoMoveCurrentValue = 0, autoMoveSpeed = 0, autoMoveTimeLimit = 0;
     engine::RoutineHandle autoMoveTimerIE, debitCoinsIE, delayBeforePlayingGameIE;
+    // Online play has started on this device: a repeated start changes nothing.
+    bool isGamePlayStarted = false;
     engine::GameObject *CardBoardDesignPanel = nullptr, *CardBoardPlayersPanel = nullptr, *BackButton = nullptr;
     bool isOnlineUser1Left = false, isOnlineUser2Left = false, isOnlineUser3Left = false, isOnlineUser4Left = false;
     bool isRealUser1Left = false, isRealUser2Left = false, isRealUser3Left = false, isRealUser4Left = false;

@@ -19,6 +19,7 @@
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "game/mainscene/menus/panel_opener_for_check_connection.hpp"
 #include "game/scenes/main_scene_accounts.hpp"
+#include "game/scenes/main_scene_rooms.hpp"
 #include "game/scenes/main_scene_social.hpp"
 #include "game/scenes/main_scene_store.hpp"
 #include "game/scenes/room_client_object.hpp"
@@ -351,6 +352,7 @@ void buildMainScene(engine::Scene& s) {
     buildMainCanvas(s, c, controller);
     buildScreenPanels(s, c, o);
     buildFlowPanels(s, o, controller);
+    buildRoomPanel(s, o);
     buildAccountScreens(s, o);
     buildPopups(s, c, o);
     buildSocialScreens(s, o);

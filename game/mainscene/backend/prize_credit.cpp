@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app.hpp"
 #include "engine/key_value_store.hpp"
 #include "game/mainscene/backend/api_services.hpp"
@@ -17,6 +19,15 @@ namespace {
 constexpr const char* kRecord = "winner_credit_record";
 constexpr const char* kRecordUId = "winner_credit_u_id";
 constexpr const char* kRecordsWritten = "winner_credit_records_written";
+constexpr const char* kOwedList = "owed_prizes";
+
+// The update-coins form with the game type and player count of the match the prize was won in.
+platform::Form ofMatch(const platform::Form& form, const std::string& gameType, const std::string& players) {
+    platform::Form out;
+    for (const auto& [name, value] : form.fields())
+        out.add(name, name == "game_type" ? gameType : name == "numofplayers" ? players : value);
+    return out;
+}
 
 // Callbacks belong to an owner: they run only while it is alive.
 template <class F>
@@ -193,19 +204,27 @@ void PrizeCredit::advance(Job& job) {
 
 void PrizeCredit::post(Job& job) {
     auto& s = app_.store();
+    std::optional<OwedPrize> entry;
     if (storedRecord() != job.record) {
-        app_.log().write("PrizeCredit: the owed record was replaced before its post; nothing sent");
-        return settle(job, Outcome::NothingOwed);
+        // Moved to the owed list by the next match's reset: posted as its entry.
+        entry = listed(job.record);
+        if (!entry) {
+            app_.log().write("PrizeCredit: the owed record was replaced before its post; nothing sent");
+            return settle(job, Outcome::NothingOwed);
+        }
+    } else {
+        if (s.is("isWinnerCreditUpdated", "yes")) return settle(job, Outcome::AlreadyCredited);
+        // A match's own credit is of an online match only.
+        if (job.amount && !GameType::isOnline(s.view("winner_credit_game_type"))) return settle(job, Outcome::Failed);
     }
-    if (s.is("isWinnerCreditUpdated", "yes")) return settle(job, Outcome::AlreadyCredited);
-    // A match's own credit is of an online match only.
-    if (job.amount && !GameType::isOnline(s.view("winner_credit_game_type"))) return settle(job, Outcome::Failed);
     if (!accountLoggedIn(job.uId)) {
         app_.log().write("PrizeCredit: the owed prize waits for the account that won it");
         return settle(job, Outcome::Waiting);
     }
     std::string amount;
-    if (job.amount) {
+    if (entry) {
+        amount = entry->amount;
+    } else if (job.amount) {
         amount = *job.amount;
     } else if (const auto owed = decimalInteger(s.view("winner_credit_coins_amount"))) {
         amount = std::to_string(*owed);
@@ -215,9 +234,9 @@ void PrizeCredit::post(Job& job) {
     }
     callIfAlive(job.owner, [&] { if (job.onPost) job.onPost(); });
     job.ticket = AppPreferences::beginAccountRequest(app_);
-    job.call = BackendCall::start(app_, ApiServices::getUpdateCoinsPath(app_),
-                                  ApiServices::getUpdateCoinsData(app_, amount, "credit", job.winnerType, "coin", ""),
-                                  "creditCoins");
+    platform::Form form = ApiServices::getUpdateCoinsData(app_, amount, "credit", job.winnerType, "coin", "");
+    if (entry) form = ofMatch(form, entry->gameType, entry->numOfPlayers);
+    job.call = BackendCall::start(app_, ApiServices::getUpdateCoinsPath(app_), form, "creditCoins");
 }
 
 void PrizeCredit::answered(Job& job) {
@@ -243,8 +262,102 @@ void PrizeCredit::answered(Job& job) {
     } else {
         app_.log().write("PrizeCredit: an earlier record was credited; the stored record is left alone");
     }
+    auto list = owedList();
+    const auto credited = std::remove_if(list.begin(), list.end(), [&](const OwedPrize& p) { return p.record == job.record; });
+    if (credited != list.end()) {
+        list.erase(credited, list.end());
+        storeList(list);
+    }
     s.save();
     settle(job, Outcome::Credited);
+}
+
+// ---- the owed list ----
+
+std::vector<PrizeCredit::OwedPrize> PrizeCredit::owedList() const {
+    std::vector<OwedPrize> out;
+    const auto text = app_.store().getString(kOwedList);
+    if (text.empty()) return out;
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_array()) {
+        app_.log().write("PrizeCredit: the owed list is not a list; read as empty");
+        return out;
+    }
+    auto field = [](const nlohmann::json& o, const char* name) {
+        const auto it = o.find(name);
+        return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    for (const auto& o : json) {
+        if (!o.is_object()) continue;
+        out.push_back({field(o, "record"), field(o, "u_id"), field(o, "winnerType"), field(o, "amount"),
+                       field(o, "gameType"), field(o, "numOfPlayers")});
+    }
+    return out;
+}
+
+void PrizeCredit::storeList(const std::vector<OwedPrize>& list) {
+    auto json = nlohmann::json::array();
+    for (const auto& p : list)
+        json.push_back({{"record", p.record}, {"u_id", p.uId}, {"winnerType", p.winnerType}, {"amount", p.amount},
+                        {"gameType", p.gameType}, {"numOfPlayers", p.numOfPlayers}});
+    app_.store().setString(kOwedList, json.dump());
+    app_.store().save();
+}
+
+std::optional<PrizeCredit::OwedPrize> PrizeCredit::listed(const std::string& record) const {
+    if (record.empty()) return std::nullopt;
+    for (auto& p : owedList())
+        if (p.record == record) return p;
+    return std::nullopt;
+}
+
+namespace {
+
+// The stored record is a prize still owed.
+bool owesPrize(const engine::KeyValueStore& s) {
+    const auto amount = decimalInteger(s.view("winner_credit_coins_amount"));
+    return s.is("isWinnerCreditUpdated", "no") && GameType::isOnline(s.view("winner_credit_game_type")) &&
+           !s.getString("winner_credit_winnerType").empty() && !s.is("winner_credit_winnerType", "none") && amount &&
+           *amount > 0;
+}
+
+}  // namespace
+
+void PrizeCredit::keepOwedPrize(engine::App& app) {
+    if (owesPrize(app.store())) of(app).keep();
+}
+
+void PrizeCredit::keep() {
+    auto& s = app_.store();
+    const std::string winnerType = s.getString("winner_credit_winnerType");
+    const auto amount = decimalInteger(s.view("winner_credit_coins_amount"));
+    std::string record = storedRecord();
+    std::string uId = s.getString(kRecordUId);
+    // Owed from before records had ids: it belongs to the account logged in since.
+    if (uId.empty() && s.is("isLoggedIn", "true")) uId = s.getString("u_id");
+    if (record.empty()) record = newRecord();
+    auto list = owedList();
+    if (std::any_of(list.begin(), list.end(), [&](const OwedPrize& p) { return p.record == record; })) return;
+    list.push_back({record, uId, winnerType, std::to_string(*amount), s.getString("winner_credit_game_type"),
+                    s.getString("winner_credit_numofplayers")});
+    app_.log().write("PrizeCredit: the owed prize of record " + record + " joins the owed list");
+    storeList(list);
+}
+
+void PrizeCredit::creditOwedList(std::weak_ptr<const void> owner, std::function<void()> onCredited) {
+    for (const auto& p : owedList()) {
+        if (jobFor(p.record)) continue;  // its post under way settles it
+        if (!accountLoggedIn(p.uId)) continue;
+        Job job;
+        job.record = p.record;
+        job.uId = p.uId;
+        job.winnerType = p.winnerType;
+        job.owner = owner;
+        job.waiting.push_back({owner, [onCredited](Outcome o) {
+                                   if (o == Outcome::Credited && onCredited) onCredited();
+                               }});
+        start(std::move(job));
+    }
 }
 
 }  // namespace game

@@ -26,8 +26,23 @@ class ConnectivityCheck;
 // account is logged in. An answer goes to the record it was made for, and only while that
 // record is still the stored one; the account it carries is stored only while that account
 // is logged in.
+//
+// A record still owed when the next match resets those keys moves first to the owed list
+// ("owed_prizes", a JSON array saved at once). Each entry keeps the match it was won in and
+// leaves the list only with a "success" for it; a post of the record in flight at the move
+// goes on as the post of its entry.
 class PrizeCredit {
 public:
+    // One prize of the owed list.
+    struct OwedPrize {
+        std::string record;        // the record's identity
+        std::string uId;           // the account that won it
+        std::string winnerType;    // "winner1", "winner2"
+        std::string amount;        // a decimal integer
+        std::string gameType;      // the match's "gameType"
+        std::string numOfPlayers;  // the match's "numOfPlayers", decimal
+    };
+
     enum class Outcome {
         Credited,         // a post of this record succeeded
         AlreadyCredited,  // the record was credited before; nothing posted
@@ -64,6 +79,16 @@ public:
     // The owed record as stored: probe, then the stored amount (a decimal integer) as
     // "credit" of `winnerType` with the "gameType" and "numOfPlayers" stored at that moment.
     void creditOwed(const std::string& winnerType, std::weak_ptr<const void> owner, Done done);
+
+    // Before the per-match reset: a stored record still owed ("no", an online game type, a
+    // winner type and an amount) joins the owed list, which is saved at once.
+    // Touches nothing (makes no credit path) when nothing is owed.
+    static void keepOwedPrize(engine::App& app);
+    // Posts every entry of the owed list won by the account logged in, except those whose
+    // post is under way, each after its own probe with its own game type and player count.
+    // `onCredited` runs after each entry credited.
+    void creditOwedList(std::weak_ptr<const void> owner, std::function<void()> onCredited);
+    std::vector<OwedPrize> owedList() const;
 
     // Whether any credit (probe or post) is under way, or one of this record.
     bool busy() const { return !jobs_.empty(); }
@@ -102,6 +127,9 @@ private:
     void post(Job& job);
     void answered(Job& job);
     void settle(Job& job, Outcome outcome) { job.outcome = outcome; }
+    std::optional<OwedPrize> listed(const std::string& record) const;
+    void keep();
+    void storeList(const std::vector<OwedPrize>& list);
     Job* jobFor(const std::string& record);
     void start(Job job);
     bool accountLoggedIn(const std::string& uId) const;

@@ -59,7 +59,10 @@ void MainSceneController::start() {
     subscribeToDynamicLinks();
 
     // A credit of the stored record still under way decides first.
-    if (returning) PrizeCredit::of(app()).whenSettled(lifetime_.token(), [this] { decideOwedPrize(); });
+    if (returning) {
+        PrizeCredit::of(app()).whenSettled(lifetime_.token(), [this] { decideOwedPrize(); });
+        creditOwedPrizes();
+    }
 }
 
 engine::Routine MainSceneController::delayForLoading() {
@@ -151,6 +154,7 @@ void MainSceneController::enableMainCanvas(const ApiRespone& response, AccountWr
     AppPreferences::setLoginPreferences(app(), response.user_info, request);
     refreshUserInfo();
     AppPreferences::setServerSettings(app(), response, request);
+    creditOwedPrizes();
 }
 
 void MainSceneController::enableMainCanvasNew() {
@@ -217,6 +221,10 @@ void MainSceneController::creditCoinsMethod(const std::string& winnerType) {
     PrizeCredit::of(app()).creditOwed(winnerType, lifetime_.token(), [this](PrizeCredit::Outcome outcome) {
         if (outcome == PrizeCredit::Outcome::Credited) refreshUserInfo();
     });
+}
+
+void MainSceneController::creditOwedPrizes() {
+    PrizeCredit::of(app()).creditOwedList(lifetime_.token(), [this] { refreshUserInfo(); });
 }
 
 // ---- scene loads ----

@@ -64,6 +64,8 @@ public:
 
     // The owed prize of kind `winnerType`, through the app-wide once-only credit path.
     void creditCoinsMethod(const std::string& winnerType);
+    // The prizes of the owed list won by the account logged in (PrizeCredit::creditOwedList).
+    void creditOwedPrizes();
     std::string getTextureToLoad(const std::string& id) const;
 
     // The game-services sign-in of the online entries ("OMP", "PWF"), and its results.

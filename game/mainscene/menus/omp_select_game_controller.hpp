@@ -4,10 +4,6 @@
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
 
-namespace engine {
-class KeyValueStore;
-}
-
 namespace game {
 
 // The stake panel of the match with strangers: the stake and the prize the winner would get.
@@ -22,11 +18,6 @@ public:
     void awake() override;  // the deduction copies, then the stake reset
     // Stake 100 at position 0, both texts refreshed.
     void resetBetAmount();
-
-    // The first winner's prize for `stake` at the stored count, with the given deductions.
-    static int32_t prize(const engine::KeyValueStore& store, int32_t stake, int32_t d2, int32_t d3, int32_t d4);
-    // Deduction copies from the store.
-    static void copyDeductions(const engine::KeyValueStore& store, int32_t& d2, int32_t& d3, int32_t& d4);
 };
 
 }  // namespace game

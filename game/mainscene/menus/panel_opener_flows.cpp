@@ -8,6 +8,7 @@
 #include "game/mainscene/menus/account_refresh.hpp"
 #include "game/mainscene/menus/colour_picker.hpp"
 #include "game/mainscene/menus/count_picker.hpp"
+#include "game/mainscene/menus/create_join_room_tab_controller.hpp"
 #include "game/mainscene/menus/local_multiplayer_game_type.hpp"
 #include "game/mainscene/menus/main_scene_controller.hpp"
 #include "game/mainscene/menus/omp_select_game_controller.hpp"
@@ -299,7 +300,9 @@ void PanelOpener::PlayGameOMP() {
 
 void PanelOpener::OpenPWFPanel2() {
     if (!PWFPanel2) return;
+    writeShownChoices("PWF");  // the prize shown is for the count panel 1 shows
     PWFPanel2->setActive(true);
+    if (auto* room = scene().findObjectOfType<CreateJoinRoomTabController>()) room->resetBetAmount();
     playClickSound();
     PanelAnimator::set(PWFPanel2, true);
     startRoutine(delayForAnimationToStop(PWFPanel2, PWFPanel1), "delayForAnimationToStop");
@@ -313,6 +316,7 @@ void PanelOpener::CancelPWFPanel1() {
 
 void PanelOpener::CancelPWFPanel2() {
     if (!PWFPanel2) return;
+    if (auto* room = scene().findObjectOfType<CreateJoinRoomTabController>()) room->resetBetAmount();
     playClickSound();
     startRoutine(delayForClosingPanelPWF2(PWFPanel2), "delayForClosingPanelPWF2");
 }

@@ -1,0 +1,117 @@
+#include "game/match/peer_command_check.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "engine/app.hpp"
+#include "engine/game_object.hpp"
+#include "engine/key_value_store.hpp"
+#include "engine/scene.hpp"
+#include "game/match/match_token_mover.hpp"
+#include "game/match/play_scene_controller.hpp"
+#include "game/shared/app_state.hpp"
+#include "game/shared/player.hpp"
+#include "game/shared/seats.hpp"
+
+namespace game {
+
+PeerCommandCheck::PeerCommandCheck(PlaySceneController& controller, std::string own)
+    : controller_(controller), own_(std::move(own)) {}
+
+int PeerCommandCheck::players() const { return controller_.store().getInt(controller_.keys().numOfPlayers); }
+
+bool PeerCommandCheck::isMember(const std::string& id) const {
+    if (id == own_) return true;
+    const auto& members = controller_.app().state<AppState>().allUsers;
+    const int n = players();
+    const size_t count = n >= 2 && n <= 4 ? std::min(members.size(), static_cast<size_t>(n)) : members.size();
+    const auto end = members.begin() + static_cast<std::ptrdiff_t>(count);
+    return std::find(members.begin(), end, id) != end;
+}
+
+int PeerCommandCheck::seatOf(const std::string& id) const {
+    if (!isMember(id)) return 0;
+    if (id == own_) return 1;
+    switch (players()) {
+        case 2: return 3;
+        case 3: return Seats::number(controller_.getOnlineTurnForUser3Players(id));
+        case 4: return Seats::number(controller_.getOnlineTurnForUser4Players(id));
+        default: return 0;
+    }
+}
+
+std::string PeerCommandCheck::notOnTurn(const std::string& sender) const {
+    const int n = players();
+    if (n < 2 || n > 4) return "no player count of 2, 3 or 4";
+    if (sender == own_) return "the own id";
+    const int seat = seatOf(sender);
+    if (seat == 0) return "not a member of the room";
+    if (seat != Seats::number(controller_.store().view(controller_.keys().turnFor[0]))) return "out of turn";
+    return {};
+}
+
+std::string PeerCommandCheck::roll(const std::string& sender, int score) {
+    if (std::string why = notOnTurn(sender); !why.empty()) return why;
+    if (score < 1 || score > 6) return "a score outside 1 to 6";
+    const int seat = seatOf(sender);
+    pending_ = Roll{seat, score};
+    controller_.commands().roll(seat, Origin::Peer, score);
+    return {};
+}
+
+std::string PeerCommandCheck::move(const std::string& sender, int token, TokenMove move) {
+    if (std::string why = notOnTurn(sender); !why.empty()) return why;
+    const int seat = seatOf(sender);
+    if (!pending_ || pending_->seat != seat) return "no roll to move by";
+    if (token < 1 || token > 4) return "no such token";
+    const Player* record = controller_.allPlayers[4 * (seat - 1) + token].get();
+    engine::Button* button = controller_.tokenButton(seat, token);
+    // The token's own mover, so that a replay never stops another token's walk.
+    auto* mover = button ? button->gameObject().get<MatchTokenMover>() : nullptr;
+    if (!mover) mover = controller_.scene().findObjectOfType<MatchTokenMover>();
+    if (!record || !button || !mover) return "no such token";
+    if (move.leavesBase) {
+        if (pending_->score != 6) return "leaves its base without a six";
+        if (record->quadrant != 0 || record->isCompeleted) return "a token that is not in its base";
+    } else {
+        if (move.steps != pending_->score) return "steps other than the roll";
+        if (record->quadrant < 1 || record->quadrant > 4 || record->isCompeleted)
+            return "a token that is not on the board";
+        if (squaresLeft(*record) < move.steps) return "more steps than the token has squares left";
+    }
+    pending_.reset();
+    controller_.commands().move(*mover, *button, move, Origin::Peer);
+    return {};
+}
+
+std::string PeerCommandCheck::changeTurn(const std::string& sender, const std::string& named) {
+    if (sender != own_)
+        if (std::string why = notOnTurn(sender); !why.empty()) return why;
+    const int n = players();
+    if (n < 2 || n > 4) return "no player count of 2, 3 or 4";
+    const int seat = seatOf(named);
+    if (seat == 0) return "names no member of the room";
+    pending_.reset();
+    controller_.commands().changeTurn(seat, Origin::Peer);
+    return {};
+}
+
+int PeerCommandCheck::squaresLeft(const Player& token) {
+    const int own = Seats::seatOfToken(token.name);
+    const int q = token.quadrant, line = token.quadrantLineNumber, pos = token.quadrantLinePosition;
+    if (own == 0 || token.isCompeleted || q < 1 || q > 4) return 0;
+    // The path: from the start square (own arm, line 1 position 2) 56 steps to home; each
+    // arm passed is 13 squares, entered at line 3 position 6; the own arm's line 2 leads home.
+    const int arm = (q - own + 4) % 4;
+    if (arm == 0) {
+        if (line == 1) return 58 - pos;
+        if (line == 3) return pos + 6;
+        if (line == 2) return 7 - pos;
+        return 0;
+    }
+    const int into = line == 3 ? 6 - pos : line == 2 ? 6 : line == 1 ? 6 + pos : 0;
+    return 51 - 13 * (arm - 1) - into;
+}
+
+}  // namespace game

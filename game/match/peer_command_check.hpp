@@ -1,0 +1,55 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "game/match/match_commands.hpp"
+
+namespace game {
+
+class Player;
+class PlaySceneController;
+
+// The one way a peer's roll, move and turn change enter the match: each is checked against
+// this device's room, turn and board, and only then handed to MatchCommands as Origin::Peer.
+// A peer may roll while its seat is on turn here, move once by that roll, and pass the turn
+// to a member of the room.
+class PeerCommandCheck {
+public:
+    // `own`: this device's member id (the room user name it sends as "sender").
+    PeerCommandCheck(PlaySceneController& controller, std::string own);
+
+    PlaySceneController& controller() const { return controller_; }
+
+    // The own id, or one of the room's first "numOfPlayers" members.
+    bool isMember(const std::string& id) const;
+    // The seat 1..4 of member `id` on this board (the own id sits at 1); 0 for a non-member
+    // or a player count other than 2, 3 or 4.
+    int seatOf(const std::string& id) const;
+
+    // Each returns why the command was refused, or "" once it has entered the match.
+    // A roll of `score` by `sender`, replayed on the sender's die.
+    std::string roll(const std::string& sender, int score);
+    // A move of token 1..4 of the sender's quadrant here.
+    std::string move(const std::string& sender, int token, TokenMove move);
+    // The turn passed by `sender` to member `named`; the own id's own changes come back too.
+    std::string changeTurn(const std::string& sender, const std::string& named);
+
+    // The squares a token still has to walk to reach home; 0 at home or in its base.
+    static int squaresLeft(const Player& token);
+
+private:
+    // Why `sender` may not act now ("" when it may): it must be a peer whose seat is on turn.
+    std::string notOnTurn(const std::string& sender) const;
+    int players() const;
+
+    PlaySceneController& controller_;
+    std::string own_;
+    // The peer's roll last replayed, until its move or the next turn change.
+    struct Roll {
+        int seat = 0;
+        int score = 0;
+    };
+    std::optional<Roll> pending_;
+};
+
+}  // namespace game

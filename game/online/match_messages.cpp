@@ -1,0 +1,322 @@
+#include "game/online/match_messages.hpp"
+
+#include "engine/app.hpp"
+#include "engine/game_object.hpp"
+#include "engine/key_value_store.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "game/match/controller_fields.hpp"
+#include "game/match/online_seats.hpp"
+#include "game/match/peer_command_check.hpp"
+#include "game/match/play_scene_controller.hpp"
+#include "game/online/waiting_modal_controller_omp.hpp"
+#include "game/online/waiting_modal_controller_pwf.hpp"
+#include "game/shared/app_state.hpp"
+#include "game/shared/decimal_integer.hpp"
+#include "game/shared/game_type.hpp"
+#include "game/shared/match_message.hpp"
+#include "game/shared/player.hpp"
+#include "game/shared/seats.hpp"
+
+namespace game {
+
+namespace {
+
+using C = PlaySceneController;
+
+// Per remote seat 2..4 (index seat - 2): the fields an "initial_data" fills.
+constexpr bool C::*kInitialDataSet[3] = {&C::isUser2InitialDataSet, &C::isUser3InitialDataSet,
+                                         &C::isUser4InitialDataSet};
+constexpr std::string C::*kFbImage[3] = {&C::user2FbImage, &C::user3FbImage, &C::user4FbImage};
+constexpr std::string C::*kName[3] = {&C::user2Name, &C::user3Name, &C::user4Name};
+constexpr std::string C::*kProfilePic[3] = {&C::user2ProfilePic, &C::user3ProfilePic, &C::user4ProfilePic};
+constexpr std::string C::*kFbName[3] = {&C::user2FbName, &C::user3FbName, &C::user4FbName};
+constexpr std::string C::*kLoginType[3] = {&C::user2OnlineLoginType, &C::user3OnlineLoginType,
+                                           &C::user4OnlineLoginType};
+constexpr std::string C::*kFbPicUpdated[3] = {&C::user2IsFbPicUpdated, &C::user3IsFbPicUpdated,
+                                              &C::user4IsFbPicUpdated};
+
+void showTexture(engine::GameObject* o, const std::string& texture) {
+    if (auto* picture = o ? o->get<engine::RawImage>() : nullptr) picture->texture = texture;
+}
+
+void showText(engine::GameObject* o, const std::string& text) {
+    if (auto* t = o ? o->get<engine::Text>() : nullptr) t->text = text;
+}
+
+std::array<std::string, 3> seatIds(const PlaySceneController* c) {
+    if (!c) return {};
+    return {c->oppositeUser1Id, c->oppositeUser2Id, c->oppositeUser3Id};
+}
+
+// The slot of remote seat 2..4 on a waiting screen.
+void fillSlot(WaitingModalController& screen, int seat, const std::string& name, const std::string& texture,
+              const std::string& loginType, const std::string& fbName, const std::string& fbImage,
+              const std::string& fbPicUpdated) {
+    if (seat == 2) screen.setOppositeUser1Data(name, texture, loginType, fbName, fbImage, fbPicUpdated);
+    else if (seat == 3) screen.setOppositeUser2Data(name, texture, loginType, fbName, fbImage, fbPicUpdated);
+    else if (seat == 4) screen.setOppositeUser3Data(name, texture, loginType, fbName, fbImage, fbPicUpdated);
+}
+
+}  // namespace
+
+MatchMessageProtocol::MatchMessageProtocol(engine::App& app, Self self, Send send, PlayStart playStart)
+    : app_(app), self_(std::move(self)), send_(std::move(send)), playStart_(std::move(playStart)) {}
+
+MatchMessageProtocol::~MatchMessageProtocol() = default;
+
+void MatchMessageProtocol::setSelf(Self self) {
+    self_ = std::move(self);
+    check_.reset();  // it knows the own id
+}
+
+PlaySceneController* MatchMessageProtocol::controller() const {
+    engine::Scene* scene = app_.scene();
+    return scene ? scene->findObjectOfType<PlaySceneController>() : nullptr;
+}
+
+PeerCommandCheck* MatchMessageProtocol::check(PlaySceneController& c) {
+    if (!check_ || &check_->controller() != &c) check_ = std::make_unique<PeerCommandCheck>(c, self_.username);
+    return check_.get();
+}
+
+// ---------------------------------------------------------------- sending
+
+void MatchMessageProtocol::send(const std::string& text) {
+    app_.log().write("json=" + text);
+    if (send_) send_(text);
+}
+
+std::string MatchMessageProtocol::turnOppositeUserId(const std::string& seat, int players, int position,
+                                                     const std::string& own, const std::array<std::string, 3>& ids) {
+    const int s = Seats::number(seat);
+    if (s == 0 || players < 2 || players > 4) return "none";
+    if (s == 1) return own;
+    if (players == 2) return s == 3 ? ids[1] : own;
+    if (players == 4 || position == 0) return ids[s - 2];
+    // Three players away from the first place: the next member and the one after it.
+    if (s == 2) return position == 1 ? ids[0] : ids[1];
+    return ids[2];
+}
+
+std::string MatchMessageProtocol::moveOppositeUserId(const std::string& seat, int players, const std::string& own,
+                                                     const std::array<std::string, 3>& ids) {
+    const int s = Seats::number(seat);
+    if (s == 0 || players < 2 || players > 4) return "none";
+    if (s == 1) return own;
+    if (players == 2) return s == 3 ? ids[1] : own;
+    if (players == 3 && s == 4) return "none";
+    return ids[s - 2];
+}
+
+std::string MatchMessageProtocol::SendInitialDataMessage() {
+    auto& s = app_.store();
+    const std::string text = MatchMessage::initialData(
+        self_.username, s.getString("u_f_name"), s.getString("profile_picture"), s.getString("fb_name"),
+        s.getString("fb_image"), s.getString("online_login_type"), s.getString("is_fb_pic_updated"), self_.deviceId);
+    send(text);
+    return text;
+}
+
+std::string MatchMessageProtocol::SendStartGameMessage() {
+    auto& s = app_.store();
+    const std::string text = MatchMessage::startGame(self_.username, s.getString("u_f_name"),
+                                                     s.getString("profile_picture"), self_.deviceId);
+    send(text);
+    return text;
+}
+
+std::string MatchMessageProtocol::SendMessageDiecRoll() {
+    auto& s = app_.store();
+    if (!GameType::isOnline(s.getString("gameType"))) return {};
+    const std::string turnFor = s.getString("turnFor");
+    const int position = OnlineSeats::localIndex(app_.state<AppState>().allUsers, self_.username);
+    const std::string text = MatchMessage::diceRoll(
+        turnFor, self_.username,
+        turnOppositeUserId(turnFor, s.getInt("numOfPlayers"), position, self_.username, seatIds(controller())),
+        s.getInt("diceScore"), self_.deviceId);
+    send(text);
+    return text;
+}
+
+std::string MatchMessageProtocol::SendRealTimeChangeTurnUpdates(const std::string& user) {
+    auto& s = app_.store();
+    if (!GameType::isOnline(s.getString("gameType"))) return {};
+    const int position = OnlineSeats::localIndex(app_.state<AppState>().allUsers, self_.username);
+    const std::string text = MatchMessage::turnChange(
+        user, self_.username,
+        turnOppositeUserId(user, s.getInt("numOfPlayers"), position, self_.username, seatIds(controller())),
+        self_.deviceId);
+    send(text);
+    return text;
+}
+
+std::string MatchMessageProtocol::SendMessagePlayerMovement(const Player& currentPlayer, int steps,
+                                                           const std::string& movement_type) {
+    auto& s = app_.store();
+    if (!GameType::isOnline(s.getString("gameType"))) return {};
+    const std::string turnFor = s.getString("turnFor");
+    const std::string text = MatchMessage::movement(
+        movement_type, turnFor, self_.username,
+        moveOppositeUserId(turnFor, s.getInt("numOfPlayers"), self_.username, seatIds(controller())), steps,
+        currentPlayer.name);
+    send(text);
+    return text;
+}
+
+std::string MatchMessageProtocol::SendWinnerModalRealTimeMessage(const std::string& user) {
+    auto& s = app_.store();
+    if (!GameType::isOnline(s.getString("gameType"))) return {};
+    const int position = OnlineSeats::localIndex(app_.state<AppState>().allUsers, self_.username);
+    const std::string text = MatchMessage::winnerModal(
+        user, self_.username,
+        turnOppositeUserId(user, s.getInt("numOfPlayers"), position, self_.username, seatIds(controller())),
+        self_.deviceId);
+    app_.log().write("json=" + text);  // built and logged only
+    return text;
+}
+
+// ---------------------------------------------------------------- receiving
+
+void MatchMessageProtocol::onMsg(const std::string& sender, const std::string& msgVal) {
+    if (!seated_) {
+        early_.emplace_back(sender, msgVal);
+        return;
+    }
+    handle(sender, msgVal);
+}
+
+void MatchMessageProtocol::roomSeated() {
+    seated_ = true;
+    while (!early_.empty()) {
+        auto [sender, text] = std::move(early_.front());
+        early_.pop_front();
+        handle(sender, text);
+    }
+}
+
+void MatchMessageProtocol::drop(const std::string& why, const std::string& msgVal) {
+    // A peer's text is logged up to a length, so an oversized one cannot flood the log.
+    constexpr size_t kShown = 300;
+    app_.log().write("onMsg: dropped, " + why + ": " +
+                     (msgVal.size() > kShown ? msgVal.substr(0, kShown) + "..." : msgVal));
+}
+
+void MatchMessageProtocol::handle(const std::string& sender, const std::string& msgVal) {
+    const MatchMessage::Parsed m = MatchMessage::parse(msgVal);
+    if (!m.ok()) return drop(m.error, msgVal);
+    if (!m.has("message_type")) return drop("no \"message_type\"", msgVal);
+    const std::string& type = m.get("message_type");
+    const auto& keys = MatchMessage::keysOf(type);
+    if (keys.empty()) return drop("an unknown message type", msgVal);
+    for (std::string_view key : keys)
+        if (!m.has(key)) return drop("no \"" + std::string(key) + "\"", msgVal);
+    if (m.has("sender") && m.get("sender") != sender) return drop("a sender other than the room's", msgVal);
+
+    PlaySceneController* c = controller();
+    if (!c) return drop("no match here", msgVal);
+    PeerCommandCheck& gate = *check(*c);
+    if (!gate.isMember(sender)) return drop("from no member of the room", msgVal);
+
+    const std::string& own = self_.username;
+    const std::string& x = m.get("oppositeUserId");
+    const bool isRoll = type == "dice_roll";
+    const bool isMove = type == "initial_movement" || type == "step_movement";
+    if ((isRoll || isMove) && x != sender) return drop("a roll or move about another member", msgVal);
+
+    if (type == "initial_data") {
+        return initialData(*c, gate, sender, [&m](const char* key) -> const std::string& { return m.get(key); });
+    }
+    if (type == "start_game") {
+        if (!c->isOpenGamePlay) return drop("before every opponent's profile", msgVal);
+        if (playStart_.startPlayingGame) playStart_.startPlayingGame(*c);
+        return;
+    }
+    if (isRoll) {
+        const auto score = decimalInteger(m.get("diceScore"));
+        if (!score) return drop("a \"diceScore\" that is no integer", msgVal);
+        if (x == own) return;  // the own roll, back from the room
+        if (std::string why = gate.roll(sender, *score); !why.empty()) return drop(why, msgVal);
+        return;
+    }
+    if (type == "turn_change") {
+        if (std::string why = gate.changeTurn(sender, x); !why.empty()) return drop(why, msgVal);
+        app_.store().setString(c->keys().isUpdateTurnCalledFromTurnChange, "true");
+        c->updateTurn();
+        return;
+    }
+    if (isMove) {
+        const auto steps = decimalInteger(m.get("steps"));
+        if (!steps) return drop("\"steps\" that are no integer", msgVal);
+        const int index = Seats::tokenIndex(m.get("currentPlayerName"));
+        if (index == 0) return drop("no token name", msgVal);
+        if (x == own) return;  // the own move, back from the room
+        const TokenMove move = type == "initial_movement" ? TokenMove::outOfBase() : TokenMove::walk(*steps);
+        // The sender's token K is token K of the quadrant its seat has here.
+        if (std::string why = gate.move(sender, (index - 1) % 4 + 1, move); !why.empty()) return drop(why, msgVal);
+        return;
+    }
+    // "winner_modal" and "winning_user1": each device finds the winners by itself.
+    app_.log().write("onMsg: " + type + " from " + sender + " not acted on");
+}
+
+void MatchMessageProtocol::initialData(PlaySceneController& c, PeerCommandCheck& gate, const std::string& sender,
+                                       const std::function<const std::string&(const char*)>& get) {
+    auto& s = app_.store();
+    const int n = s.getInt("numOfPlayers");
+    const std::string gameType = s.getString("gameType");
+    const std::string& name = get("u_f_name");
+    const std::string texture = c.getTextureToLoad(get("profile_picture"));
+
+    // Seat 1 shows the local player at every profile.
+    showTexture(c.diceProfleImageUser1, c.getTextureToLoad(s.getString("profile_picture")));
+    showText(c.headingPlayer1, s.getString("u_f_name"));
+
+    const int seat = sender == self_.username ? 1 : gate.seatOf(sender);
+    if (seat >= 2 && seat <= 4) {
+        const int i = seat - 2;
+        showTexture(c.*fields::kProfileImages[seat - 1], texture);
+        showText(c.*fields::kHeadings[seat - 1], name);
+        c.*kInitialDataSet[i] = true;
+        c.*kFbImage[i] = get("fb_image");
+        c.*kName[i] = name;
+        c.*kProfilePic[i] = get("profile_picture");
+        c.*kFbName[i] = get("fb_name");
+        c.*kLoginType[i] = get("online_login_type");
+        c.*kFbPicUpdated[i] = get("is_fb_pic_updated");
+        WaitingModalController* screen = nullptr;
+        if (gameType == "PWF") screen = c.scene().findObjectOfType<WaitingModalControllerPWF>();
+        else if (gameType == "OMP") screen = c.scene().findObjectOfType<WaitingModalControllerOMP>();
+        if (screen)
+            fillSlot(*screen, seat, name, texture, get("online_login_type"), get("fb_name"), get("fb_image"),
+                     get("is_fb_pic_updated"));
+    }
+
+    if (n == 2) {
+        if (c.isUser3InitialDataSet) c.isOpenGamePlay = true;
+    } else if (n == 4) {
+        if (c.isUser2InitialDataSet && c.isUser3InitialDataSet && c.isUser4InitialDataSet) c.isOpenGamePlay = true;
+    } else if (n == 3) {
+        // The seat no member sits at, by the own place among the first three members.
+        const int p = OnlineSeats::localIndex(app_.state<AppState>().allUsers, self_.username);
+        const int empty = p == 0 ? 4 : p == 1 ? 3 : 2;
+        if (auto* container = c.diceContainer(empty)) container->setActive(false);
+        for (int m = 1; m <= 4; ++m)
+            if (auto* b = c.tokenButton(empty, m)) b->gameObject().setActive(false);
+        bool complete = true;
+        for (int other = 2; other <= 4; ++other)
+            if (other != empty && !(c.*kInitialDataSet[other - 2])) complete = false;
+        if (complete) c.isOpenGamePlay = true;
+    }
+
+    if (!c.isOpenGamePlay) return;
+    if (gameType == "PWF") {
+        if (auto* screen = c.scene().findObjectOfType<WaitingModalControllerPWF>()) screen->enablePlayersFound();
+    } else if (gameType == "OMP") {
+        if (auto* screen = c.scene().findObjectOfType<WaitingModalControllerOMP>()) screen->enablePlayersFound();
+        if (playStart_.startDelayBeforePlayingGame) playStart_.startDelayBeforePlayingGame(c);
+    }
+}
+
+}  // namespace game

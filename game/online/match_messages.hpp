@@ -1,0 +1,92 @@
+#pragma once
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace engine {
+class App;
+}
+
+namespace game {
+
+class PeerCommandCheck;
+class Player;
+class PlaySceneController;
+
+// The in-match messages of an online match, both ways: the texts this device sends about its
+// own seat, and the receiver of every chat text of the room (the own ones come back too).
+// The room client holds one per play scene and hands it each text with its reported sender.
+class MatchMessageProtocol {
+public:
+    using Send = std::function<void(const std::string& text)>;
+    // What the room client knows of this device.
+    struct Self {
+        std::string username;  // the room user name: "sender", and the own id ("myId")
+        std::string deviceId;
+    };
+    // The match controller's start of play, until the controller carries these operations.
+    struct PlayStart {
+        std::function<void(PlaySceneController&)> startDelayBeforePlayingGame;
+        std::function<void(PlaySceneController&)> startPlayingGame;
+    };
+
+    MatchMessageProtocol(engine::App& app, Self self, Send send, PlayStart playStart = {});
+    ~MatchMessageProtocol();
+    MatchMessageProtocol(const MatchMessageProtocol&) = delete;
+    MatchMessageProtocol& operator=(const MatchMessageProtocol&) = delete;
+
+    // The room client's initialisation gives the device its room user name.
+    void setSelf(Self self);
+    const Self& self() const { return self_; }
+
+    // --- sending: each logs "json=" + text, sends it (except the winner's) and returns it;
+    // the roll, turn and move messages build nothing (return "") outside "OMP" and "PWF".
+    std::string SendInitialDataMessage();
+    std::string SendStartGameMessage();
+    std::string SendMessageDiecRoll();
+    std::string SendRealTimeChangeTurnUpdates(const std::string& user);
+    std::string SendMessagePlayerMovement(const Player& currentPlayer, int steps, const std::string& movement_type);
+    std::string SendWinnerModalRealTimeMessage(const std::string& user);
+
+    // --- receiving
+    // One chat text of the room; `sender` is the member id the room service reports for it.
+    // Texts that come before the room is seated here wait, in order, for roomSeated().
+    void onMsg(const std::string& sender, const std::string& msgVal);
+    // The room is seated here: the room client calls it once the member list and the seat ids
+    // are written and setInitialTurn() has run. The texts kept so far are handled now, in the
+    // order they came.
+    void roomSeated();
+    bool isRoomSeated() const { return seated_; }
+
+    // "oppositeUserId" of seat `seat` ("user1".."user4") with `players` players; `position`
+    // is the own index among the first three members, `ids` = oppositeUser1Id..3Id.
+    // Rolls and turn changes (and the winner's message):
+    static std::string turnOppositeUserId(const std::string& seat, int players, int position, const std::string& own,
+                                          const std::array<std::string, 3>& ids);
+    // Moves:
+    static std::string moveOppositeUserId(const std::string& seat, int players, const std::string& own,
+                                          const std::array<std::string, 3>& ids);
+
+private:
+    void handle(const std::string& sender, const std::string& msgVal);
+    void drop(const std::string& why, const std::string& msgVal);
+    // The check for the scene's match controller, made anew when the controller changes.
+    PeerCommandCheck* check(PlaySceneController& controller);
+    PlaySceneController* controller() const;
+    void initialData(PlaySceneController& c, PeerCommandCheck& check, const std::string& sender,
+                     const std::function<const std::string&(const char*)>& get);
+    void send(const std::string& text);
+
+    engine::App& app_;
+    Self self_;
+    Send send_;
+    PlayStart playStart_;
+    bool seated_ = false;
+    std::deque<std::pair<std::string, std::string>> early_;
+    std::unique_ptr<PeerCommandCheck> check_;
+};
+
+}  // namespace game

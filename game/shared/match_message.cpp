@@ -1,0 +1,208 @@
+#include "game/shared/match_message.hpp"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "engine/utf8.hpp"
+
+namespace game {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Accepts exactly one object whose members are all strings; everything else stops the
+// parse with the reason kept.
+class FlatObjectReader : public nlohmann::json_sax<json> {
+public:
+    MatchMessage::Parsed result;
+
+    bool null() override { return notAString(); }
+    bool boolean(bool) override { return notAString(); }
+    bool number_integer(number_integer_t) override { return notAString(); }
+    bool number_unsigned(number_unsigned_t) override { return notAString(); }
+    bool number_float(number_float_t, const string_t&) override { return notAString(); }
+    bool binary(binary_t&) override { return notAString(); }
+    bool string(string_t& value) override {
+        if (depth_ != 1) return refuse("not a JSON object");
+        result.fields[key_] = std::move(value);
+        return true;
+    }
+    bool start_object(std::size_t) override { return depth_++ == 0 || notAString(); }
+    bool key(string_t& name) override {
+        if (result.fields.count(name)) return refuse("the key \"" + name + "\" twice");
+        key_ = std::move(name);
+        return true;
+    }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override { return notAString(); }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return refuse("not JSON");
+    }
+
+private:
+    bool notAString() { return refuse(depth_ == 0 ? "not a JSON object" : "a value that is not a string"); }
+    bool refuse(std::string why) {
+        if (result.error.empty()) result.error = std::move(why);
+        return false;
+    }
+    int depth_ = 0;
+    std::string key_;
+};
+
+std::string decimal(int n) { return std::to_string(n); }
+
+}  // namespace
+
+std::string MatchMessage::quoted(std::string_view value) {
+    const std::string text = engine::decodeUtf8(value);
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string MatchMessage::flatObject(std::initializer_list<Pair> pairs) {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [key, value] : pairs) {
+        if (!first) out += ',';
+        first = false;
+        out += quoted(key);
+        out += ':';
+        out += quoted(value);
+    }
+    out += '}';
+    return out;
+}
+
+std::string MatchMessage::initialData(std::string_view sender, std::string_view uFName, std::string_view profilePicture,
+                                      std::string_view fbName, std::string_view fbImage,
+                                      std::string_view onlineLoginType, std::string_view isFbPicUpdated,
+                                      std::string_view deviceId) {
+    return flatObject({{"message_type", "initial_data"},
+                       {"sender", sender},
+                       {"u_f_name", uFName},
+                       {"profile_picture", profilePicture},
+                       {"fb_name", fbName},
+                       {"fb_image", fbImage},
+                       {"online_login_type", onlineLoginType},
+                       {"is_fb_pic_updated", isFbPicUpdated},
+                       {"device_id", deviceId}});
+}
+
+std::string MatchMessage::startGame(std::string_view sender, std::string_view uFName, std::string_view profilePicture,
+                                    std::string_view deviceId) {
+    return flatObject({{"message_type", "start_game"},
+                       {"sender", sender},
+                       {"u_f_name", uFName},
+                       {"profile_picture", profilePicture},
+                       {"device_id", deviceId}});
+}
+
+std::string MatchMessage::diceRoll(std::string_view turnFor, std::string_view sender, std::string_view oppositeUserId,
+                                   int diceScore, std::string_view deviceId) {
+    const std::string score = decimal(diceScore);
+    return flatObject({{"message_type", "dice_roll"},
+                       {"turnFor", turnFor},
+                       {"sender", sender},
+                       {"oppositeUserId", oppositeUserId},
+                       {"diceScore", score},
+                       {"device_id", deviceId}});
+}
+
+std::string MatchMessage::turnChange(std::string_view turnFor, std::string_view sender,
+                                     std::string_view oppositeUserId, std::string_view deviceId) {
+    return flatObject({{"message_type", "turn_change"},
+                       {"turnFor", turnFor},
+                       {"sender", sender},
+                       {"oppositeUserId", oppositeUserId},
+                       {"device_id", deviceId}});
+}
+
+std::string MatchMessage::movement(std::string_view movementType, std::string_view turnFor, std::string_view sender,
+                                   std::string_view oppositeUserId, int steps, std::string_view currentPlayerName) {
+    const std::string s = decimal(steps);
+    return flatObject({{"message_type", movementType},
+                       {"turnFor", turnFor},
+                       {"sender", sender},
+                       {"oppositeUserId", oppositeUserId},
+                       {"steps", s},
+                       {"currentPlayerName", currentPlayerName}});
+}
+
+std::string MatchMessage::winnerModal(std::string_view winningUser2, std::string_view sender,
+                                      std::string_view oppositeUserId, std::string_view deviceId) {
+    return flatObject({{"message_type", "winner_modal"},
+                       {"winning_user2", winningUser2},
+                       {"sender", sender},
+                       {"oppositeUserId", oppositeUserId},
+                       {"device_id", deviceId}});
+}
+
+const std::vector<std::string_view>& MatchMessage::keysOf(std::string_view type) {
+    static const std::vector<std::string_view> initial = {"sender",   "u_f_name",          "profile_picture",
+                                                          "fb_name",  "fb_image",          "online_login_type",
+                                                          "is_fb_pic_updated"};
+    static const std::vector<std::string_view> start = {"sender", "u_f_name", "profile_picture"};
+    static const std::vector<std::string_view> roll = {"turnFor", "sender", "oppositeUserId", "diceScore"};
+    static const std::vector<std::string_view> turn = {"turnFor", "sender", "oppositeUserId"};
+    static const std::vector<std::string_view> move = {"turnFor", "sender", "oppositeUserId", "steps",
+                                                       "currentPlayerName"};
+    static const std::vector<std::string_view> winner = {"winning_user2", "sender", "oppositeUserId"};
+    static const std::vector<std::string_view> winner1 = {"winning_user1", "oppositeUserId"};
+    static const std::vector<std::string_view> none;
+    if (type == "initial_data") return initial;
+    if (type == "start_game") return start;
+    if (type == "dice_roll") return roll;
+    if (type == "turn_change") return turn;
+    if (type == "initial_movement" || type == "step_movement") return move;
+    if (type == "winner_modal") return winner;
+    if (type == "winning_user1") return winner1;
+    return none;
+}
+
+const std::string& MatchMessage::Parsed::get(std::string_view key) const {
+    static const std::string empty;
+    auto it = fields.find(key);
+    return it == fields.end() ? empty : it->second;
+}
+
+MatchMessage::Parsed MatchMessage::parse(std::string_view text) {
+    FlatObjectReader reader;
+    bool done = false;
+    try {
+        done = json::sax_parse(text.begin(), text.end(), &reader);
+    } catch (...) {
+        done = false;
+    }
+    if (!done && reader.result.error.empty()) reader.result.error = "not JSON";
+    if (!done) reader.result.fields.clear();
+    return std::move(reader.result);
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+// The in-match messages of an online match: one flat JSON object per text, every value a
+// JSON string, the keys in a fixed order with "message_type" first, no white space.
+class MatchMessage {
+public:
+    using Pair = std::pair<std::string_view, std::string_view>;
+
+    // The text of `pairs` in their order: {"k":"v",...}, with quotation marks, backslashes
+    // and control characters escaped as JSON does.
+    static std::string flatObject(std::initializer_list<Pair> pairs);
+    // `value` as a JSON string literal, quotes included.
+    static std::string quoted(std::string_view value);
+
+    static std::string initialData(std::string_view sender, std::string_view uFName, std::string_view profilePicture,
+                                   std::string_view fbName, std::string_view fbImage, std::string_view onlineLoginType,
+                                   std::string_view isFbPicUpdated, std::string_view deviceId);
+    static std::string startGame(std::string_view sender, std::string_view uFName, std::string_view profilePicture,
+                                 std::string_view deviceId);
+    static std::string diceRoll(std::string_view turnFor, std::string_view sender, std::string_view oppositeUserId,
+                                int diceScore, std::string_view deviceId);
+    static std::string turnChange(std::string_view turnFor, std::string_view sender, std::string_view oppositeUserId,
+                                  std::string_view deviceId);
+    // "initial_movement" or "step_movement" (`movementType`); these carry no device id.
+    static std::string movement(std::string_view movementType, std::string_view turnFor, std::string_view sender,
+                                std::string_view oppositeUserId, int steps, std::string_view currentPlayerName);
+    static std::string winnerModal(std::string_view winningUser2, std::string_view sender,
+                                   std::string_view oppositeUserId, std::string_view deviceId);
+
+    // The keys a received text of `type` must hold besides "message_type" (its builder's keys
+    // without "device_id", which is never read); empty for a type nobody handles.
+    static const std::vector<std::string_view>& keysOf(std::string_view type);
+
+    // A received text: its members when it is one JSON object whose values are all strings.
+    struct Parsed {
+        std::map<std::string, std::string, std::less<>> fields;
+        std::string error;  // why the text is no message; empty when it is one
+        bool ok() const { return error.empty(); }
+        // The value of `key`; "" when absent.
+        const std::string& get(std::string_view key) const;
+        bool has(std::string_view key) const { return fields.find(key) != fields.end(); }
+    };
+    static Parsed parse(std::string_view text);
+};
+
+}  // namespace game

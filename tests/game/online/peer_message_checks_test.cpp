@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/key_value_store.hpp"
+#include "engine/log.hpp"
+#include "game/shared/match_message.hpp"
+#include "tests/game/online/message_room.hpp"
+
+namespace {
+
+using game::MatchMessage;
+using online_testing::MessageRoom;
+using testing_support::kHome;
+using Text = std::pair<std::string, std::string>;  // reported sender, text
+
+Text roll(const std::string& from, const std::string& score) {
+    return {from, MatchMessage::flatObject({{"message_type", "dice_roll"}, {"turnFor", "user1"}, {"sender", from},
+                                            {"oppositeUserId", from}, {"diceScore", score}, {"device_id", "x"}})};
+}
+Text roll(const std::string& from, int score) { return roll(from, std::to_string(score)); }
+Text move(const std::string& type, const std::string& from, const std::string& token, const std::string& steps) {
+    return {from, MatchMessage::flatObject({{"message_type", type}, {"turnFor", "user1"}, {"sender", from},
+                                            {"oppositeUserId", from}, {"steps", steps}, {"currentPlayerName", token}})};
+}
+Text step(const std::string& from, const std::string& token, int steps) {
+    return move("step_movement", from, token, std::to_string(steps));
+}
+Text leave(const std::string& from, const std::string& token) { return move("initial_movement", from, token, "0"); }
+Text pass(const std::string& from, const std::string& to) {
+    return {from, MatchMessage::turnChange("user1", from, to, "x")};
+}
+
+// Texts a peer must not get into the match. Four players, own "a"; "c" sits at "user3" and
+// is on turn; its tokens: 1 on its start square, 2 two squares before home, 3 home, 4 in base.
+TEST(PeerMessageChecks, RefusedTextsLeaveTheBoardAsItWasAndTheNextTextWorks) {
+    struct Case {
+        const char* what;
+        std::vector<Text> before;  // accepted first
+        Text refused;
+    };
+    const Case cases[] = {
+        {"a forged sender", {}, {"d", roll("c", 3).second}},
+        {"a sender outside the room", {}, roll("z", 3)},
+        {"a member out of turn", {}, roll("b", 3)},
+        {"a roll about another member", {}, {"c", MatchMessage::diceRoll("user1", "c", "b", 3, "x")}},
+        {"a score of 7", {}, roll("c", 7)},
+        {"a score of 0", {}, roll("c", 0)},
+        {"a move without a roll", {}, step("c", "q3player1", 3)},
+        {"steps other than the roll", {roll("c", 3)}, step("c", "q3player1", 4)},
+        {"a walk of a token in its base", {roll("c", 3)}, step("c", "q3player4", 3)},
+        {"out of the base without a six", {roll("c", 3)}, leave("c", "q3player4")},
+        {"out of the base for a token on the board", {roll("c", 6)}, leave("c", "q3player1")},
+        {"a walk of a finished token", {roll("c", 3)}, step("c", "q3player3", 3)},
+        {"more steps than squares left", {roll("c", 3)}, step("c", "q3player2", 3)},
+        {"a second move by one roll", {roll("c", 3), step("c", "q3player1", 3)}, step("c", "q3player1", 3)},
+        {"a move out of turn", {roll("c", 3)}, step("b", "q2player1", 3)},
+        {"a move about another member", {roll("c", 3)},
+         {"c", MatchMessage::movement("step_movement", "user1", "c", "d", 3, "q3player1")}},
+        {"a turn change naming no member", {}, pass("c", "z")},
+        {"a turn change out of turn", {}, pass("b", "b")},
+        {"a turn change from outside the room", {}, pass("z", "z")},
+        {"no JSON", {}, {"c", "dice_roll 3"}},
+        {"a cut text", {}, {"c", roll("c", 3).second.substr(0, 30)}},
+        {"a number value", {}, {"c", R"({"message_type":"dice_roll","turnFor":"user1","sender":"c","oppositeUserId":"c","diceScore":3})"}},
+        {"a missing key", {}, {"c", R"({"message_type":"dice_roll","turnFor":"user1","sender":"c","oppositeUserId":"c"})"}},
+        {"a score that is no integer", {}, roll("c", "3.0")},
+        {"a score in words", {}, roll("c", "three")},
+        {"steps that are no integer", {roll("c", 3)}, move("step_movement", "c", "q3player1", " 3")},
+        {"a token name out of range", {roll("c", 3)}, step("c", "q5player1", 3)},
+        {"a token name without its quadrant", {roll("c", 3)}, step("c", "player1", 3)},
+        {"an unknown type", {}, {"c", R"({"message_type":"dice_rolled","sender":"c"})"}},
+        {"no type", {}, {"c", R"({"sender":"c"})"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageRoom m;
+        m.put("q3player1", {3, 1, 2});
+        m.put("q3player2", {3, 2, 5});
+        m.put("q3player3", kHome);
+        m.turnFor("user3");
+        for (const auto& [from, text] : c.before) m.deliver(from, text);
+        m.game.runFor(2.0);
+        ASSERT_EQ(m.droppedLines(), 0);
+        const std::string board = m.board();
+
+        m.deliver(c.refused.first, c.refused.second);
+        m.game.runFor(2.0);
+        EXPECT_EQ(m.board(), board);
+        EXPECT_EQ(m.droppedLines(), 1);
+        EXPECT_TRUE(m.game.log().contains("onMsg: dropped, "));
+
+        // The texts after it are not disturbed.
+        m.deliver("c", MatchMessage::turnChange("user4", "c", "d", "x"));
+        EXPECT_EQ(m.turn(), "user4");
+        m.deliver("d", roll("d", 5).second);
+        m.game.runFor(2.0);
+        EXPECT_EQ(m.face(4), "Numbers/Side5");
+        EXPECT_EQ(m.droppedLines(), 1);
+    }
+}
+
+// A walk that ends exactly at home is the longest one allowed.
+TEST(PeerMessageChecks, AWalkMayEndAtHomeButNotBeyond) {
+    struct Case {
+        game::BoardAddress at;
+        int roll;
+        bool moves;
+    };
+    const Case cases[] = {
+        {{3, 2, 5}, 2, true},  {{3, 2, 5}, 3, false}, {{3, 2, 1}, 6, true}, {{3, 2, 2}, 6, false},
+        {{2, 1, 6}, 6, true},  {{3, 3, 1}, 6, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.line) + "," + std::to_string(c.at.position) + " by " + std::to_string(c.roll));
+        MessageRoom m;
+        m.put("q3player1", c.at);
+        m.turnFor("user3");
+        m.roll("c", c.roll);
+        m.step("c", "q3player1", c.roll);
+        m.game.runFor(3.0);
+        EXPECT_EQ(!(m.addressOf("q3player1") == c.at), c.moves);
+        EXPECT_EQ(m.droppedLines(), c.moves ? 0 : 1);
+    }
+}
+
+// Texts that come before this device has seated the room wait for the seating, in order.
+TEST(PeerMessageChecks, EarlyTextsAreHandledInOrderOnceTheRoomIsSeated) {
+    MessageRoom m({.seated = false});
+    m.turnFor("user2");
+    m.profile("b", "Bob");
+    m.profile("c", "Cid");
+    m.profile("d", "Dan");
+    m.roll("b", 3);
+    m.passTurn("b", "c");
+    m.roll("c", 4);
+    m.game.runFor(2.0);
+    EXPECT_EQ(m.heading(2), "Player2");
+    EXPECT_FALSE(m.controller().isUser2InitialDataSet);
+    EXPECT_EQ(m.turn(), "user2");
+    EXPECT_EQ(m.droppedLines(), 0);
+
+    m.seat();
+    m.game.runFor(2.0);
+    EXPECT_EQ(m.heading(2), "Bob");
+    EXPECT_EQ(m.heading(3), "Cid");
+    EXPECT_EQ(m.heading(4), "Dan");
+    EXPECT_TRUE(m.controller().isOpenGamePlay);
+    EXPECT_EQ(m.startDelays, 1);
+    EXPECT_EQ(m.face(2), "Numbers/Side3");
+    EXPECT_EQ(m.face(3), "Numbers/Side4");
+    EXPECT_EQ(m.turn(), "user3");
+    EXPECT_EQ(m.droppedLines(), 0);
+
+    // Once seated, a text is handled as it comes.
+    m.passTurn("c", "a");
+    EXPECT_EQ(m.turn(), "user1");
+}
+
+}  // namespace

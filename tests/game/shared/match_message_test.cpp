@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/shared/match_message.hpp"
+
+namespace {
+
+using game::MatchMessage;
+
+// A display name holding every character that needs escaping, and its JSON form.
+const std::string kAwkward = std::string("Ann \"the\" \\ one\n\t\x01\x1f") + "\xc3\xa9";
+const std::string kAwkwardJson = R"("Ann \"the\" \\ one\n\t\u0001\u001f)" "\xc3\xa9\"";
+
+TEST(MatchMessage, EachTypesExactText) {
+    struct Case {
+        const char* what;
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {"initial_data", MatchMessage::initialData("1_ann", kAwkward, "7", "fb", "http://x/a.png", "guest", "false", "dev"),
+         R"({"message_type":"initial_data","sender":"1_ann","u_f_name":)" + kAwkwardJson +
+             R"(,"profile_picture":"7","fb_name":"fb","fb_image":"http://x/a.png","online_login_type":"guest",)"
+             R"("is_fb_pic_updated":"false","device_id":"dev"})"},
+        {"start_game", MatchMessage::startGame("1_ann", kAwkward, "default_user", "dev"),
+         R"({"message_type":"start_game","sender":"1_ann","u_f_name":)" + kAwkwardJson +
+             R"(,"profile_picture":"default_user","device_id":"dev"})"},
+        {"dice_roll", MatchMessage::diceRoll("user1", "1_ann", "1_ann", 6, "dev"),
+         R"({"message_type":"dice_roll","turnFor":"user1","sender":"1_ann","oppositeUserId":"1_ann","diceScore":"6","device_id":"dev"})"},
+        {"turn_change", MatchMessage::turnChange("user3", "1_ann", "2_bob", "dev"),
+         R"({"message_type":"turn_change","turnFor":"user3","sender":"1_ann","oppositeUserId":"2_bob","device_id":"dev"})"},
+        {"initial_movement", MatchMessage::movement("initial_movement", "user1", "1_ann", "1_ann", 0, "q1player2"),
+         R"({"message_type":"initial_movement","turnFor":"user1","sender":"1_ann","oppositeUserId":"1_ann","steps":"0","currentPlayerName":"q1player2"})"},
+        {"step_movement", MatchMessage::movement("step_movement", "user1", "1_ann", "1_ann", 12, "q1player4"),
+         R"({"message_type":"step_movement","turnFor":"user1","sender":"1_ann","oppositeUserId":"1_ann","steps":"12","currentPlayerName":"q1player4"})"},
+        {"winner_modal", MatchMessage::winnerModal("user2", "1_ann", "2_bob", "dev"),
+         R"({"message_type":"winner_modal","winning_user2":"user2","sender":"1_ann","oppositeUserId":"2_bob","device_id":"dev"})"},
+        {"a sender with quotes", MatchMessage::turnChange("user1", "a\"b\\c", "", ""),
+         R"({"message_type":"turn_change","turnFor":"user1","sender":"a\"b\\c","oppositeUserId":"","device_id":""})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.text, c.expected);
+        // Every text reads back as the values it was built from.
+        const auto parsed = MatchMessage::parse(c.text);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+    }
+    EXPECT_EQ(MatchMessage::flatObject({}), "{}");
+    const auto back = MatchMessage::parse(cases[0].text);
+    EXPECT_EQ(back.get("u_f_name"), kAwkward);
+    EXPECT_EQ(back.get("message_type"), "initial_data");
+    EXPECT_EQ(back.fields.size(), 9u);
+}
+
+TEST(MatchMessage, IllFormedUtf8InANameArrivesReplacedNotLost) {
+    const std::string text = MatchMessage::startGame("s", "bad\xff", "1", "d");
+    const auto parsed = MatchMessage::parse(text);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.get("u_f_name"), "bad\xef\xbf\xbd");
+}
+
+TEST(MatchMessage, ReadsOnlyOneFlatObjectOfStrings) {
+    struct Case {
+        std::string text, error;
+    };
+    const Case cases[] = {
+        {"", "not JSON"},
+        {"hello", "not JSON"},
+        {R"({"a":"b")", "not JSON"},
+        {R"({"a":"b"} x)", "not JSON"},
+        {R"("a")", "not a JSON object"},
+        {"7", "not a JSON object"},
+        {R"(["a"])", "not a JSON object"},
+        {R"({"diceScore":6})", "a value that is not a string"},
+        {R"({"a":"b","c":null})", "a value that is not a string"},
+        {R"({"a":true})", "a value that is not a string"},
+        {R"({"a":{"b":"c"}})", "a value that is not a string"},
+        {R"({"a":["b"]})", "a value that is not a string"},
+        {R"({"a":"b","a":"c"})", "the key \"a\" twice"},
+        {std::string(100000, '[') , "not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        const auto parsed = MatchMessage::parse(c.text);
+        EXPECT_EQ(parsed.error, c.error);
+        EXPECT_TRUE(parsed.fields.empty());
+    }
+    const auto ok = MatchMessage::parse(R"( { "a" : "\u00e9\"" , "b":"" } )");
+    ASSERT_TRUE(ok.ok());
+    EXPECT_EQ(ok.get("a"), "\xc3\xa9\"");
+    EXPECT_TRUE(ok.has("b"));
+    EXPECT_FALSE(ok.has("c"));
+    EXPECT_EQ(ok.get("c"), "");
+}
+
+}  // namespace
