@@ -337,6 +337,7 @@ void Listener::roomComplete() {
     auto* match = scene().findObjectOfType<PlaySceneController>();
     if (!match) return;
     isSeated = true;
+    match->isRoomSeated = true;
     const auto& members = app().state<AppState>().allUsers;
     const int n = store().getInt("numOfPlayers");
     if (n == 2) {

@@ -55,8 +55,10 @@ TEST(RoomSeats, EachCountAndPositionSeatsTheMembersRoundTheBoardAndTheFirstMembe
             room.joined(partial);
             EXPECT_EQ(room.allUsers(), partial);
             EXPECT_EQ(room.seats(), (std::vector<std::string>{"old", "old", "old"}));
+            EXPECT_FALSE(room.match().isRoomSeated);
 
             room.joined(room.members);
+            EXPECT_TRUE(room.match().isRoomSeated);
             EXPECT_EQ(room.allUsers(), room.members);
             EXPECT_EQ(room.listener().myId, room.username());
             auto expected = c.seats;
