@@ -106,16 +106,19 @@ struct Friends : Devices {
         ASSERT_TRUE(until([&] { return shown(i, "MainCanvas"); }));
         runFor(0.3);
     }
-    // The join of the friends' panel with a typed code.
+    // The join tab of the friends' create/join panel: a typed code, then its join button.
     void ask(std::size_t i, const std::string& typed, const std::string& coins = "500") {
         auto& s = store(i);
         s.setString("coins", coins);
         s.setString("gameType", "PWF");
-        s.setString("pwfGameType", "joinRoom");
-        s.setString("roomCode", typed);
         s.setInt("numOfPlayers", 2);
-        s.setInt("betAmount", 100);
-        scene(i).findObjectOfType<game::PanelOpener>()->PlayGamePWF();
+        scene(i).findObjectOfType<game::PanelOpener>()->OpenPWFPanel2();
+        runFor(0.3);
+        ASSERT_TRUE(click(i, "JoinRoomTab"));
+        runFrames(1);
+        instance(i).component<engine::InputField>("roomCodeText").setText(typed);
+        ASSERT_TRUE(click(i, "JoinRoomButton"));
+        runFrames(1);
     }
     // Until the check has ended: a message, or the play scene.
     void checked(std::size_t i) {
@@ -219,8 +222,7 @@ TEST(OnlineFriends, AMissingRoomAndAGivenUpConnectionEndTheCheckWithAMessage) {
     f.instance(1).click("CancelNoInternetButton");
     f.runFor(0.5);
     const std::string code = makeRoom(f, "pwf_room", {{"numOfPlayers", 2}, {"betAmount", 100}});
-    f.store(1).setString("roomCode", code);
-    f.scene(1).findObjectOfType<game::PanelOpener>()->PlayGamePWF();
+    f.ask(1, code);
     f.checked(1);
     EXPECT_EQ(f.scene(1).name(), "PlayScene");
 
