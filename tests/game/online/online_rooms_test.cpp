@@ -32,6 +32,8 @@ TEST(OnlineRooms, TwoToFourStrangersMeetInOneRoomAndAgreeOnTheSeats) {
             return true;
         }));
         d.expectOneRoom(all(d.size()));
+        for (std::size_t i = 0; i < d.size(); ++i)  // no way back once the room is complete
+            EXPECT_FALSE(d.instance(i).component<engine::Button>("WaitingBackButton").interactable);
         EXPECT_EQ(d.rooms().rooms().size(), 1u);
         for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d.statics(i).roomid, d.rooms().rooms()[0].id);
     }
@@ -51,6 +53,7 @@ TEST(OnlineRooms, AFullRoomIsPassedAndTheNextStrangerOpensANewOne) {
     EXPECT_NE(d.statics(2).roomid, d.statics(0).roomid);
     EXPECT_EQ(d.rooms().rooms().size(), 2u);
     EXPECT_TRUE(d.shown(2, "WaitingModalPanel"));
+    EXPECT_TRUE(d.instance(2).component<engine::Button>("WaitingBackButton").interactable);
 }
 
 TEST(OnlineRooms, ARefusedJoinWalksOnAndALaterStrangerTakesTheFirstRoom) {
