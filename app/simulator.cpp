@@ -16,9 +16,12 @@
 #include <string_view>
 
 #include "engine/app.hpp"
+#include "engine/input.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "game/match/board_fields.hpp"
 #include "game/match/play_scene_controller.hpp"
+#include "game/match_variant/play_scene_controller_real_time.hpp"
 #include "game/scenes/scenes.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/build_settings.hpp"
@@ -221,6 +224,7 @@ public:
         game::BuildSettings::of(*app_).assign(platform::SettingsLoader(game::builtInSettingsText()).load(app_->log()));
         app_->provide<platform::WebRequests>(std::make_shared<platform::NoNetwork>());
         game::registerScenes(*app_);
+        if (o.variant) game::usePlaySceneVariant(*app_);
         auto& store = app_->store();  // a player whose login is stored
         store.setString("isLoggedIn", "true");
         store.setString("u_id", "1");
@@ -254,7 +258,7 @@ public:
             return false;
         }
         start_ = app_->clock().time();
-        controller_ = app_->scene()->findObjectOfType<game::PlaySceneController>();
+        findController();
         findButtons();
         // The first frame runs the per-match reset, which clears the last match's winners.
         do {
@@ -276,7 +280,15 @@ public:
     double simSeconds() const { return simSeconds_; }
 
 private:
-    game::PlaySceneController* controller() const { return controller_; }
+    // The scene's board, played by the first controller or by the variant.
+    const game::BoardFields* controller() const { return board_; }
+
+    void findController() {
+        engine::Scene* scene = app_->scene();
+        controller_ = scene->findObjectOfType<game::PlaySceneController>();
+        variant_ = scene->findObjectOfType<game::PlaySceneControllerRealTime>();
+        board_ = controller_ ? static_cast<game::BoardFields*>(controller_) : variant_;
+    }
 
     // One frame as the match loop runs it, jumping over idle frames unless asked not to.
     void step() {
@@ -334,10 +346,25 @@ private:
         return runUntil([&] { return onScene("PlayScene"); }, "the play scene");
     }
 
-    // The results' menu button, then the main menu again.
+    // The results' menu button, then the main menu again. The variant has no results: the
+    // back key opens the quit popup, whose quit button loads the main scene afresh, and
+    // the no-connection message of its start is closed.
     bool backToTheMenu() {
+        const bool variant = variant_ != nullptr;
         controller_ = nullptr;
-        return tap("MenuButtonFromWinner") && runUntil([&] { return mainMenuShows(); }, "the main menu after the match");
+        variant_ = nullptr;
+        board_ = nullptr;
+        if (!variant)
+            return tap("MenuButtonFromWinner") && runUntil([&] { return mainMenuShows(); }, "the main menu after the match");
+        if (!options_.events) out_ << "  back key\n";
+        app_->input().pressBack();
+        step();
+        app_->input().releaseBack();
+        step();
+        if (!tap("QuitGameButton")) return false;
+        const auto message = [&] { return mainMenuShows() && clickableButton("CancelNoInternetButton") != nullptr; };
+        return runUntil(message, "the main menu after the match") && tap("CancelNoInternetButton") &&
+               runUntil([&] { return mainMenuShows(); }, "the main menu after the match");
     }
 
     double matchTime() const { return app_->clock().time() - start_; }
@@ -370,7 +397,9 @@ private:
     }
 
     // The match has ended when its results are shown.
-    bool ended() const { return controller_ && controller_->isWinnerModalOpened; }
+    bool ended() const {
+        return (controller_ && controller_->isWinnerModalOpened) || (variant_ && variant_->isMatchOver());
+    }
 
     // The buttons a user may click: the dice and tokens of the human seats (against the
     // computer only seat 1 is human; the computer presses its own dice and picks its tokens).
@@ -468,6 +497,8 @@ private:
     std::vector<Roll> rolls_;
     std::vector<engine::Button*> dice_, tokens_;
     game::PlaySceneController* controller_ = nullptr;
+    game::PlaySceneControllerRealTime* variant_ = nullptr;
+    game::BoardFields* board_ = nullptr;
     EventWriter events_{out_};
     size_t rollCount_ = 0;  // this match's rolls
     size_t printed_ = 0;
@@ -482,6 +513,7 @@ private:
 
 std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, std::string& error) {
     SimOptions o;
+    std::optional<std::string> badMode;  // judged once every option is known
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -496,8 +528,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
         uint64_t n = 0;
         if (a == "--mode") {
             if (!value(v)) return std::nullopt;
-            if (v != "vsComp" && v != "vsUser") return error = "--mode must be vsComp or vsUser, not " + shown(v), std::nullopt;
-            o.mode = v;
+            if (v != "vsComp" && v != "vsUser") badMode = v;
+            else o.mode = v;
         } else if (a == "--players") {
             if (!value(v)) return std::nullopt;
             if (parseNumber(v, 4, n) != Number::ok || n < 2) return error = "--players must be 2, 3 or 4, not " + shown(v), std::nullopt;
@@ -521,6 +553,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
             o.everyFrame = true;
         } else if (a == "--from-play") {
             o.fromPlay = true;
+        } else if (a == "--variant") {
+            o.variant = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
             return o;
@@ -528,6 +562,11 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
             error = "unknown option " + shown(a);
             return std::nullopt;
         }
+    }
+    if (badMode) {
+        error = o.variant ? "--variant plays the offline kinds only: --mode vsComp or vsUser, not " + shown(*badMode)
+                          : "--mode must be vsComp or vsUser, not " + shown(*badMode);
+        return std::nullopt;
     }
     if (o.team && (o.mode != "vsUser" || o.players != 4)) {
         error = "--team needs --mode vsUser and 4 players";

@@ -20,6 +20,7 @@ inline constexpr std::string_view kSimUsage =
     "  --events                       one JSON object per line instead of readable text\n"
     "  --every-frame                  run every frame instead of jumping over idle ones\n"
     "  --from-play                    start each match on the play scene, not through the menus\n"
+    "  --variant                      play through the offline variant match controller\n"
     "  -h, --help                     print this help and exit\n";
 
 struct SimOptions {
@@ -32,6 +33,7 @@ struct SimOptions {
     bool events = false;
     bool everyFrame = false;  // run every frame instead of jumping over idle ones
     bool fromPlay = false;    // start each match on the play scene instead of through the menus
+    bool variant = false;     // the play scene's offline variant controller plays the match
     bool help = false;        // print the usage instead of playing
 };
 
@@ -43,7 +45,9 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
 // on the main menu of a player whose login is stored and who has no network (the cached
 // menu after the no-connection message, which is closed), taps the mode's panels and
 // options, plays, and taps the results' menu button back to the main menu; with
-// `fromPlay` it starts on the play scene instead. Computer seats play themselves; every
+// `fromPlay` it starts on the play scene instead. With `variant` the play scene's offline
+// variant controller plays, which has no results screen: after the end the player presses
+// the back key and leaves through the quit popup, and the main scene starts afresh. Computer seats play themselves; every
 // human seat is played as a user would: its die is clicked when interactable, then one of
 // the interactable tokens. Returns the process exit status;
 // once `out` fails no further match is played.

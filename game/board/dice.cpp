@@ -7,6 +7,7 @@
 #include "engine/key_value_store.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
+#include "game/match/match_board.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/seats.hpp"
@@ -51,7 +52,7 @@ void Dice::StartRoll(engine::GameObject& diceUser) {
     int seat = 0;
     for (int n = 1; n <= 4; ++n)
         if (diceUser.tag() == kDiceTags[n - 1]) seat = n;
-    if (auto* c = scene().findObjectOfType<PlaySceneController>()) c->commands().roll(seat, Origin::LocalUser);
+    if (auto* board = scene().findObjectOfType<MatchBoard>()) board->enterRoll(seat, Origin::LocalUser);
 }
 
 void Dice::roll(int seat, Origin origin) { startRoutine(RollTheDiceNew(seat, origin), "RollTheDiceNew"); }
@@ -102,13 +103,10 @@ int Dice::rollFrame(int k) {
 }
 
 engine::Routine Dice::RollTheDiceNew(int seat, Origin origin) {
-    auto* controller = scene().findObjectOfType<PlaySceneController>();
+    auto* board = scene().findObjectOfType<MatchBoard>();
     auto dice = findDice();
     playRollSound();
-    if (controller) {
-        controller->disableOnlyAllDices();
-        controller->clearAutoMoveTimerBars();
-    }
+    if (board) board->rollStarted();
     int result = 1;
     for (int i = 0; i < kFrames; ++i) {
         co_await engine::wait(kLocalFrame);
@@ -125,7 +123,7 @@ engine::Routine Dice::RollTheDiceNew(int seat, Origin origin) {
     store().setInt(keys().diceScore[0], result);
     store().setString(keys().diceType, "none");
     if (auto& observer = app().state<AppState>().onRollEnded) observer(std::string(Seats::name(seat)), result);
-    if (controller) controller->commands().rollEnded(seat, origin);
+    if (board) board->rollEnded(seat, origin);
 }
 
 engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, int seat) {

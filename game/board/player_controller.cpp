@@ -13,7 +13,8 @@
 #include "game/board/winner_credit.hpp"
 #include "game/shared/winner_prizes.hpp"
 #include "game/board/winner_rules.hpp"
-#include "game/match/controller_fields.hpp"
+#include "game/match/board_fields_tables.hpp"
+#include "game/match/match_board.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/game_type.hpp"
@@ -26,12 +27,12 @@ namespace {
 using fields::kMarkers;
 using fields::Marker;
 
-engine::Button* buttonOf(const PlaySceneController& c, int index) {
+engine::Button* buttonOf(const BoardFields& c, int index) {
     if (index < 1 || index > 16) return nullptr;
-    return c.*fields::kTokenButtons[(index - 1) / 4][(index - 1) % 4];
+    return c.tokenButton((index - 1) / 4 + 1, (index - 1) % 4 + 1);
 }
 
-engine::Vec2 marker(const PlaySceneController& c, Marker kind, int quadrant) {
+engine::Vec2 marker(const BoardFields& c, Marker kind, int quadrant) {
     const auto& f = kMarkers[kind][quadrant - 1];
     return {c.*f.x, c.*f.y};
 }
@@ -41,7 +42,7 @@ struct SquareSize {
     float w = 0, h = 0, halfDiagonal = 0;
 };
 
-SquareSize squareSize(const PlaySceneController& c) {
+SquareSize squareSize(const BoardFields& c) {
     SquareSize s;
     if (c.q1StartPointPanel) {
         const auto size = c.q1StartPointPanel->rect().size();
@@ -52,15 +53,15 @@ SquareSize squareSize(const PlaySceneController& c) {
     return s;
 }
 
-float stepLength(const PlaySceneController& c) { return c.q1StartToNextPointY - c.q1StartPointY; }
+float stepLength(const BoardFields& c) { return c.q1StartToNextPointY - c.q1StartPointY; }
 
-HitRect squareOf(const PlaySceneController& c, Marker kind, int quadrant, const SquareSize& s) {
+HitRect squareOf(const BoardFields& c, Marker kind, int quadrant, const SquareSize& s) {
     const auto p = marker(c, kind, quadrant);
     return HitRect::ofPoint(p.x, p.y, s.w, s.w, s.halfDiagonal);
 }
 
 // Any quadrant's start square and the four safe squares are safe for every token.
-bool onSafeSquare(const PlaySceneController& c, float x, float y) {
+bool onSafeSquare(const BoardFields& c, float x, float y) {
     const SquareSize s = squareSize(c);
     for (int q = 1; q <= 4; ++q)
         if (squareOf(c, fields::SafePoint, q, s).contains(x, y) || squareOf(c, fields::StartPoint, q, s).contains(x, y))
@@ -68,7 +69,7 @@ bool onSafeSquare(const PlaySceneController& c, float x, float y) {
     return false;
 }
 
-BoardPath buildPath(const PlaySceneController& c) {
+BoardPath buildPath(const BoardFields& c) {
     const SquareSize s = squareSize(c);
     std::array<BoardPath::Arm, 4> arms{};
     for (int q = 1; q <= 4; ++q) {
@@ -80,7 +81,7 @@ BoardPath buildPath(const PlaySceneController& c) {
     return BoardPath(arms, stepLength(c));
 }
 
-std::array<HitRect, 4> entrySecondRects(const PlaySceneController& c) {
+std::array<HitRect, 4> entrySecondRects(const BoardFields& c) {
     return {c.q1EntrySecondPointRect, c.q2EntrySecondPointRect, c.q3EntrySecondPointRect, c.q4EntrySecondPointRect};
 }
 
@@ -98,7 +99,7 @@ struct TokenSet {
 };
 
 // The tokens whose positions lie on the square of `current`, itself included.
-TokenSet tokensOnSquareOf(const PlaySceneController& c, const Player& current) {
+TokenSet tokensOnSquareOf(const BoardFields& c, const Player& current) {
     const SquareSize s = squareSize(c);
     const HitRect box = HitRect::ofPoint(current.currentPositionX, current.currentPositionY, s.w, s.w, s.halfDiagonal);
     TokenSet out;
@@ -125,17 +126,17 @@ void PlayerController::clearLastCapture() {
     store().setString(k.isLastPlayerDied, "false");
 }
 
-PlaySceneController* PlayerController::findController() {
-    playSceneController = scene().findObjectOfType<PlaySceneController>();
+MatchBoard* PlayerController::findController() {
+    playSceneController = scene().findObjectOfType<MatchBoard>();
     return playSceneController;
 }
 
-void PlayerController::findRecord(const PlaySceneController& c, const engine::Button& button) {
+void PlayerController::findRecord(const BoardFields& c, const engine::Button& button) {
     const int index = Seats::tokenIndex(button.gameObject().name());
     if (index != 0) currentPlayer = c.allPlayers[index];
 }
 
-engine::Button* PlayerController::tokenButtonFor(const PlaySceneController& c, engine::Button& button) {
+engine::Button* PlayerController::tokenButtonFor(const BoardFields& c, engine::Button& button) {
     findRecord(c, button);
     if (!currentPlayer) return nullptr;
     // A button that is no token moves the token moved last, drawn on that token's own button.
@@ -157,29 +158,30 @@ void PlayerController::MovePlayer() {
 void PlayerController::MovePlayerWithoutClick(engine::Button& button) { moveByRoll(button, Origin::LocalUser); }
 
 void PlayerController::moveByRoll(engine::Button& button, Origin origin) {
-    PlaySceneController* c = findController();
+    MatchBoard* c = findController();
     if (!c) return;
-    c->disableAllPlayers();
-    findRecord(*c, button);
+    BoardFields& b = c->board();
+    b.disableAllPlayers();
+    findRecord(b, button);
     if (!currentPlayer || currentPlayer->isCompeleted) return;
-    if (currentPlayer->quadrant == 0) return c->commands().move(*this, button, TokenMove::outOfBase(), origin);
+    if (currentPlayer->quadrant == 0) return c->enterMove(*this, button, TokenMove::outOfBase(), origin);
     stopMoves();
     button.interactable = false;
-    c->commands().move(*this, button, TokenMove::walk(store().getInt(keys().diceScore[0])), origin);
+    c->enterMove(*this, button, TokenMove::walk(store().getInt(keys().diceScore[0])), origin);
 }
 
-const Player* PlayerController::tokenRecord(const PlaySceneController& c, const engine::Button& button) {
+const Player* PlayerController::tokenRecord(const BoardFields& c, const engine::Button& button) {
     findRecord(c, button);
     return currentPlayer.get();
 }
 
 void PlayerController::startInitialMovement(engine::Button& button, Origin origin) {
-    PlaySceneController* c = findController();
+    MatchBoard* c = findController();
     if (!c) return;
-    engine::Button* token = tokenButtonFor(*c, button);
+    engine::Button* token = tokenButtonFor(c->board(), button);
     if (!token) return;
     const int q = Seats::seatOfToken(currentPlayer->name);
-    const auto start = marker(*c, fields::StartPoint, q);
+    const auto start = marker(c->board(), fields::StartPoint, q);
     if (initialMovement) stopRoutine(initialMovement);
     if (diedPlayerMovementIEnumerator) stopRoutine(diedPlayerMovementIEnumerator);
     if (stepMovement) stopRoutine(stepMovement);
@@ -190,9 +192,9 @@ void PlayerController::startInitialMovement(engine::Button& button, Origin origi
 }
 
 void PlayerController::startStepMovement(engine::Button& button, int steps, Origin origin) {
-    PlaySceneController* c = findController();
+    MatchBoard* c = findController();
     if (!c) return;
-    engine::Button* token = tokenButtonFor(*c, button);
+    engine::Button* token = tokenButtonFor(c->board(), button);
     if (!token) return;
     stopMoves();
     stepMovement = engine::makeRoutine(MoveOverSpeedBySteps(token, speed, steps, c, currentPlayer, origin),
@@ -201,7 +203,7 @@ void PlayerController::startStepMovement(engine::Button& button, int steps, Orig
 }
 
 engine::Routine PlayerController::MoveOverSpeedStartingMovement(engine::Button* button, engine::Vec3 target,
-                                                                PlaySceneController* c, std::shared_ptr<Player> record,
+                                                                MatchBoard* c, std::shared_ptr<Player> record,
                                                                 Origin origin) {
     clearLastCapture();
     auto& tr = button->transform();
@@ -214,14 +216,14 @@ engine::Routine PlayerController::MoveOverSpeedStartingMovement(engine::Button* 
 
     record->currentPositionX = tr.position.x;
     record->currentPositionY = tr.position.y;
-    record->isAtSafePoint = onSafeSquare(*c, tr.position.x, tr.position.y);
+    record->isAtSafePoint = onSafeSquare(c->board(), tr.position.x, tr.position.y);
     store().setString(keys().lastMovedPlayerName, record->name);
     log().write("PlayerController: " + record->name + " left its base");
     CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), true, true, origin);
 }
 
 engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, float /*speed*/, int steps,
-                                                       PlaySceneController* c, std::shared_ptr<Player> record,
+                                                       MatchBoard* c, std::shared_ptr<Player> record,
                                                        Origin origin) {
     clearLastCapture();
     const int numOfPlayers = store().getInt(keys().numOfPlayers);
@@ -235,7 +237,8 @@ engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, f
 
     CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), false, false, origin);
 
-    const BoardPath path = buildPath(*c);
+    const BoardFields& board = c->board();
+    const BoardPath path = buildPath(board);
     const int tokenQuadrant = Seats::seatOfToken(record->name);
     engine::AudioSource* sound = soundOf(button);
 
@@ -244,7 +247,7 @@ engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, f
         if (sound) sound->clip = "Audio/Shoot2";
         const BoardAddress at{record->quadrant, record->quadrantLineNumber, record->quadrantLinePosition};
         // Every step is decided from, and lands on, its square: no drift whatever the frame time.
-        if (auto step = path.decide(prevPosition.x, prevPosition.y, at, tokenQuadrant, entrySecondRects(*c))) {
+        if (auto step = path.decide(prevPosition.x, prevPosition.y, at, tokenQuadrant, entrySecondRects(board))) {
             stepSize = step->stepSize;
             record->quadrant = step->address.quadrant;
             record->quadrantLineNumber = step->address.line;
@@ -268,13 +271,14 @@ engine::Routine PlayerController::MoveOverSpeedBySteps(engine::Button* button, f
     landOnSquare(button, c, record, origin, gameType, numOfPlayers);
 }
 
-void PlayerController::landOnSquare(engine::Button* button, PlaySceneController* c,
+void PlayerController::landOnSquare(engine::Button* button, MatchBoard* c,
                                     const std::shared_ptr<Player>& record, Origin origin,
                                     const std::string& gameType, int numOfPlayers) {
     auto& tr = button->transform();
     record->currentPositionX = tr.position.x;
     record->currentPositionY = tr.position.y;
-    record->isAtSafePoint = onSafeSquare(*c, tr.position.x, tr.position.y);
+    const BoardFields& board = c->board();
+    record->isAtSafePoint = onSafeSquare(board, tr.position.x, tr.position.y);
 
     // Winner rule: only for a token that has just come home.
     std::string seat = "none", displayName = "none";
@@ -283,7 +287,7 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
         const int q = Seats::seatOfToken(record->name);
         auto allHome = [&](int quadrant) {
             for (int m = 1; m <= 4; ++m)
-                if (!c->allPlayers[4 * (quadrant - 1) + m]->isCompeleted) return false;
+                if (!board.allPlayers[4 * (quadrant - 1) + m]->isCompeleted) return false;
             return true;
         };
         if (q >= 1 && q <= 4) {
@@ -321,11 +325,10 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
         if (seat != "none") log().write("PlayerController: second winner " + seat + " (" + displayName + ")");
     }
 
-    int left = 0;
-    for (int s = 1; s <= 4; ++s) left += c->*fields::kRealUserLeft[s - 1] ? 1 : 0;
-    if (WinnerRules::matchEnds(gameType, numOfPlayers, left, store().view(k.winningUser), store().view(k.winningUser2))) {
+    if (WinnerRules::matchEnds(gameType, numOfPlayers, c->playersLeft(), store().view(k.winningUser),
+                               store().view(k.winningUser2))) {
         log().write("PlayerController: the match is over");
-        c->OpenWinnerModal("userLost");
+        c->matchEnded();
         return;
     }
     CheckAndScaleAndDiePlayer(record, c, &button->gameObject(), true, true, origin);
@@ -333,7 +336,7 @@ void PlayerController::landOnSquare(engine::Button* button, PlaySceneController*
 }
 
 engine::Routine PlayerController::DiedPlayerMovement(engine::Button* button, engine::Vec3 end,
-                                                     PlaySceneController* /*playSceneController*/,
+                                                     MatchBoard* /*playSceneController*/,
                                                      std::shared_ptr<Player> record) {
     engine::AudioSource* sound = soundOf(button);
     if (sound && soundOn()) sound->playClip("Audio/Crash2");
@@ -359,15 +362,15 @@ engine::Routine PlayerController::DiedPlayerMovement(engine::Button* button, eng
 }
 
 void PlayerController::updatePlayerAndChangeTurn(const std::shared_ptr<Player>& record, Origin origin) {
-    PlaySceneController* c = playSceneController ? playSceneController : findController();
+    MatchBoard* c = playSceneController ? playSceneController : findController();
     if (!c || !record) return;
-    if (const int index = Seats::tokenIndex(record->name)) c->allPlayers[index] = record;
-    c->commands().moveEnded(origin);
+    if (const int index = Seats::tokenIndex(record->name)) c->board().allPlayers[index] = record;
+    c->moveEnded(origin);
 }
 
 // --- squares, captures and the stack display ---
 
-std::vector<std::string> PlayerController::getCurrentPositionPlayers(const PlaySceneController& c,
+std::vector<std::string> PlayerController::getCurrentPositionPlayers(const BoardFields& c,
                                                                      const Player& current) const {
     const TokenSet on = tokensOnSquareOf(c, current);
     std::vector<std::string> names;
@@ -375,15 +378,15 @@ std::vector<std::string> PlayerController::getCurrentPositionPlayers(const PlayS
     return names;
 }
 
-std::vector<std::string> PlayerController::getCurrentPositionPlayersForAdjustScaling(const PlaySceneController& c,
+std::vector<std::string> PlayerController::getCurrentPositionPlayersForAdjustScaling(const BoardFields& c,
                                                                                      const Player& current) const {
     auto names = getCurrentPositionPlayers(c, current);
     std::erase(names, current.name);
     return names;
 }
 
-void PlayerController::startReturnToBase(PlaySceneController& c, const std::shared_ptr<Player>& record) {
-    engine::Button* button = buttonOf(c, Seats::tokenIndex(record->name));
+void PlayerController::startReturnToBase(MatchBoard& c, const std::shared_ptr<Player>& record) {
+    engine::Button* button = buttonOf(c.board(), Seats::tokenIndex(record->name));
     if (!button) return;
     diedPlayerMovementIEnumerator = engine::makeRoutine(
         DiedPlayerMovement(button, {record->initialPositionX, record->initialPositionY, 0}, &c, record),
@@ -391,10 +394,11 @@ void PlayerController::startReturnToBase(PlaySceneController& c, const std::shar
     startRoutine(diedPlayerMovementIEnumerator);
 }
 
-void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& record, PlaySceneController* c,
+void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& record, MatchBoard* mc,
                                                  engine::GameObject* /*rigidbody2D*/, bool toDieOrNot,
                                                  bool toUpdatePlayerOrNot, Origin origin) {
-    if (!c || !record) return;
+    if (!mc || !record) return;
+    BoardFields* c = &mc->board();
     const float d = stepLength(*c);
     // The tokens on the square, in table order, by the index their names give.
     TokenSet on = tokensOnSquareOf(*c, *record);
@@ -431,7 +435,7 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
                 reAdjustTokens(names, *c, d);
             } else {
                 log().write("PlayerController: " + arriving->name + " captures " + other->name);
-                startReturnToBase(*c, other);
+                startReturnToBase(*mc, other);
             }
         } else {
             const auto teamType = store().view(keys().singleOrTeamGameType);
@@ -455,7 +459,7 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
                     log().write("PlayerController: " + atRisk->name + " is left alone with " + stays->name);
                     const int staying = Seats::tokenIndex(stays->name);
                     reAdjustTokens({&staying, 1}, *c, d);
-                    startReturnToBase(*c, atRisk);
+                    startReturnToBase(*mc, atRisk);
                 } else {
                     reAdjustTokens(names, *c, d);
                 }
@@ -468,14 +472,14 @@ void PlayerController::CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& 
     if (toUpdatePlayerOrNot) updatePlayerAndChangeTurn(record, origin);
 }
 
-void PlayerController::reAdjustPlayersCommonLogic(const std::vector<std::string>& names, PlaySceneController& c,
+void PlayerController::reAdjustPlayersCommonLogic(const std::vector<std::string>& names, BoardFields& c,
                                                   float stepSize) {
     std::vector<int> indexes;
     for (const auto& name : names) indexes.push_back(Seats::tokenIndex(name));
     reAdjustTokens(indexes, c, stepSize);
 }
 
-void PlayerController::reAdjustTokens(std::span<const int> indexes, PlaySceneController& c, float stepSize) {
+void PlayerController::reAdjustTokens(std::span<const int> indexes, BoardFields& c, float stepSize) {
     const int n = static_cast<int>(indexes.size());
     const StackLayout::Sizing sizing = StackLayout::sizing(n, stepSize, store(), keys());
     for (int i = 1; i <= n; ++i) {
@@ -500,9 +504,10 @@ void PlayerController::reAdjustTokens(std::span<const int> indexes, PlaySceneCon
 // --- winners ---
 
 void PlayerController::setWinningUser1Crown() {
-    PlaySceneController* c = playSceneController ? playSceneController : findController();
-    if (!c) return;
     if (!GameType::isOnline(store().view(keys().gameType))) return;
+    // Online matches are played by the first controller only.
+    PlaySceneController* c = scene().findObjectOfType<PlaySceneController>();
+    if (!c) return;
     const int n = store().getInt(keys().numOfPlayers);
     if (n != 3 && n != 4) return;
     const std::string w = store().getString(keys().winningUser);

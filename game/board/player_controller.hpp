@@ -15,7 +15,8 @@
 
 namespace game {
 
-class PlaySceneController;
+struct BoardFields;
+class MatchBoard;
 
 // The token mover: leaves the base, walks a token along its path, captures and stacks,
 // finds the winners. Any mover can move any token: a routine carries what it needs.
@@ -26,25 +27,25 @@ public:
     // The local user's move of the token behind `button` (bound to the token buttons).
     void MovePlayerWithoutClick(engine::Button& button);
     void moveByRoll(engine::Button& button, Origin origin) override;
-    const Player* tokenRecord(const PlaySceneController& controller, const engine::Button& button) override;
+    const Player* tokenRecord(const BoardFields& board, const engine::Button& button) override;
     // Ends a move: the record back into the table, then MatchCommands::moveEnded.
     void updatePlayerAndChangeTurn(const std::shared_ptr<Player>& currentPlayer, Origin origin);
     // Sends a captured token back to its base circle `end`.
-    engine::Routine DiedPlayerMovement(engine::Button* button, engine::Vec3 end, PlaySceneController* playSceneController,
+    engine::Routine DiedPlayerMovement(engine::Button* button, engine::Vec3 end, MatchBoard* playSceneController,
                                        std::shared_ptr<Player> currentPlayer);
 
     // Settles a square: toDieOrNot true for the square just reached, false for the one being left.
-    void CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& currentPlayer, PlaySceneController* playSceneController,
+    void CheckAndScaleAndDiePlayer(const std::shared_ptr<Player>& currentPlayer, MatchBoard* playSceneController,
                                    engine::GameObject* rigidbody2D, bool toDieOrNot, bool toUpdatePlayerOrNot,
                                    Origin origin);
     // The tokens on the square of `currentPlayer`, in table order, itself included / left out.
-    std::vector<std::string> getCurrentPositionPlayers(const PlaySceneController& playSceneController,
+    std::vector<std::string> getCurrentPositionPlayers(const BoardFields& playSceneController,
                                                        const Player& currentPlayer) const;
-    std::vector<std::string> getCurrentPositionPlayersForAdjustScaling(const PlaySceneController& playSceneController,
+    std::vector<std::string> getCurrentPositionPlayersForAdjustScaling(const BoardFields& playSceneController,
                                                                        const Player& currentPlayer) const;
     // Draws the named tokens scaled down and fanned out on their squares.
     void reAdjustPlayersCommonLogic(const std::vector<std::string>& mergedPositionPlayers,
-                                    PlaySceneController& playSceneController, float stepSize);
+                                    BoardFields& playSceneController, float stepSize);
 
     // Marks the first winner's seat on the board (online matches of three or four).
     void setWinningUser1Crown();
@@ -52,7 +53,7 @@ public:
     void creditCoinsMethod(const std::string& winnerType);
 
     engine::GameObject* rigidbody2D = nullptr;
-    PlaySceneController* playSceneController = nullptr;
+    MatchBoard* playSceneController = nullptr;
     std::shared_ptr<Player> currentPlayer;
     engine::RoutineHandle initialMovement, stepMovement, diedPlayerMovementIEnumerator;
     float speed = 5000;
@@ -62,19 +63,19 @@ private:
     void startStepMovement(engine::Button& button, int steps, Origin origin) override;
 
     engine::Routine MoveOverSpeedStartingMovement(engine::Button* button, engine::Vec3 target,
-                                                  PlaySceneController* controller, std::shared_ptr<Player> record,
+                                                  MatchBoard* controller, std::shared_ptr<Player> record,
                                                   Origin origin);
-    engine::Routine MoveOverSpeedBySteps(engine::Button* button, float speed, int steps, PlaySceneController* controller,
+    engine::Routine MoveOverSpeedBySteps(engine::Button* button, float speed, int steps, MatchBoard* controller,
                                          std::shared_ptr<Player> record, Origin origin);
-    PlaySceneController* findController();
-    void findRecord(const PlaySceneController& controller, const engine::Button& button);
-    engine::Button* tokenButtonFor(const PlaySceneController& controller, engine::Button& button);
+    MatchBoard* findController();
+    void findRecord(const BoardFields& board, const engine::Button& button);
+    engine::Button* tokenButtonFor(const BoardFields& controller, engine::Button& button);
     void stopMoves();
-    void landOnSquare(engine::Button* button, PlaySceneController* controller, const std::shared_ptr<Player>& record,
+    void landOnSquare(engine::Button* button, MatchBoard* controller, const std::shared_ptr<Player>& record,
                       Origin origin, const std::string& gameType, int numOfPlayers);
-    void startReturnToBase(PlaySceneController& controller, const std::shared_ptr<Player>& record);
+    void startReturnToBase(MatchBoard& controller, const std::shared_ptr<Player>& record);
     // reAdjustPlayersCommonLogic by token index (1..16; 0 holds a slot but draws nothing).
-    void reAdjustTokens(std::span<const int> indexes, PlaySceneController& controller, float stepSize);
+    void reAdjustTokens(std::span<const int> indexes, BoardFields& board, float stepSize);
     bool soundOn() const;
     const MatchKeys& keys() const;
     // The three keys a move clears before it starts.

@@ -11,6 +11,7 @@ public:
 
 private:
     friend class MatchCommands;
+    friend class MatchBoard;
     // A local roll of seat 1..4 on this die.
     virtual void roll(int seat, Origin origin) = 0;
     // Replays a peer's roll of `score` on this die of seat 1..4.

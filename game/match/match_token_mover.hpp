@@ -8,7 +8,7 @@ class Button;
 namespace game {
 
 class Player;
-class PlaySceneController;
+struct BoardFields;
 
 // What the match needs of the token mover. Any mover can move any token. A move starts
 // only from MatchCommands::move.
@@ -21,10 +21,11 @@ public:
     virtual void moveByRoll(engine::Button& button, Origin origin) = 0;
     // The record of the token behind `button`: a button that is no token stands for the
     // token this mover moved last. Null when there is none.
-    virtual const Player* tokenRecord(const PlaySceneController& controller, const engine::Button& button) = 0;
+    virtual const Player* tokenRecord(const BoardFields& board, const engine::Button& button) = 0;
 
 private:
     friend class MatchCommands;
+    friend class MatchBoard;
     // Leaves the base onto the start square.
     virtual void startInitialMovement(engine::Button& button, Origin origin) = 0;
     // Walks `steps` squares.

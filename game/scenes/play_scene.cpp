@@ -13,6 +13,7 @@
 #include "game/match/controller_fields.hpp"
 #include "game/match/game_controller.hpp"
 #include "game/match/play_scene_controller.hpp"
+#include "game/match_variant/play_scene_controller_real_time.hpp"
 #include "game/scenes/board_layout.hpp"
 #include "game/scenes/play_overlays.hpp"
 #include "game/scenes/room_client_object.hpp"
@@ -83,24 +84,25 @@ constexpr Badge kBadges[] = {
     {"WinnerText", true, {&C::User1WinnerText, &C::User2WinnerText, &C::User3WinnerText, &C::User4WinnerText}},
 };
 
-}  // namespace
-
-void buildPlayScene(engine::Scene& s) {
-    auto& controllerObject = s.create("PlaySceneController");
-    auto& c = controllerObject.add<PlaySceneController>();
-    s.create("GameController").add<GameController>();
-
+// The board, the seats and the overlays of the play scene on the controller's board `c`;
+// the first controller's own widgets are set on `first` when it is the one.
+void buildBoard(engine::Scene& s, BoardFields& c, PlaySceneController* first) {
     c.canvas = &s.create("Canvas");
-    c.CardBoardDesignPanel = &widget(s, "CardBoardDesignPanel", c.canvas);
-    c.CardBoardPlayersPanel = &widget(s, "CardBoardPlayersPanel", c.canvas);
-    c.BackButton = &widget(s, "BackButton", c.canvas);
-    c.BackButton->add<engine::Button>();
+    engine::GameObject* designPanel = &widget(s, "CardBoardDesignPanel", c.canvas);
+    engine::GameObject* playersPanel = &widget(s, "CardBoardPlayersPanel", c.canvas);
+    engine::GameObject* backButton = &widget(s, "BackButton", c.canvas);
+    backButton->add<engine::Button>();
+    if (first) {
+        first->CardBoardDesignPanel = designPanel;
+        first->CardBoardPlayersPanel = playersPanel;
+        first->BackButton = backButton;
+    }
 
     // Board squares that the scripts measure.
     const float square = BoardLayout::kSquare;
     for (int k = 0; k < kMarkerKinds; ++k)
         for (int q = 1; q <= 4; ++q) {
-            auto& marker = widget(s, join({"q", n(q), kMarkerNames[k], "Panel"}), c.CardBoardDesignPanel);
+            auto& marker = widget(s, join({"q", n(q), kMarkerNames[k], "Panel"}), designPanel);
             place(marker, BoardLayout::square(q, kMarkerSquares[k][0], kMarkerSquares[k][1]));
             marker.rect().sizeDelta = {square, square};
             marker.add<engine::Image>();
@@ -109,14 +111,14 @@ void buildPlayScene(engine::Scene& s) {
 
     // Arm arrows, centre triangles and base circles.
     for (int q = 1; q <= 4; ++q) {
-        auto& arrow = place(widget(s, join({"user", n(q), "EntryArrowImage"}), c.CardBoardDesignPanel), BoardLayout::square(q, 2, 1));
+        auto& arrow = place(widget(s, join({"user", n(q), "EntryArrowImage"}), designPanel), BoardLayout::square(q, 2, 1));
         arrow.add<engine::Image>();
         c.*kEntryArrowImages[q - 1] = &arrow;
-        auto& centre = widget(s, join({"panelCenterUser", n(q)}), c.CardBoardDesignPanel);
+        auto& centre = widget(s, join({"panelCenterUser", n(q)}), designPanel);
         centre.add<engine::Image>();
         c.*kCentres[q - 1] = &centre;
         for (int m = 1; m <= 4; ++m) {
-            auto& circle = place(widget(s, join({"q", n(q), "Player", n(m), "CircleImage"}), c.CardBoardDesignPanel),
+            auto& circle = place(widget(s, join({"q", n(q), "Player", n(m), "CircleImage"}), designPanel),
                                  BoardLayout::baseCircle(q, m));
             circle.add<engine::Image>();
             c.*kCircles[q - 1][m - 1] = &circle;
@@ -126,7 +128,7 @@ void buildPlayScene(engine::Scene& s) {
     // Token buttons, each with its image, animator, sound source and token mover.
     for (int q = 1; q <= 4; ++q)
         for (int m = 1; m <= 4; ++m) {
-            auto& token = place(widget(s, Seats::tokenName(q, m), c.CardBoardPlayersPanel), BoardLayout::baseCircle(q, m));
+            auto& token = place(widget(s, Seats::tokenName(q, m), playersPanel), BoardLayout::baseCircle(q, m));
             token.rect().sizeDelta = {square, square};
             auto& button = token.add<engine::Button>();
             token.add<engine::Image>();
@@ -173,14 +175,14 @@ void buildPlayScene(engine::Scene& s) {
         auto& bar = widget(s, join({"autoMoveBarUser", n(seat)}), &seatPanel);
         bar.add<engine::Image>();
         bar.setActive(false);
-        c.*kAutoMoveBars[seat - 1] = &bar;
+        if (first) first->*kAutoMoveBars[seat - 1] = &bar;
 
         for (const Badge& badge : kBadges) {
             auto& o = widget(s, join({"User", n(seat), badge.name}), &seatPanel);
             if (badge.isText) o.add<engine::Text>();
             else o.add<engine::Image>();
             o.setActive(false);
-            c.*badge.fields[seat - 1] = &o;
+            if (first) first->*badge.fields[seat - 1] = &o;
         }
     }
 
@@ -188,13 +190,17 @@ void buildPlayScene(engine::Scene& s) {
     alert.add<engine::Animator>();
     widget(s, "OutofTimeAlertText", &alert).add<engine::Text>();
     alert.setActive(false);
-    c.OutofTimeAlert = &alert;
+    if (first) first->OutofTimeAlert = &alert;
 
-    for (auto* field : {&c.logoutPanel, &c.WaitingModalPanel, &c.WaitingModalPanelPWF}) {
-        const char* name = field == &c.logoutPanel ? "logoutPanel" : field == &c.WaitingModalPanel ? "WaitingModalPanel" : "WaitingModalPanelPWF";
-        *field = &widget(s, name, c.canvas);
-        (*field)->setActive(false);
-    }
+    auto hiddenPanel = [&](const char* name) {
+        engine::GameObject* panel = &widget(s, name, c.canvas);
+        panel->setActive(false);
+        return panel;
+    };
+    c.logoutPanel = hiddenPanel("logoutPanel");
+    engine::GameObject* waiting = hiddenPanel("WaitingModalPanel");
+    engine::GameObject* waitingPwf = hiddenPanel("WaitingModalPanelPWF");
+    if (first) first->WaitingModalPanel = waiting, first->WaitingModalPanelPWF = waitingPwf;
 
     buildPlayOverlays(s, c.canvas);
 
@@ -211,6 +217,28 @@ void buildPlayScene(engine::Scene& s) {
         *panelControllers[i] = join({"Animations/", colour, "Panel"});
         for (int m = 1; m <= 4; ++m) c.*kTokenAnimators[i][m - 1] = join({"Animations/", colour, "Player", n(m)});
     }
+}
+
+}  // namespace
+
+void buildPlayScene(engine::Scene& s) {
+    auto& controllerObject = s.create("PlaySceneController");
+    auto& c = controllerObject.add<PlaySceneController>();
+    s.create("GameController").add<GameController>();
+    buildBoard(s, c, &c);
+}
+
+void buildPlaySceneRealTime(engine::Scene& s) {
+    // The per-match reset starts first: the controller's set-up shows the turn at once.
+    s.create("GameController").add<GameController>();
+    auto& c = s.create("PlaySceneControllerRealTime").add<PlaySceneControllerRealTime>();
+    buildBoard(s, c, nullptr);
+    // The quit popup leaves through the controller.
+    if (engine::GameObject* quit = s.findAny("QuitGameButton"))
+        if (auto* button = quit->get<engine::Button>()) {
+            button->removeAllListeners();
+            button->addListener([&c] { c.loadMainScene(); });
+        }
 }
 
 }  // namespace game

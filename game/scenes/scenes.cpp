@@ -13,4 +13,6 @@ void registerScenes(engine::App& app) {
     app.scenes().add("PlayScene", buildPlayScene);
 }
 
+void usePlaySceneVariant(engine::App& app) { app.scenes().add("PlayScene", buildPlaySceneRealTime); }
+
 }  // namespace game
