@@ -6,6 +6,7 @@
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "platform/rooms/room_service.hpp"
 #include "tests/game/online/online_rooms_fixture.hpp"
+#include "tests/game/online/recording_rooms.hpp"
 
 namespace online_testing {
 namespace {
@@ -305,6 +306,31 @@ TEST(OnlineConnection, TheJoinStartsNoCheckWithoutAnInternetConnection) {
     EXPECT_EQ(f.message(0), "Oops, no Internet Connection!");
     EXPECT_FALSE(f.shown(0, "CheckingRoomPanel"));
     EXPECT_EQ(f.statics(0).username, "");  // never initialised
+}
+
+}  // namespace
+}  // namespace online_testing
+
+namespace online_testing {
+namespace {
+
+TEST(OnlineConnection, AFailedAnswerToTheCodeCheckEndsItWithTheDisconnectedMessage) {
+    Friends f(1);
+    auto rooms = std::make_shared<RecordingRooms>();
+    platform::RoomService::provide(f.instance(0).app(), rooms);
+    f.menu(0);
+    f.ask(0, " K7Q ");
+    ASSERT_TRUE(f.until([&] { return !rooms->live.empty(); }));
+    RecordingRooms::Client& client = *rooms->live.front();
+    client.connected = true;
+    f.listener(0).onConnectDone(platform::RoomResult::Success);
+    EXPECT_EQ(client.take().back(), "info K7Q");
+    EXPECT_TRUE(f.shown(0, "CheckingRoomPanel"));
+    f.listener(0).onGetLiveRoomInfoDone(platform::RoomResult::BadRequest, {{"K7Q", "o", "pwf_room", 2}, std::nullopt, {}});
+    f.runFrames(1);
+    EXPECT_FALSE(f.shown(0, "CheckingRoomPanel"));
+    EXPECT_EQ(f.message(0), "You got disconnected from Server due to poor internet connection! Try Again");
+    EXPECT_EQ(f.scene(0).name(), "MainScene");
 }
 
 }  // namespace
