@@ -28,6 +28,13 @@ public:
     uint64_t frameCount() const { return frame_; }
     bool isVirtual() const { return virtual_; }
     double step() const { return step_; }
+    // The wall-clock instant of now, as 100-ns ticks since 0001-01-01 00:00:00 UTC: the
+    // system time on the real clock; on the virtual clock a fixed start plus the clock's
+    // time, so virtual runs repeat.
+    int64_t utcTicks() const;
+    static constexpr int64_t kTicksPerSecond = 10'000'000;
+    static constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;  // 1970-01-01
+    static constexpr int64_t kVirtualStartTicks = kUnixEpochTicks + 1'735'689'600 * kTicksPerSecond;  // 2025-01-01
     // Time the frame `frame` has on a virtual clock.
     // (Frame numbers stay far below 2^63: converted as signed, in one instruction.)
     double timeOfFrame(uint64_t frame) const { return static_cast<double>(static_cast<int64_t>(frame)) * step_; }

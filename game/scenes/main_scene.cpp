@@ -22,6 +22,7 @@
 #include "game/scenes/main_scene_rooms.hpp"
 #include "game/scenes/main_scene_social.hpp"
 #include "game/scenes/main_scene_store.hpp"
+#include "game/scenes/room_client_object.hpp"
 
 namespace game {
 
@@ -356,6 +357,9 @@ void buildMainScene(engine::Scene& s) {
     buildPopups(s, c, o);
     buildSocialScreens(s, o);
     buildStore(s, o, controller);
+
+    // The friends' room-code check.
+    buildRoomClientObject(s);
 }
 
 }  // namespace game

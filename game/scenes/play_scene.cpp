@@ -16,6 +16,7 @@
 #include "game/match_variant/play_scene_controller_real_time.hpp"
 #include "game/scenes/board_layout.hpp"
 #include "game/scenes/play_overlays.hpp"
+#include "game/scenes/room_client_object.hpp"
 #include "game/shared/player_colors.hpp"
 #include "game/shared/seats.hpp"
 
@@ -202,6 +203,9 @@ void buildBoard(engine::Scene& s, BoardFields& c, PlaySceneController* first) {
     if (first) first->WaitingModalPanel = waiting, first->WaitingModalPanelPWF = waitingPwf;
 
     buildPlayOverlays(s, c.canvas);
+
+    // The online match's room client.
+    buildRoomClientObject(s);
 
     // Art supplied with the scene.
     std::string* faces[4] = {&c.red1, &c.blue1, &c.green1, &c.yellow1};

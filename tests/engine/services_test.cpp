@@ -46,6 +46,22 @@ TEST(Clock, RealTimeNeverGoesBack) {
     EXPECT_FALSE(clock.isVirtual());
 }
 
+TEST(Clock, UtcTicksCountHundredNanosecondsSince0001AndRepeatOnTheVirtualClock) {
+    // 2025-01-01 00:00:00 UTC as ticks since 0001-01-01: 739251 days, 864e9 ticks a day.
+    constexpr int64_t kStart = 739'251LL * 864'000'000'000LL;
+    engine::Clock a = engine::Clock::virtualClock(0.005), b = engine::Clock::virtualClock(0.005);
+    EXPECT_EQ(a.utcTicks(), kStart);
+    for (int i = 0; i < 200; ++i) a.beginFrame(), b.beginFrame();
+    EXPECT_EQ(a.utcTicks(), kStart + 10'000'000);  // one second on
+    EXPECT_EQ(a.utcTicks(), b.utcTicks());
+
+    engine::Clock real = engine::Clock::realClock();
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t expected = 719'162LL * 864'000'000'000LL + std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 10;
+    EXPECT_NEAR(static_cast<double>(real.utcTicks()), static_cast<double>(expected), 1e8);  // within 10 s
+    EXPECT_EQ(std::to_string(real.utcTicks()).size(), 18u);
+}
+
 TEST(Random, RangesStayInBoundsAndASeedRepeatsItsSequence) {
     struct Case {
         int min, maxExclusive;

@@ -136,7 +136,8 @@ public:
     void CancelOMPPanel2();
     void CancelPWFPanel2();
     void PlayGameOMP();
-    void PlayGamePWF();  // by "pwfGameType"; the room-code join is not built yet
+    void PlayGamePWF();  // by "pwfGameType": create a room, or check a room code first
+    void OpenPlayGamePWF();  // the checked room's stake stored: into the play scene
     void OpenOMPPanel1FromOMPPanel2(engine::GameObject* panelToLeave);
     void OpenPWFPanel1FromPWFPanel2(engine::GameObject* panelToLeave);
 
@@ -221,6 +222,7 @@ private:
     engine::Routine delayForClosingPanelOMP2(engine::GameObject* panel);
     engine::Routine delayForClosingPanelPWF2(engine::GameObject* panel);
     engine::Routine delayForClosingLastPanelBeforePlay(engine::GameObject* panel);
+    engine::Routine delayForClosingLastPanelForCheckingRoom(engine::GameObject* panel);
     engine::Routine delayForCheckingKestovaOMP();
     engine::Routine delayForCheckingKestovaPWF();
 

@@ -15,6 +15,7 @@
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "game/mainscene/menus/panel_opener_for_check_connection.hpp"
 #include "game/shared/decimal_integer.hpp"
+#include "game/shared/match_room_client.hpp"
 #include "game/shared/panel_animator.hpp"
 #include "platform/gameservices/game_services.hpp"
 
@@ -354,8 +355,24 @@ void PanelOpener::PlayGamePWF() {
             startRoutine(delayForClosingLastPanelBeforePlay(PWFPanel2), "delayForClosingLastPanelBeforePlay");
         });
     } else if (store().is("pwfGameType", "joinRoom")) {
-        log().write("PlayGamePWF: joining a room needs the room client");
+        // No coin test here: the room check compares the balance with the room's own stake.
+        auto* room = scene().findObjectOfType<MatchRoomClient>();
+        if (shared) shared->OpenCheckingConnectionPanel();
+        checkInternetConnection([this, shared, room](bool connected) {
+            if (shared) shared->CancelCheckingConnectionPanel();
+            if (!connected) {
+                OpenApiErrorPanelUsingNoInternet(kNoConnection);
+                return;
+            }
+            if (room) room->startRetryConnect(true);
+            OpenCheckingRoomPanel();
+        });
     }
+}
+
+void PanelOpener::OpenPlayGamePWF() {
+    app().scenes().load("PlayScene");
+    startRoutine(delayForClosingLastPanelForCheckingRoom(PWFPanel2), "delayForClosingLastPanelForCheckingRoom");
 }
 
 // ---- mobile verification ----
@@ -417,6 +434,12 @@ engine::Routine PanelOpener::delayForClosingPanelPWF2(engine::GameObject* panel)
 
 engine::Routine PanelOpener::delayForClosingLastPanelBeforePlay(engine::GameObject* panel) {
     co_await engine::wait(0.25f);
+    if (panel) panel->setActive(false);
+}
+
+engine::Routine PanelOpener::delayForClosingLastPanelForCheckingRoom(engine::GameObject* panel) {
+    co_await engine::wait(0.25f);
+    CancelCheckingRoomPanel();
     if (panel) panel->setActive(false);
 }
 

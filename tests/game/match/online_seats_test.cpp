@@ -38,6 +38,7 @@ TEST(OnlineSeatRule, ControllerSeatsByTheRoomMembersWhileItHasARoomClient) {
     auto& c = m.controller();
     m.game.app().state<game::AppState>().allUsers = kRoom;
     c.myId = "b";
+    c.m_orlaxo = nullptr;
     EXPECT_EQ(c.getOnlineTurnForUser4Players("c"), "user1");  // no room client: nobody is found
     RecordingRoom room;
     c.m_orlaxo = &room;

@@ -96,6 +96,7 @@ private:
             game::BuildSettings::of(p.game.app()).set("probeUrl", server.root() + "probe");
             server.reply("probe", {200, "ok"});
             server.reply("update_coins_new.php", {200, kDebitedAccount});
+            p.game.scene().findAny("RoomClientController")->setActive(false);  // replaced by the recorder
             p.game.scene().create("RoomClient").add<SceneRoom>();
         };
     }

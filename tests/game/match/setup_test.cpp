@@ -279,7 +279,8 @@ TEST(MatchSetup, OnlineMatchesWaitForTheRoomWithEveryControlOff) {
         EXPECT_FALSE(c.autoMoveBar(seat)->activeSelf());
     }
     EXPECT_EQ(m.game.store().getString("isUpdateTurnCalledFromTurnChange"), "false");
-    EXPECT_EQ(c.m_orlaxo, nullptr);
+    ASSERT_NE(c.m_orlaxo, nullptr);  // the scene's room client
+    EXPECT_EQ(c.m_orlaxo, m.game.scene().findObjectOfType<game::MatchRoomClient>());
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ struct Waiting : testing_support::PlaySceneFixture {
     explicit Waiting(const std::string& gameType, int players = 4)
         : PlaySceneFixture({.gameType = gameType, .players = players}, {}, [](PlaySceneFixture& f) {
               f.game.addScene("MainScene", [](engine::Scene& s) { s.create("MainMenu"); });
+              f.game.scene().findAny("RoomClientController")->setActive(false);  // replaced by the double
               f.game.scene().create("RoomClient").add<RoomClientDouble>();
           }) {
         room = &game.component<RoomClientDouble>("RoomClient");

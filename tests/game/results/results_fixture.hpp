@@ -68,7 +68,11 @@ private:
             s.setString("u_id", "42");
             game::BuildSettings::of(game.app()).set("probeUrl", backend.root());
             backend.reply("", {200, "ok"});
-            if (r == Room::recorded) game.scene().create("RoomClient").add<RecordingRoomClient>();
+            if (r == Room::recorded) {
+                // In place of the scene's own room client.
+                game.scene().findAny("RoomClientController")->setActive(false);
+                game.scene().create("RoomClient").add<RecordingRoomClient>();
+            }
         };
     }
 };
