@@ -28,7 +28,7 @@ namespace app {
 namespace {
 
 using Square = std::array<int, 3>;  // quadrant, line, position
-using Board = std::array<Square, 16>;
+using Board = SimBoard;
 
 constexpr double kMatchTimeLimit = 100000.0;  // simulated seconds; a match that runs longer is stuck
 constexpr double kLoadInterval = 1.0;         // seconds between the instances' loads of the play scene
@@ -241,21 +241,12 @@ private:
         return devices_.front();
     }
 
-    // The device's board turned to the first member's view: each device shows itself at arm
-    // 1, so its arms are turned on by its member position's seats.
     Board boardOf(const Device& d) const {
         Board b{};
         if (!d.controller) return b;
-        const int shift = memberOf(d) * stride();
-        auto turn = [shift](int arm) { return (arm - 1 + shift) % 4 + 1; };
-        for (int i = 0; i < 16; ++i) {
-            const auto& p = d.controller->allPlayers[i + 1];
-            if (!p) continue;
-            const int to = 4 * (turn(i / 4 + 1) - 1) + i % 4;
-            const int q = p->quadrant >= 1 && p->quadrant <= 4 ? turn(p->quadrant) : p->quadrant;
-            b[to] = {q, p->quadrantLineNumber, p->quadrantLinePosition};
-        }
-        return b;
+        for (int i = 0; i < 16; ++i)
+            if (const auto& p = d.controller->allPlayers[i + 1]) b[i] = {p->quadrant, p->quadrantLineNumber, p->quadrantLinePosition};
+        return turnToFirstMember(b, memberOf(d), options_.players);
     }
 
     // Every device's board, turned, against the first member's; a difference is the failure.
@@ -356,6 +347,18 @@ private:
 };
 
 }  // namespace
+
+SimBoard turnToFirstMember(const SimBoard& board, int member, int players) {
+    const int shift = member * (players == 2 ? 2 : 1);
+    auto turn = [shift](int quadrant) { return (quadrant - 1 + shift) % 4 + 1; };
+    SimBoard turned{};
+    for (int i = 0; i < 16; ++i) {
+        const auto& s = board[i];
+        const int q = s[0] >= 1 && s[0] <= 4 ? turn(s[0]) : s[0];  // base and home stay
+        turned[4 * (turn(i / 4 + 1) - 1) + i % 4] = {q, s[1], s[2]};
+    }
+    return turned;
+}
 
 int runOnlineSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
     const auto wallStart = std::chrono::steady_clock::now();

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <iosfwd>
 
 #include "app/simulator.hpp"
@@ -16,5 +17,13 @@ namespace app {
 // at the end all boards, turned to that view, must agree; a difference ends the run with
 // status 1. Returns the process exit status.
 int runOnlineSimulation(const SimOptions& options, std::ostream& out, std::ostream& err);
+
+// A board as quadrant, line and position of the 16 tokens, token M of quadrant N at 4(N-1)+M-1.
+using SimBoard = std::array<std::array<int, 3>, 16>;
+
+// The board of the device of room member `member` (which shows itself at quadrant 1) as
+// the first member's device shows it, in a room of `players`: the quadrants are turned on
+// by the member's seats (two of them with two players, who sit opposite).
+SimBoard turnToFirstMember(const SimBoard& board, int member, int players);
 
 }  // namespace app
