@@ -294,7 +294,8 @@ void PlaySceneController::SendInitialDataConfirmMessage() {
                                                          app().application().deviceId()}));
 }
 
-void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& senderId, const std::vector<uint8_t>& data) {
+void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& senderId,
+                                                    const std::vector<uint8_t>& data) {
     auto& s = store();
     if (!s.is(keys().gameType, "OMP")) return;
     auto drop = [&](const std::string& what, const std::string& why) {

@@ -31,7 +31,9 @@ public:
     std::vector<Participant> GetConnectedParticipants() const override {
         return room_ ? room_->participants : std::vector<Participant>{};
     }
-    void SendMessageToAll(bool reliable, const std::vector<uint8_t>& data) override { hub_->send(*this, reliable, data); }
+    void SendMessageToAll(bool reliable, const std::vector<uint8_t>& data) override {
+        hub_->send(*this, reliable, data);
+    }
 
     // Queues a call for the listener of the current quick game.
     void post(std::function<void(RealTimeListener&)> call) { queue_.push_back({listener_, std::move(call)}); }
@@ -145,7 +147,9 @@ void LocalRealTimeHub::send(const Client& from, bool reliable, const std::vector
     for (const auto& weak : from.room_->members) {
         auto to = weak.lock();
         if (!to || to.get() == &from) continue;
-        to->post([reliable, sender, data](RealTimeListener& l) { l.OnRealTimeMessageReceived(reliable, sender, data); });
+        to->post([reliable, sender, data](RealTimeListener& l) {
+            l.OnRealTimeMessageReceived(reliable, sender, data);
+        });
     }
 }
 

@@ -55,7 +55,8 @@ public:
 // A local real-time service shared by the game instances of one process. Each instance's
 // calls are queued and delivered by that instance's frame pump. Quick games of the same
 // size and variant are matched in the order they were asked for; the room's participants
-// stand in that order.
+// stand in that order. Rooms have an exact size: a request whose minimum and maximum
+// differ, or that asks for no opponent, fails to connect.
 class LocalRealTimeHub : public std::enable_shared_from_this<LocalRealTimeHub> {
 public:
     // Gives the instance's local game services a real-time part on this hub. An instance

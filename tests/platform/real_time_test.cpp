@@ -31,7 +31,8 @@ public:
     void OnParticipantLeft(const Participant& p) override { add("participant left " + p.id + " " + p.displayName); }
     void OnPeersConnected(const std::vector<std::string>& ids) override { add("peers connected" + join(ids)); }
     void OnPeersDisconnected(const std::vector<std::string>& ids) override { add("peers disconnected" + join(ids)); }
-    void OnRealTimeMessageReceived(bool reliable, const std::string& sender, const std::vector<uint8_t>& data) override {
+    void OnRealTimeMessageReceived(bool reliable, const std::string& sender,
+                                   const std::vector<uint8_t>& data) override {
         add(std::string(reliable ? "reliable " : "unreliable ") + sender + " " + std::string(data.begin(), data.end()));
     }
     bool has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
@@ -59,7 +60,9 @@ struct Instances {
         }
     }
     RealTimeMultiplayer& rt(int i) { return *LocalGameServices::of(games[i]->app()).realTime(); }
-    void quickGame(int i, int opponents, int variant = 0) { rt(i).CreateQuickGame(opponents, opponents, variant, listeners[i]); }
+    void quickGame(int i, int opponents, int variant = 0) {
+        rt(i).CreateQuickGame(opponents, opponents, variant, listeners[i]);
+    }
     void frames(int n) {
         for (int f = 0; f < n; ++f)
             for (auto& g : games)
@@ -152,8 +155,10 @@ TEST(LocalRealTimeHub, DeliversMessagesToEveryOtherParticipantInSendOrder) {
     EXPECT_TRUE(all.listeners[2]->calls.empty());
     all.frames(1);
     EXPECT_EQ(all.listeners[2]->calls,
-              (std::vector<std::string>{"reliable " + a + " one", "unreliable " + b + " two", "reliable " + a + " three"}));
-    EXPECT_EQ(all.listeners[1]->calls, (std::vector<std::string>{"reliable " + a + " one", "reliable " + a + " three"}));
+              (std::vector<std::string>{"reliable " + a + " one", "unreliable " + b + " two",
+                                        "reliable " + a + " three"}));
+    EXPECT_EQ(all.listeners[1]->calls,
+              (std::vector<std::string>{"reliable " + a + " one", "reliable " + a + " three"}));
     EXPECT_EQ(all.listeners[0]->calls, (std::vector<std::string>{"unreliable " + b + " two"}));
 
     testing_support::Harness alone;
@@ -192,7 +197,8 @@ TEST(LocalRealTimeHub, FailedConnectionsAndLeavers) {
     const Participant gone{before[1], "Player2"};
     for (int i : {0, 2}) {
         EXPECT_EQ(all.listeners[i]->calls,
-                  (std::vector<std::string>{"participant left " + gone.id + " Player2", "peers disconnected " + gone.id}));
+                  (std::vector<std::string>{"participant left " + gone.id + " Player2",
+                                            "peers disconnected " + gone.id}));
         EXPECT_EQ(all.ids(i), (std::vector<std::string>{before[0], before[2]}));
     }
     EXPECT_EQ(all.listeners[1]->calls, std::vector<std::string>{"left room"});

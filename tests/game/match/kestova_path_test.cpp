@@ -238,6 +238,27 @@ TEST(KestovaPath, RoomEventsAreLogged) {
     EXPECT_EQ(linesWith(log, "OnLeftRoom"), 1);
 }
 
+// The scene's listener and sign-in go with the scene: what arrives afterwards is dropped.
+TEST(KestovaPath, NothingReachesAPlaySceneThatIsGone) {
+    Room room("gp");
+    room.connect();
+    auto& game = room.members[0].play->game;
+    game.addScene("Elsewhere", [](engine::Scene& s) { s.create("Nothing"); });
+    game.load("Elsewhere");
+    room.members[1].say("dice_roll:user1,stranger,4");  // would be dropped with a line
+    room.frames(10);
+    EXPECT_EQ(linesWith(game.log(), "OnRealTimeMessageReceived"), 0);
+
+    auto play = strangersScene(2, "Asha", "7");
+    LocalGameServices::of(play->game.app()).setOutcome(Outcome::Success, 1.0);
+    play->controller().enableKestovaServices();
+    play->game.addScene("Elsewhere", [](engine::Scene& s) { s.create("Nothing"); });
+    play->game.load("Elsewhere");
+    play->game.runFor(4.5);
+    EXPECT_EQ(linesWith(play->game.log(), "ProcessAuthenticationOMP"), 0);
+    EXPECT_TRUE(LocalGameServices::of(play->game.app()).isSignedIn());
+}
+
 // A room of four: the play scene at position 1, bare participants at 0 ("user4"), 2 ("user2")
 // and 3 ("user3") speaking to it.
 struct Receiving : Room {
@@ -255,8 +276,9 @@ struct Receiving : Room {
     }
     // The text with "{me}", "{user2}", "{user3}", "{user4}" replaced by those ids.
     std::string fill(std::string text) {
-        for (auto& [key, id] : std::map<std::string, std::string>{{"{me}", me}, {"{user2}", idOf["user2"]},
-                                                                    {"{user3}", idOf["user3"]}, {"{user4}", idOf["user4"]}})
+        const std::map<std::string, std::string> ids = {
+            {"{me}", me}, {"{user2}", idOf["user2"]}, {"{user3}", idOf["user3"]}, {"{user4}", idOf["user4"]}};
+        for (const auto& [key, id] : ids)
             for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), id);
         return text;
     }
