@@ -202,9 +202,6 @@ public:
     void SetInitialTurnKestova();
     // Seat of participant `id` on this device; empty for an id that is not a participant.
     std::string kestovaSeatOf(const std::string& id) const;
-    // Runs where the strangers' start delay (startDelayBeforePlayingGame) belongs, once every
-    // opponent's profile is in; left empty, a log line stands for it.
-    std::function<void()> kestovaStartDelayHook;
     // The path's listener of the room (it calls the On.. operations above), alive as long as
     // this controller; it also owns the sign-in's completion.
     struct KestovaListener;

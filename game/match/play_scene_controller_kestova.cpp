@@ -356,8 +356,7 @@ void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& sen
         if (any && all) isOpenGamePlay = true;
         if (isOpenGamePlay) {
             if (waiting) waiting->enablePlayersFound();
-            if (kestovaStartDelayHook) kestovaStartDelayHook();
-            else log().write("every opponent's profile is in: the start delay is not there yet");
+            startDelayBeforePlayingGame();
         }
         return;
     }

@@ -15,9 +15,11 @@
 #include "game/match/panel_opener2.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/online/waiting_modal_controller_omp.hpp"
+#include "game/shared/build_settings.hpp"
 #include "game/shared/match_room_client.hpp"
 #include "platform/gameservices/game_services.hpp"
 #include "platform/gameservices/real_time.hpp"
+#include "tests/support/loopback_backend.hpp"
 #include "tests/support/play_scene_fixture.hpp"
 
 namespace {
@@ -46,13 +48,24 @@ struct Inbox : platform::RealTimeListener {
 };
 
 // A strangers' play scene that signs in as asked; any room client of the scene is switched
-// off so that only the game-services room is in play.
-std::unique_ptr<PlaySceneFixture> strangersScene(int players, const std::string& name, const std::string& picture) {
+// off so that only the game-services room is in play. With a backend, the stake debit at the
+// start of play reaches it.
+std::unique_ptr<PlaySceneFixture> strangersScene(int players, const std::string& name, const std::string& picture,
+                                                 testing_support::LoopbackBackend* backend = nullptr) {
     auto play = std::make_unique<PlaySceneFixture>(
         testing_support::PlayChoice{.gameType = "OMP", .players = players}, Harness::Options{},
-        [](PlaySceneFixture& f) {
+        [backend](PlaySceneFixture& f) {
             for (auto* room : f.game.scene().findObjectsOfType<game::MatchRoomClient>())
                 if (auto* b = dynamic_cast<engine::Behaviour*>(room)) b->gameObject().setActive(false);
+            if (!backend) return;
+            auto& s = f.game.store();
+            s.setString("API_PATH", backend->root() + "api/");
+            s.setString("update_coins_path", "update_coins_new.php");
+            s.setString("u_id", "42");
+            s.setString("coins", "1000");
+            s.setString("isLoggedIn", "true");
+            s.setInt("betAmount", 500);
+            game::BuildSettings::of(f.game.app()).set("probeUrl", backend->root() + "probe");
         });
     play->game.store().setString("u_f_name", name);
     play->game.store().setString("profile_picture", picture);
@@ -75,11 +88,17 @@ struct Member {
 // `kinds` gives the members in the order they ask for the game: 'g' a play scene, 'p' a
 // bare participant.
 struct Room {
-    explicit Room(const std::string& kinds) : players(static_cast<int>(kinds.size())) {
+    explicit Room(const std::string& kinds, bool withBackend = false) : players(static_cast<int>(kinds.size())) {
+        if (withBackend) {
+            backend = std::make_unique<testing_support::LoopbackBackend>();
+            backend->reply("probe", {200, "ok"});
+            backend->reply("update_coins_new.php",
+                           {200, R"({"res":"success","message":"debited","user_info":{"u_id":"42","coins":"500"}})"});
+        }
         for (char kind : kinds) {
             Member m;
             const std::string n = std::to_string(members.size() + 1);
-            if (kind == 'g') m.play = strangersScene(players, "Name" + n, n);
+            if (kind == 'g') m.play = strangersScene(players, "Name" + n, n, backend.get());
             else m.bare = std::make_unique<Harness>();
             hub->attach(m.harness().app(), "Player" + n);
             members.push_back(std::move(m));
@@ -107,6 +126,7 @@ struct Room {
         return out;
     }
 
+    std::unique_ptr<testing_support::LoopbackBackend> backend;  // made before the instances, gone after them
     int players;
     std::shared_ptr<LocalRealTimeHub> hub = std::make_shared<LocalRealTimeHub>();
     std::vector<Member> members;
@@ -262,7 +282,7 @@ TEST(KestovaPath, NothingReachesAPlaySceneThatIsGone) {
 // A room of four: the play scene at position 1, bare participants at 0 ("user4"), 2 ("user2")
 // and 3 ("user3") speaking to it.
 struct Receiving : Room {
-    Receiving() : Room("pgpp") {
+    Receiving() : Room("pgpp", true) {
         connect();
         me = members[1].id();
         for (int i : {0, 2, 3}) idOf[seatFrom(1, i, 4)] = members[i].id();
@@ -399,8 +419,6 @@ TEST(KestovaPath, ReceivedTextsEnterTheMatchForTheSendersSeat) {
 
     // Profiles: each seat's fields, heading, picture and waiting-screen slot; play may start
     // once every opponent's is in.
-    int starts = 0;
-    c.kestovaStartDelayHook = [&] { ++starts; };
     auto& waiting = room.play().game.component<game::WaitingModalControllerOMP>("WaitingModalPanel");
     auto heading = [&](int seat) { return c.heading(seat)->get<engine::Text>()->text; };
     auto picture = [&](int seat) {
@@ -434,10 +452,15 @@ TEST(KestovaPath, ReceivedTextsEnterTheMatchForTheSendersSeat) {
     EXPECT_EQ(slot(waiting.OppositePlayer2ImageHeading), "Cy");
     EXPECT_TRUE(c.isOpenGamePlay);
     EXPECT_TRUE(waiting.PlayersFoundText->activeInHierarchy());
-    EXPECT_EQ(starts, 1);
+
+    // The start delay: a profile during its wait starts play at once.
+    room.runFor(0.5);
+    EXPECT_FALSE(c.isGamePlayStarted);
+    EXPECT_TRUE(room.play().shown("WaitingModalPanel"));
     room.at("user3").say(room.fill("initial_data:{user3},Cy,21,x,fbC,imgC,guest,no"));
-    room.runFor(0.1);
-    EXPECT_EQ(starts, 2) << "each profile after that asks again";
+    room.runFor(0.02);
+    EXPECT_TRUE(c.isGamePlayStarted);
+    EXPECT_FALSE(room.play().shown("WaitingModalPanel"));
 }
 
 // Three players from position 1: the seats are "user1", "user2" and "user4"; a mover at
