@@ -465,6 +465,7 @@ TEST(KestovaPath, ReceivedTextsEnterTheMatchForTheSendersSeat) {
 
 // Three players from position 1: the seats are "user1", "user2" and "user4"; a mover at
 // "user4" walks quadrant 4 and its profile fills waiting slot 3. Two players: quadrant 3.
+// Three players show waiting slots 1 and 3, the two opponents in seat order.
 TEST(KestovaPath, SmallerRoomsUseTheirSeats) {
     {
         Room room("pgp");
@@ -488,6 +489,23 @@ TEST(KestovaPath, SmallerRoomsUseTheirSeats) {
         room.runFor(0.1);
         EXPECT_EQ(c.user2Name, "Ben");
         EXPECT_EQ(slot(waiting.OppositePlayer1ImageHeading), "Ben");
+        EXPECT_TRUE(c.isOpenGamePlay);
+    }
+    {
+        // From position 2 the seats are "user3" and "user4": "user3" takes the first slot.
+        Room room("ppg");
+        room.connect();
+        auto& c = room.c(2);
+        auto& waiting = room.members[2].harness().component<game::WaitingModalControllerOMP>("WaitingModalPanel");
+        auto slot = [](engine::GameObject* o) { return o->getInChildren<engine::Text>()->text; };
+        EXPECT_EQ(c.oppositeUser1Id, "");
+        room.members[0].say("initial_data:" + room.members[0].id() + ",Ann,1,x,f,i,guest,no");
+        room.members[1].say("initial_data:" + room.members[1].id() + ",Ben,2,x,f,i,guest,no");
+        room.runFor(0.1);
+        EXPECT_EQ(c.user3Name, "Ann");
+        EXPECT_EQ(c.user4Name, "Ben");
+        EXPECT_EQ(slot(waiting.OppositePlayer1ImageHeading), "Ann");
+        EXPECT_EQ(slot(waiting.OppositePlayer3ImageHeading), "Ben");
         EXPECT_TRUE(c.isOpenGamePlay);
     }
     {
