@@ -178,6 +178,35 @@ public:
     engine::Routine delayForClosingLastPanelBeforeQuit(engine::GameObject* panel);
     bool isWinnerModalOpened = false;  // the match has ended on this device
 
+    // --- game-services real-time path for strangers (play_scene_controller_kestova.cpp) ---
+    // Nothing in the game enters it; the seats, the opponents' ids and the first turn come
+    // from the game-services room's participants, and messages go through that room only.
+    void enableKestovaServices();
+    void ProcessAuthenticationOMP(bool success);
+    engine::Routine delayForCheckingKestova();
+    void CreateQuickGame2Players();
+    void CreateQuickGame3Players();
+    void CreateQuickGame4Players();
+    void CreateWithInvitationScreen2Players();
+    void CreateWithInvitationScreen3Players();
+    void CreateWithInvitationScreen4Players();
+    void OnRoomSetupProgress(float percent);
+    void OnRoomConnected(bool success);
+    void OnLeftRoom();
+    void OnParticipantLeft(const std::string& participantId, const std::string& displayName);
+    void OnPeersConnected(const std::vector<std::string>& participantIds);
+    void OnPeersDisconnected(const std::vector<std::string>& participantIds);
+    void OnRealTimeMessageReceived(bool isReliable, const std::string& senderId, const std::vector<uint8_t>& data);
+    void SendMessageDiecRollKestova();
+    void SendInitialDataConfirmMessage();
+    void SetInitialTurnKestova();
+    // Seat of participant `id` on this device; empty for an id that is not a participant.
+    std::string kestovaSeatOf(const std::string& id) const;
+    // The path's listener of the room (it calls the On.. operations above), alive as long as
+    // this controller; it also owns the sign-in's completion.
+    struct KestovaListener;
+    std::shared_ptr<KestovaListener> kestovaListener;
+
 private:
     void passTurn();
     // checkAutoMovementForComp for seat s (0: none) of a vsComp or online game.

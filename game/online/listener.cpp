@@ -355,6 +355,7 @@ void Listener::roomComplete() {
     if (gameType == "OMP")
         if (auto* waiting = scene().findObjectOfType<WaitingModalControllerOMP>()) waiting->disableBackButton();
     match->setInitialTurn();
+    m_orlaxo->roomSeated();
 }
 
 // ---------------------------------------------------------------- handed on

@@ -4,8 +4,10 @@
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
+#include "game/match/online_leaves.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/online/listener.hpp"
+#include "game/online/match_messages.hpp"
 #include "game/shared/build_settings.hpp"
 #include "platform/rooms/room_service.hpp"
 
@@ -23,6 +25,8 @@ std::string trimmedId(std::string_view id) {
 }  // namespace
 
 // The client goes with the scene: it leaves its room and disconnects, telling nobody here.
+RoomClientController::RoomClientController() = default;
+
 RoomClientController::~RoomClientController() {
     if (client_) client_->setListener(nullptr);
 }
@@ -39,6 +43,11 @@ void RoomClientController::start() {
     secretKey2 = settings.roomSecretKey();
     log().addSecret(apiKey2);
     log().addSecret(secretKey2);
+    MatchMessageProtocol::PlayStart playStart{
+        [](PlaySceneController& c) { c.startDelayBeforePlayingGame(); },
+        [](PlaySceneController& c) { c.startPlayingGame(); }};
+    messages_ = std::make_unique<MatchMessageProtocol>(app(), MatchMessageProtocol::Self{st.username, device_id},
+                                                       [this](const std::string& text) { sendChat(text); }, playStart);
 }
 
 // ---------------------------------------------------------------- connection
@@ -79,6 +88,7 @@ void RoomClientController::initializeServer() {
 
     st.username = std::to_string(app().clock().utcTicks()) + "_" + store().getString("username");
     st.myId = st.username;
+    if (messages_) messages_->setSelf({st.username, device_id});
     if (auto* match = scene().findObjectOfType<PlaySceneController>()) match->myId = st.username;
 
     if (!client_) client_ = platform::RoomService::of(app()).createClient(apiKey2, secretKey2);
@@ -149,34 +159,52 @@ void RoomClientController::getLiveRoomInfo(std::string_view roomId) {
 
 // ---------------------------------------------------------------- in-match messages
 
-void RoomClientController::SendInitialDataMessage() { Log("SendInitialDataMessage"); }
+void RoomClientController::SendInitialDataMessage() {
+    if (messages_) messages_->SendInitialDataMessage();
+}
 
-void RoomClientController::SendMessageDiecRoll() { Log("SendMessageDiecRoll"); }
+void RoomClientController::SendMessageDiecRoll() {
+    if (messages_) messages_->SendMessageDiecRoll();
+}
 
 void RoomClientController::SendRealTimeChangeTurnUpdates(const std::string& user) {
-    Log("SendRealTimeChangeTurnUpdates " + user);
+    if (messages_) messages_->SendRealTimeChangeTurnUpdates(user);
 }
 
-void RoomClientController::SendMessagePlayerMovement(const Player& /*currentPlayer*/, int steps,
+void RoomClientController::SendMessagePlayerMovement(const Player& currentPlayer, int steps,
                                                      const std::string& movementType) {
-    Log("SendMessagePlayerMovement " + movementType + " " + std::to_string(steps));
+    if (messages_) messages_->SendMessagePlayerMovement(currentPlayer, steps, movementType);
 }
 
-void RoomClientController::SendStartGameMessage() { Log("SendStartGameMessage"); }
+void RoomClientController::SendStartGameMessage() {
+    if (messages_) messages_->SendStartGameMessage();
+}
 
 void RoomClientController::SendWinnerModalRealTimeMessage(const std::string& user) {
-    Log("SendWinnerModalRealTimeMessage " + user);
+    if (messages_) messages_->SendWinnerModalRealTimeMessage(user);
+}
+
+void RoomClientController::sendChat(const std::string& text) {
+    if (client_ && client_->isConnected()) client_->sendChat(text);
 }
 
 void RoomClientController::onMsg(const std::string& sender, const std::string& text) {
-    Log("onMsg from " + sender + ": " + text);
+    if (messages_) messages_->onMsg(sender, text);
+}
+
+void RoomClientController::roomSeated() {
+    if (messages_) messages_->roomSeated();
 }
 
 void RoomClientController::onBytes(const std::vector<std::uint8_t>& bytes) {
     Log("onBytes " + std::to_string(bytes.size()));
 }
 
-void RoomClientController::onUserLeft(const std::string& user) { Log("onUserLeft " + user); }
+void RoomClientController::onUserLeft(const std::string& user) {
+    Log("onUserLeft");
+    Log("numOfPlayers=" + std::to_string(store().getInt("numOfPlayers")));
+    if (auto* match = scene().findObjectOfType<PlaySceneController>()) OnlineLeaves(*match).onUserLeft(user);
+}
 
 void RoomClientController::Log(const std::string& msg) {
     debug = msg + "\n" + debug;

@@ -14,12 +14,14 @@
 namespace game {
 
 class Listener;
+class MatchMessageProtocol;
 
 // The scene's room client: the service keys, the local user name, the connection and its
 // retry, leaving the room, the back key, the per-frame pump and the in-match messages. It
 // owns the service's client, which goes (and disconnects) with the scene.
 class RoomClientController : public engine::Behaviour, public MatchRoomClient {
 public:
+    RoomClientController();
     ~RoomClientController() override;
 
     void start() override;
@@ -56,6 +58,8 @@ public:
     void onMsg(const std::string& sender, const std::string& text);
     void onBytes(const std::vector<std::uint8_t>& bytes);
     void onUserLeft(const std::string& user);
+    // The room is seated here (seats written, first turn set): the texts kept so far are handled.
+    void roomSeated();
 
     // Developer log, newest line first.
     void Log(const std::string& msg);
@@ -74,7 +78,10 @@ public:
     std::string gameType;
 
 private:
+    void sendChat(const std::string& text);
+
     std::unique_ptr<platform::RoomClient> client_;
+    std::unique_ptr<MatchMessageProtocol> messages_;
 };
 
 }  // namespace game

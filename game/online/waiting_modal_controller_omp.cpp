@@ -34,6 +34,19 @@ void WaitingModalControllerOMP::disableBackButton() {
     if (auto* button = BackButton->get<engine::Button>()) button->interactable = false;
 }
 
+void WaitingModalControllerOMP::setOppositeUserData(int slot, const std::string& user_u_f_name,
+                                                    const std::string& SpriteToLoad,
+                                                    const std::string& online_login_type, const std::string& fb_name,
+                                                    const std::string& fb_image,
+                                                    const std::string& is_fb_pic_updated) {
+    if (slot == 1)
+        setOppositeUser1Data(user_u_f_name, SpriteToLoad, online_login_type, fb_name, fb_image, is_fb_pic_updated);
+    else if (slot == 2)
+        setOppositeUser2Data(user_u_f_name, SpriteToLoad, online_login_type, fb_name, fb_image, is_fb_pic_updated);
+    else if (slot == 3)
+        setOppositeUser3Data(user_u_f_name, SpriteToLoad, online_login_type, fb_name, fb_image, is_fb_pic_updated);
+}
+
 void WaitingModalControllerOMP::onTimeOut() {
     if (playSceneController) playSceneController->leaveRoom();
     if (NoPlayersFoundText) NoPlayersFoundText->setActive(true);

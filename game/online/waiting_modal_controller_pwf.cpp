@@ -5,6 +5,7 @@
 #include "engine/app.hpp"
 #include "engine/key_value_store.hpp"
 #include "game/match/play_scene_controller.hpp"
+#include "game/online/room_client_statics.hpp"
 #include "platform/share/share_sheet.hpp"
 
 namespace game {
@@ -18,8 +19,8 @@ void show(engine::GameObject* o, bool shown) {
 }  // namespace
 
 void WaitingModalControllerPWF::showRoom() {
-    // The code as the player typed or received it, white space included.
-    setText(RoomCodeVal, store().getString("roomCode"));
+    // The room's id as the room client keeps it: the code as typed, white space included.
+    setText(RoomCodeVal, app().state<RoomClientStatics>().roomid);
     const std::string stake = std::to_string(store().getInt("betAmount"));
     if (store().is("pwfGameType", "createRoom")) {
         show(ShareButton, true);

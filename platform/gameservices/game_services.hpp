@@ -11,6 +11,8 @@ class App;
 
 namespace platform {
 
+class RealTimeMultiplayer;
+
 // What a sign-in asks the game services for.
 struct GameServicesConfig {
     bool requestEmail = false;
@@ -34,6 +36,8 @@ public:
     // `done` is dropped when `owner` has expired by the time the answer comes.
     virtual void authenticate(std::weak_ptr<const void> owner, Completion done) = 0;
     virtual bool isSignedIn() const = 0;
+    // The real-time part (quick games and room messages); null when the client has none.
+    virtual RealTimeMultiplayer* realTime() = 0;
 
     // The instance's client; a local one is provided on first use.
     static GameServices& of(engine::App& app);
@@ -52,6 +56,9 @@ public:
     void activate() override;
     void authenticate(std::weak_ptr<const void> owner, Completion done) override;
     bool isSignedIn() const override { return signedIn_; }
+    RealTimeMultiplayer* realTime() override { return realTime_.get(); }
+    // Gives the client a real-time part (LocalRealTimeHub::attach does).
+    void setRealTime(std::shared_ptr<RealTimeMultiplayer> part) { realTime_ = std::move(part); }
 
     // The answer of the next authentications and how long after the request it comes.
     void setOutcome(Outcome outcome, double delaySeconds = 0) {
@@ -89,6 +96,7 @@ private:
     int activations_ = 0;
     int authentications_ = 0;
     std::vector<Pending> pending_;  // in request order; equal delays answer in that order
+    std::shared_ptr<RealTimeMultiplayer> realTime_;
 };
 
 }  // namespace platform

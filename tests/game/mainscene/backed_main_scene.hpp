@@ -5,6 +5,8 @@
 
 #include "engine/widgets.hpp"
 #include "game/mainscene/backend/app_preferences.hpp"
+#include "game/mainscene/backend/prize_credit.hpp"
+#include "game/mainscene/store/store_credit.hpp"
 #include "game/shared/build_settings.hpp"
 #include "platform/http/http_client.hpp"
 #include "tests/support/game_harness.hpp"
@@ -49,17 +51,24 @@ struct BackedMainScene {
     bool until(const std::function<bool()>& done, double realSeconds = 10) {
         return testing_support::runUntil(game, done, realSeconds);
     }
-    // Runs until no request is in flight and the scripts have handled the last answer.
+    // Runs until no request is in flight, no credit is under way, and the scripts have
+    // handled the last answer. A credit reads its answers in its own pump, which can run
+    // before the web requests' pump: an answer that arrives in a frame is then read only in
+    // the next one, so no request in flight alone does not tell that it was handled.
     void settle() {
         const auto idle = [&] {
-            auto* http = game.app().find<platform::HttpClient>();
-            return !http || http->inFlight() == 0;
+            auto& app = game.app();
+            const auto* http = app.find<platform::HttpClient>();
+            const auto* prize = app.find<game::PrizeCredit>();
+            const auto* store = app.find<game::StoreCredit>();
+            return (!http || http->inFlight() == 0) && (!prize || !prize->busy()) && (!store || !store->busy());
         };
         for (int round = 0; round < 50; ++round) {
-            ASSERT_TRUE(until(idle)) << "a request is still in flight";
+            ASSERT_TRUE(until(idle)) << "a request or a credit is still under way";
             game.runFrames(3);
             if (idle()) return;
         }
+        FAIL() << "requests or credits kept starting: the scene never settled";
     }
     size_t posts(const std::string& file) const { return server.requestsTo(file).size(); }
     bool shown(const std::string& name) { return game.object(name).activeInHierarchy(); }

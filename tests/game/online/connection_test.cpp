@@ -1,5 +1,6 @@
 // Connecting, the retries after connection errors, the user name, leaving, the back key
 // and the quit, on one play scene whose room service's answers the tests play.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -165,12 +166,15 @@ TEST(RoomConnection, QuittingDisconnectsTheClient) {
     EXPECT_EQ(play.requests(), std::vector<std::string>{"disconnect"});
 }
 
-TEST(RoomConnection, ChatTextsAndLeaversReachTheController) {
+TEST(RoomConnection, ChatTextsAndLeaversReachTheMatch) {
     OnlinePlay play;
+    // A text before the room is seated waits for the seats; a leave is handled at once.
     play.listener().onChatReceived("p2", "r1", "{\"type\":\"x\"}");
     play.listener().onUserLeftRoom(OnlinePlay::room("r1"), "p2");
-    EXPECT_NE(play.controller().getDebug().find("onMsg from p2: {\"type\":\"x\"}"), std::string::npos);
-    EXPECT_NE(play.controller().getDebug().find("onUserLeft p2"), std::string::npos);
+    EXPECT_NE(play.controller().getDebug().find("onUserLeft"), std::string::npos);
+    EXPECT_NE(play.controller().getDebug().find("numOfPlayers="), std::string::npos);
+    const auto& lines = play.game.log().lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("OnlineLeaves") != std::string::npos; }));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The seats of a complete room on this device, and the first turn, once per match.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "tests/game/online/online_fixture.hpp"
@@ -66,7 +67,11 @@ TEST(RoomSeats, EachCountAndPositionSeatsTheMembersRoundTheBoardAndTheFirstMembe
                 if (id != "old") id = room.members[static_cast<size_t>(id[1] - '0')];
             EXPECT_EQ(room.seats(), expected);
             EXPECT_EQ(room.turn(), c.firstTurn);
-            EXPECT_NE(room.controller().getDebug().find("SendInitialDataMessage"), std::string::npos);
+            // This device's profile goes to the room once it is seated.
+            const auto sent = room.requests();
+            EXPECT_NE(std::find_if(sent.begin(), sent.end(),
+                                   [](const std::string& r) { return r.starts_with("chat {\"message_type\":\"initial_data\""); }),
+                      sent.end());
         }
 }
 

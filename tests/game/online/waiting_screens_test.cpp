@@ -12,6 +12,7 @@
 #include "engine/widgets.hpp"
 #include "game/match/panel_opener2.hpp"
 #include "game/match/play_scene_controller.hpp"
+#include "game/online/room_client_statics.hpp"
 #include "game/online/waiting_modal_controller_omp.hpp"
 #include "game/online/waiting_modal_controller_pwf.hpp"
 #include "game/shared/app_state.hpp"
@@ -293,7 +294,7 @@ TEST(FriendsWaiting, CreatorAndJoinerSeeTheirOwnLabels) {
         SCOPED_TRACE(c.pwfGameType);
         Waiting w("PWF", 2);
         w.game.store().setString("pwfGameType", c.pwfGameType);
-        w.game.store().setString("roomCode", " 12 34 ");
+        w.game.app().state<game::RoomClientStatics>().roomid = " 12 34 ";
         w.game.store().setInt("betAmount", 500);
         auto& screen = w.pwf();
         w.open();
