@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/key_value_store.hpp"
+#include "engine/widgets.hpp"
+#include "game/shared/player.hpp"
 #include "engine/random.hpp"
 #include "game/match/board_fields_tables.hpp"
 #include "game/match/match_keys.hpp"
@@ -29,6 +31,14 @@ bool mayMoveBelowSix(const BoardFields& b, float x, float y, int d, int q) {
     for (int k = 0; k < 5; ++k)
         if ((b.*kHomeRects[q - 1][k]).contains(x, y)) return d <= 5 - k;
     return false;
+}
+
+bool activateIfMayMove(const BoardFields& b, float x, float y, int d, engine::Button& button, const Player& token) {
+    if (token.isCompeleted) return false;
+    const int q = Seats::seatOfToken(token.name);
+    if (!(d == 6 ? mayMoveSix(b, x, y, q) : mayMoveBelowSix(b, x, y, d, q))) return false;
+    button.interactable = true;
+    return true;
 }
 
 MoveKind rateMove(const BoardFields& b, const Player& p, int s, std::string_view turnFor) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 namespace engine {
+class Button;
 class KeyValueStore;
 class Random;
 }  // namespace engine
@@ -23,6 +24,9 @@ bool mayMoveSix(const BoardFields& board, float x, float y, int q);
 // A token of quadrant q at (x, y) may move d (< 6) squares: anywhere off the home columns,
 // or in its own home column when the roll does not overshoot home.
 bool mayMoveBelowSix(const BoardFields& board, float x, float y, int d, int q);
+// Makes the token's button interactable when the unfinished token at (x, y) may move d
+// squares (six, or fewer); returns whether it did.
+bool activateIfMayMove(const BoardFields& board, float x, float y, int d, engine::Button& button, const Player& token);
 
 // What moving a token `score` squares does for the seat in "turnFor".
 enum class MoveKind { Random, CanDieOther, CanComplete };

@@ -376,19 +376,12 @@ void PlaySceneController::requestMove(MatchTokenMover* pc, engine::Button& butto
 }
 
 bool PlaySceneController::checkAndActivateNonEntryLinePlayers(engine::Vec3 point, int, engine::Button& button,
-                                                              Player& player) {
-    if (player.isCompeleted) return false;
-    if (!MoveRules::mayMoveSix(*this, point.x, point.y, Seats::seatOfToken(player.name))) return false;
-    button.interactable = true;
-    return true;
+        Player& player) {
+    return MoveRules::activateIfMayMove(*this, point.x, point.y, 6, button, player);
 }
 
-bool PlaySceneController::checkAndActivateEntryLinePlayer(engine::Vec3 point, int d, engine::Button& button,
-                                                          Player& player) {
-    if (player.isCompeleted) return false;
-    if (!MoveRules::mayMoveBelowSix(*this, point.x, point.y, d, Seats::seatOfToken(player.name))) return false;
-    button.interactable = true;
-    return true;
+bool PlaySceneController::checkAndActivateEntryLinePlayer(engine::Vec3 point, int d, engine::Button& button, Player& player) {
+    return MoveRules::activateIfMayMove(*this, point.x, point.y, d, button, player);
 }
 
 void PlaySceneController::checkAndActivateAndMoveEntryLinePlayer(engine::Vec3 point, int d, engine::Button& button,

@@ -135,14 +135,7 @@ void setTexture(engine::GameObject* o, const std::string& texture) {
 void PlaySceneController::enableKestovaServices() {
     if (!kestovaListener) kestovaListener = std::make_shared<KestovaListener>(*this);
     auto& services = platform::GameServices::of(app());
-    platform::GameServicesConfig config;
-    config.requestEmail = true;
-    config.requestServerAuthCode = true;
-    config.forceRefreshServerAuthCode = false;
-    config.requestIdToken = true;
-    services.initialize(config);
-    services.enableDebugLog(true);
-    services.activate();
+    services.setUp(platform::GameServicesConfig::playerIdentity());
     log().write("enableKestovaServices");
     if (store().is(keys().gameType, "OMP"))
         services.authenticate(kestovaListener, [this](bool success) { ProcessAuthenticationOMP(success); });

@@ -209,19 +209,12 @@ void PlaySceneControllerRealTime::moveToken(int seat, int token, MatchTokenMover
 }
 
 bool PlaySceneControllerRealTime::checkAndActivateNonEntryLinePlayers(engine::Vec3 point, int, engine::Button& button,
-                                                                      Player& player) {
-    if (player.isCompeleted) return false;
-    if (!MoveRules::mayMoveSix(*this, point.x, point.y, Seats::seatOfToken(player.name))) return false;
-    button.interactable = true;
-    return true;
+        Player& player) {
+    return MoveRules::activateIfMayMove(*this, point.x, point.y, 6, button, player);
 }
 
-bool PlaySceneControllerRealTime::checkAndActivateEntryLinePlayer(engine::Vec3 point, int d, engine::Button& button,
-                                                                  Player& player) {
-    if (player.isCompeleted) return false;
-    if (!MoveRules::mayMoveBelowSix(*this, point.x, point.y, d, Seats::seatOfToken(player.name))) return false;
-    button.interactable = true;
-    return true;
+bool PlaySceneControllerRealTime::checkAndActivateEntryLinePlayer(engine::Vec3 point, int d, engine::Button& button, Player& player) {
+    return MoveRules::activateIfMayMove(*this, point.x, point.y, d, button, player);
 }
 
 void PlaySceneControllerRealTime::checkAndActivateAndMoveEntryLinePlayer(engine::Vec3 point, int d,

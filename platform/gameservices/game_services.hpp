@@ -19,6 +19,8 @@ struct GameServicesConfig {
     bool requestServerAuthCode = false;
     bool forceRefreshServerAuthCode = false;
     bool requestIdToken = false;
+    // The player's e-mail, a server authorisation code without forced refresh and an identity token.
+    static GameServicesConfig playerIdentity() { return {true, true, false, true}; }
     friend bool operator==(const GameServicesConfig&, const GameServicesConfig&) = default;
 };
 
@@ -36,6 +38,13 @@ public:
     // `done` is dropped when `owner` has expired by the time the answer comes.
     virtual void authenticate(std::weak_ptr<const void> owner, Completion done) = 0;
     virtual bool isSignedIn() const = 0;
+
+    // Initialises with `config`, switches the debug log on and activates the client.
+    void setUp(const GameServicesConfig& config) {
+        initialize(config);
+        enableDebugLog(true);
+        activate();
+    }
     // The real-time part (quick games and room messages); null when the client has none.
     virtual RealTimeMultiplayer* realTime() = 0;
 

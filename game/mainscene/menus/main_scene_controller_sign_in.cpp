@@ -8,14 +8,7 @@ namespace game {
 
 void MainSceneController::enableKestovaServices(const std::string& onlineType) {
     auto& services = platform::GameServices::of(app());
-    platform::GameServicesConfig config;
-    config.requestEmail = true;
-    config.requestServerAuthCode = true;
-    config.forceRefreshServerAuthCode = false;
-    config.requestIdToken = true;
-    services.initialize(config);
-    services.enableDebugLog(true);
-    services.activate();
+    services.setUp(platform::GameServicesConfig::playerIdentity());
     log().write("enableKestovaServices: " + onlineType);
     if (onlineType == "OMP")
         services.authenticate(signInOwner_, [this](bool success) { ProcessAuthenticationOMP(success); });
