@@ -72,6 +72,10 @@ struct Device {
     engine::Button* die = nullptr;
     std::vector<engine::Button*> tokens;
     bool loaded = false;
+    // What the user saw after the last frame.
+    bool covered = true;
+    bool dieUp = false;
+    unsigned tokensUp = 0;
 };
 
 struct Roll {
@@ -110,7 +114,7 @@ public:
                 ok = false;
                 break;
             }
-            if (!options_.everyFrame) {
+            if (!options_.everyFrame && !aboutToTap()) {
                 const double nextLoad = loaded < devices_.size() ? start_ + kLoadInterval * static_cast<double>(loaded) : instances_->time() + 3600.0;
                 instances_->skipIdleFrames(nextLoad);
             }
@@ -205,21 +209,41 @@ private:
     }
 
     // The device's user: its die when it can be tapped, else one of its tappable tokens.
+    // The device's user sees a frame, then taps in the next: the board uncovered in both,
+    // its die when it could be tapped in both, else one of the tokens that could.
     void actAsUser(Device& d) {
-        if (!d.controller || d.controller->isWinnerModalOpened || covered(d)) return;
-        if (clickable(d.die)) {
+        if (!d.controller) return;
+        const bool wasCovered = d.covered;
+        const bool dieWasUp = d.dieUp;
+        const unsigned tokensWereUp = d.tokensUp;
+        d.covered = covered(d);
+        d.dieUp = clickable(d.die);
+        d.tokensUp = 0;
+        for (size_t i = 0; i < d.tokens.size(); ++i)
+            if (clickable(d.tokens[i])) d.tokensUp |= 1u << i;
+        if (d.controller->isWinnerModalOpened || d.covered || wasCovered) return;
+        if (d.dieUp && dieWasUp) {
             d.die->userClick();
+            d.dieUp = false;
             return;
         }
-        size_t enabled = 0;
-        for (const engine::Button* b : d.tokens) enabled += clickable(b);
-        if (enabled == 0) return;
-        size_t pick = choices_() % enabled;
-        for (engine::Button* b : d.tokens)
-            if (clickable(b) && pick-- == 0) {
-                b->userClick();
+        const unsigned up = d.tokensUp & tokensWereUp;
+        if (up == 0) return;
+        size_t pick = choices_() % static_cast<size_t>(__builtin_popcount(up));
+        for (size_t i = 0; i < d.tokens.size(); ++i)
+            if ((up >> i & 1u) && pick-- == 0) {
+                d.tokens[i]->userClick();
+                d.tokensUp = 0;
                 return;
             }
+    }
+
+    // Some user saw something to tap after the last frame: the next frame must run, as it
+    // does without skipping, for the tap to come after it.
+    bool aboutToTap() const {
+        for (const Device& d : devices_)
+            if (d.controller && !d.controller->isWinnerModalOpened && !d.covered && (d.dieUp || d.tokensUp != 0)) return true;
+        return false;
     }
 
     // The device's position among the room's members (0 while it is not among them).

@@ -2,7 +2,96 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
 namespace {
+
+app::SimOptions online(int players, uint64_t seed, bool events = true) {
+    app::SimOptions o;
+    o.mode = "online";
+    o.players = players;
+    o.seed = seed;
+    o.events = events;
+    return o;
+}
+
+std::string run(const app::SimOptions& o) {
+    std::ostringstream out, err;
+    EXPECT_EQ(app::runSimulation(o, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    return out.str();
+}
+
+// Up to the wall time, the one value that differs between runs.
+std::string withoutWallTime(const std::string& text, bool events) {
+    const auto at = text.rfind(events ? "\"wall_seconds\":" : "simulated seconds");
+    return at == std::string::npos ? text : text.substr(0, at);
+}
+
+TEST(OnlineSimulator, SameOptionsGiveTheSameOutputWithOrWithoutSkippingAndFromPlay) {
+    for (int players : {2, 3, 4}) {
+        for (bool events : {true, false}) {
+            auto o = online(players, 20 + static_cast<uint64_t>(players), events);
+            const std::string first = run(o);
+            ASSERT_NE(first.find(events ? "\"ev\":\"end\"" : "Winner: member"), std::string::npos) << first;
+            EXPECT_EQ(withoutWallTime(run(o), events), withoutWallTime(first, events)) << players;
+            o.fromPlay = true;  // the online entries always start on the play scene
+            EXPECT_EQ(withoutWallTime(run(o), events), withoutWallTime(first, events)) << players;
+            if (!events) continue;
+            o.everyFrame = true;
+            EXPECT_EQ(withoutWallTime(run(o), events), withoutWallTime(first, events)) << players << " every frame";
+        }
+    }
+}
+
+TEST(OnlineSimulator, EachMatchIsPlayedByEveryMemberToWinnersWithAllTheirTokensHome) {
+    for (int players : {2, 3, 4}) {
+        auto o = online(players, 7);
+        o.matches = 2;
+        std::istringstream in(run(o));
+        std::vector<nlohmann::json> ev;
+        for (std::string line; std::getline(in, line);) ev.push_back(nlohmann::json::parse(line));
+        ASSERT_FALSE(ev.empty());
+        EXPECT_EQ(ev.back()["ev"], "summary");
+        EXPECT_EQ(ev.back()["matches"], 2);
+        long long rolls = 0;
+        for (int match = 1; match <= 2; ++match) {
+            std::set<int> rollers;
+            int matchRolls = 0;
+            bool started = false, ended = false;
+            for (const auto& e : ev) {
+                if (!e.contains("match") || e["match"] != match) continue;
+                if (e["ev"] == "start") {
+                    started = true;
+                    EXPECT_EQ(e["mode"], "online");
+                    EXPECT_EQ(e["players"], players);
+                } else if (e["ev"] == "roll") {
+                    ++matchRolls;
+                    const int member = e["member"];
+                    EXPECT_TRUE(member >= 0 && member < players) << e.dump();
+                    rollers.insert(member);
+                    EXPECT_EQ(e["board"].size(), 16u);
+                } else if (e["ev"] == "end") {
+                    ended = true;
+                    EXPECT_EQ(e["rolls"], matchRolls);
+                    ASSERT_FALSE(e["winners"].empty());
+                    // The first member's view: member k plays quadrant k + 1 (3 for the second of two).
+                    for (int winner : e["winners"]) {
+                        const int quadrant = players == 2 ? 2 * winner + 1 : winner + 1;
+                        for (int m = 0; m < 4; ++m)
+                            EXPECT_EQ(e["board"][4 * (quadrant - 1) + m][0], 5) << "member " << winner << " " << e.dump();
+                    }
+                }
+            }
+            EXPECT_TRUE(started && ended) << players << " players, match " << match;
+            EXPECT_EQ(static_cast<int>(rollers.size()), players) << "every member rolled";
+            rolls += matchRolls;
+        }
+        EXPECT_EQ(ev.back()["rolls"], rolls);
+    }
+}
 
 using app::SimBoard;
 
