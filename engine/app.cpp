@@ -65,7 +65,11 @@ double App::nextDueTime() const {
 
 bool App::skipIdleFrames(double limitTime) {
     const double due = nextDueTime();
-    const double next = due >= limitTime ? limitTime : due;  // NaN stays NaN
+    return skipBefore(due >= limitTime ? limitTime : due);  // NaN stays NaN
+}
+
+bool App::skipBefore(double next) {
+    if (!clock_.isVirtual()) return false;
     if (!std::isfinite(next)) return false;  // every frame must run, or nothing is ever due
     // First frame whose time reaches `next` (with the scheduler's tolerance): from an
     // estimate, stepped to the exact frame whatever the rounding.

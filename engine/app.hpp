@@ -83,6 +83,10 @@ public:
     // The earliest time a routine, invoke or pump has work due; Pump::now when the next frame
     // must run (a real clock, a pending load or queued input), Pump::idle when nothing is due. Several instances on one time skip together up to the least of theirs.
     double nextDueTime() const;
+    // Virtual clock: jumps to the frame before the first one whose time reaches `next`, for a
+    // caller that knows nothing is due before it (nextDueTime() of this and any instance
+    // sharing its time). Returns whether it skipped.
+    bool skipBefore(double next);
     void quit();
     void setFocus(bool focused);
     // True while runFrame() runs the scene (input to end of frame).

@@ -79,7 +79,7 @@ bool Instances::skipIdleFrames(double limitTime) {
     if (!std::isfinite(next)) return false;
     // One clock step and frame for all: each jumps to the same frame.
     bool skipped = false;
-    for (engine::App* a : apps_) skipped = a->skipIdleFrames(next);
+    for (engine::App* a : apps_) skipped = a->skipBefore(next);
     return skipped;
 }
 
