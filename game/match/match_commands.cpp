@@ -76,6 +76,13 @@ void MatchCommands::changeTurn(int seat, Origin origin) {
             const std::array<bool, 4> left = {c.isRealUser1Left, c.isRealUser2Left, c.isRealUser3Left,
                                               c.isRealUser4Left};
             next = OnlineSeats::nextTurn(next, players, b, s.getString(k.winningUser), left);
+            // With three players the turn rule calls the next member "user2"; at room
+            // position 2 that member sits at "user3" here. The message keeps the ring's name.
+            if (players == 3 && b == 2 && next == "user2") {
+                s.setString(k.turnFor[0], "user3");
+                if (MatchRoomClient* r = room()) r->SendRealTimeChangeTurnUpdates(next);
+                return;
+            }
         }
     }
     s.setString(k.turnFor[0], next);

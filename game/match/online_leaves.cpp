@@ -198,6 +198,7 @@ void OnlineLeaves::passTurn(int k, int n) {
         write("the leaver was on turn: " + members[i] + " (" + seat + ") plays next");
         c_.commands().changeTurn(ringName ? 2 : number, Origin::Computer);
         if (ringName) s.setString(keys.turnFor[0], seat);
+        c_.updateTurn();
         return;
     }
     write("the leaver was on turn and nobody is left to take it");

@@ -31,7 +31,7 @@ public:
     std::string roll(const std::string& sender, int score);
     // A move of token 1..4 of the sender's quadrant here.
     std::string move(const std::string& sender, int token, TokenMove move);
-    // The turn passed by `sender` to member `named`; the own id's own changes come back too.
+    // The turn passed by `sender` to member `named`.
     std::string changeTurn(const std::string& sender, const std::string& named);
 
     // The squares a token still has to walk to reach home; 0 at home or in its base.

@@ -45,6 +45,9 @@ int PlaySceneController::playersLeft() const {
 }
 
 void PlaySceneController::rollStarted() {
+    // Online the die can be tapped while an earlier turn display is still due; it must not
+    // offer the die again during this roll.
+    if (updateTurnIE && GameType::isOnline(store().view(keys().gameType))) stopRoutine(updateTurnIE);
     disableOnlyAllDices();
     clearAutoMoveTimerBars();
 }
@@ -123,7 +126,7 @@ void PlaySceneController::disableAllAnimations() { disableDicesWithoutActivation
 
 // ---------------------------------------------------------------- turn cycle
 
-void PlaySceneController::updateTurn() { startRoutine(delayForUpdatingTurn(), "delayForUpdatingTurn"); }
+void PlaySceneController::updateTurn() { updateTurnIE = startRoutine(delayForUpdatingTurn(), "delayForUpdatingTurn"); }
 
 engine::Routine PlaySceneController::delayForUpdatingTurn() {
     co_await engine::wait(store().is(keys().gameType, "vsComp") ? 0.4f : 0.0f);

@@ -159,6 +159,7 @@ public:
     engine::GameObject* OutofTimeAlert = nullptr;
     float autoMoveCurrentValue = 0, autoMoveSpeed = 0, autoMoveTimeLimit = 0;
     engine::RoutineHandle autoMoveTimerIE, debitCoinsIE, delayBeforePlayingGameIE;
+    engine::RoutineHandle updateTurnIE;  // the latest turn display
     // Online play has started on this device: a repeated start changes nothing.
     bool isGamePlayStarted = false;
     engine::GameObject *CardBoardDesignPanel = nullptr, *CardBoardPlayersPanel = nullptr, *BackButton = nullptr;

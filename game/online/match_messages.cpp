@@ -241,6 +241,9 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
         return;
     }
     if (type == "turn_change") {
+        // The own change, back from the room: applied when it was sent, and by now perhaps
+        // followed by a roll or a later change that it must not undo.
+        if (sender == own) return;
         if (std::string why = gate.changeTurn(sender, x); !why.empty()) return drop(why, msgVal);
         app_.store().setString(c->keys().isUpdateTurnCalledFromTurnChange, "true");
         c->updateTurn();

@@ -94,14 +94,14 @@ TEST(MatchMessageReceiver, EachTypeFromPeersAndBackFromTheRoom) {
         {"the own move back: nothing", "a",
          MatchMessage::movement("initial_movement", "user1", "a", "a", 0, "q1player1"),
          [](MessageRoom& r) { return address(r, "q1player1"); }, "0,0,0"},
-        {"the own turn change back", "a", MatchMessage::turnChange("user3", "a", "c", "x"),
-         [](MessageRoom& r) { return r.turn(); }, "user3"},
+        {"the own turn change back: nothing", "a", MatchMessage::turnChange("user3", "a", "c", "x"),
+         [](MessageRoom& r) { return r.turn(); }, "user1"},
         {"a winner's message is only logged", "c", MatchMessage::winnerModal("user3", "c", "b", "x"),
-         [](MessageRoom& r) { return yesNo(r.controller().isWinnerModalOpened) + " " + r.turn(); }, "no user3"},
+         [](MessageRoom& r) { return yesNo(r.controller().isWinnerModalOpened) + " " + r.turn(); }, "no user1"},
         {"and so is the first winner's", "c",
          MatchMessage::flatObject(
              {{"message_type", "winning_user1"}, {"winning_user1", "user3"}, {"oppositeUserId", "a"}}),
-         [](MessageRoom& r) { return yesNo(r.controller().isWinnerModalOpened) + " " + r.turn(); }, "no user3"},
+         [](MessageRoom& r) { return yesNo(r.controller().isWinnerModalOpened) + " " + r.turn(); }, "no user1"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -130,8 +130,8 @@ TEST(MatchMessageReceiver, TwoPlayersTurnChangesAndTheFriendsStart) {
     EXPECT_EQ(m.turn(), "user3");
     m.passTurn("b", "a");
     EXPECT_EQ(m.turn(), "user1");
-    m.passTurn("a", "b");  // the own change, back
-    EXPECT_EQ(m.turn(), "user3");
+    m.passTurn("a", "b");  // the own change, back: applied when it was sent
+    EXPECT_EQ(m.turn(), "user1");
 }
 
 TEST(MatchMessageReceiver, ThreePlayersHideTheEmptySeatAndNeedOnlyTheTwoOthers) {
