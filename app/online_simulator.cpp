@@ -72,7 +72,9 @@ struct Device {
     engine::Button* die = nullptr;
     std::vector<engine::Button*> tokens;
     bool loaded = false;
-    // What the user saw after the last frame.
+    // What the user saw after the last frame; `seenStale` while it must be looked at again
+    // even if the device passes the next frame (a tap changed it, or the scene is new).
+    bool seenStale = true;
     bool covered = true;
     bool dieUp = false;
     unsigned tokensUp = 0;
@@ -114,12 +116,18 @@ public:
                 ok = false;
                 break;
             }
-            if (!options_.everyFrame && !aboutToTap()) {
-                const double nextLoad = loaded < devices_.size() ? start_ + kLoadInterval * static_cast<double>(loaded) : instances_->time() + 3600.0;
-                instances_->skipIdleFrames(nextLoad);
+            if (options_.everyFrame)
+                instances_->runFrame();
+            else {
+                // A frame passes for every device (a tap comes after it); only those with work
+                // in it run it. While no tap is coming, the idle frames before it are skipped.
+                if (aboutToTap())
+                    instances_->runDueFrame();
+                else
+                    instances_->skipAndRunDueFrame(loaded < devices_.size() ? start_ + kLoadInterval * static_cast<double>(loaded)
+                                                                            : instances_->time() + 3600.0);
             }
-            instances_->runFrame();
-            for (Device& d : devices_) actAsUser(d);
+            for (size_t k = 0; k < devices_.size(); ++k) actAsUser(devices_[k], instances_->ranLastFrame(k));
         }
         if (ok) {
             compareBoards("at the end");
@@ -187,6 +195,7 @@ private:
         for (int m = 1; m <= 4 && d.controller; ++m)
             if (engine::Button* b = d.controller->tokenButton(1, m)) d.tokens.push_back(b);
         d.loaded = true;
+        d.seenStale = true;
     }
 
     double matchTime() const { return instances_->time() - start_; }
@@ -211,20 +220,25 @@ private:
     // The device's user: its die when it can be tapped, else one of its tappable tokens.
     // The device's user sees a frame, then taps in the next: the board uncovered in both,
     // its die when it could be tapped in both, else one of the tokens that could.
-    void actAsUser(Device& d) {
+    // A device that passed the frame (ran nothing) shows what it showed after the last one.
+    void actAsUser(Device& d, bool ran) {
         if (!d.controller) return;
         const bool wasCovered = d.covered;
         const bool dieWasUp = d.dieUp;
         const unsigned tokensWereUp = d.tokensUp;
-        d.covered = covered(d);
-        d.dieUp = clickable(d.die);
-        d.tokensUp = 0;
-        for (size_t i = 0; i < d.tokens.size(); ++i)
-            if (clickable(d.tokens[i])) d.tokensUp |= 1u << i;
+        if (ran || d.seenStale) {
+            d.seenStale = false;
+            d.covered = covered(d);
+            d.dieUp = clickable(d.die);
+            d.tokensUp = 0;
+            for (size_t i = 0; i < d.tokens.size(); ++i)
+                if (clickable(d.tokens[i])) d.tokensUp |= 1u << i;
+        }
         if (d.controller->isWinnerModalOpened || d.covered || wasCovered) return;
         if (d.dieUp && dieWasUp) {
             d.die->userClick();
             d.dieUp = false;
+            d.seenStale = true;
             return;
         }
         const unsigned up = d.tokensUp & tokensWereUp;
@@ -234,6 +248,7 @@ private:
             if ((up >> i & 1u) && pick-- == 0) {
                 d.tokens[i]->userClick();
                 d.tokensUp = 0;
+                d.seenStale = true;
                 return;
             }
     }

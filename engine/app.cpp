@@ -82,6 +82,17 @@ bool App::skipBefore(double next) {
     return true;
 }
 
+bool App::passIdleFrame(double due) {
+    if (!clock_.isVirtual()) return false;
+    // The next frame is idle when it does not reach `due` (with the scheduler's tolerance),
+    // as skipBefore() tells; false for a due time that is not a number.
+    const uint64_t next = clock_.frameCount() + 1;
+    if (!(clock_.timeOfFrame(next) + 1e-6 < due)) return false;
+    clock_.skipToBefore(next + 1);
+    if (Scene* s = scene()) s->routines().setNow(clock_.frameCount(), clock_.time());
+    return true;
+}
+
 void App::quit() {
     if (Scene* s = scene()) s->broadcastQuit();
     store_.save();

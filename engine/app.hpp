@@ -87,6 +87,13 @@ public:
     // caller that knows nothing is due before it (nextDueTime() of this and any instance
     // sharing its time). Returns whether it skipped.
     bool skipBefore(double next);
+    // Virtual clock: when nothing is due in the next frame, lets it pass without running it;
+    // the clock and the scene's routines then show that frame, as after a frame with nothing
+    // to do (a routine or invoke started before the next frame counts from it). Returns
+    // whether it passed the frame; when not, the frame must run.
+    bool passIdleFrame() { return passIdleFrame(nextDueTime()); }
+    // The same, given nextDueTime() as `due` (computed since the last change).
+    bool passIdleFrame(double due);
     void quit();
     void setFocus(bool focused);
     // True while runFrame() runs the scene (input to end of frame).

@@ -50,6 +50,41 @@ void Instances::setUp(std::uint64_t seed, bool registerScenes) {
 
 void Instances::runFrame() {
     for (engine::App* a : apps_) a->runFrame();
+    ran_.assign(apps_.size(), 1);
+}
+
+std::size_t Instances::runDueFrame() {
+    ran_.assign(apps_.size(), 0);
+    std::size_t ran = 0;
+    for (std::size_t i = 0; i < apps_.size(); ++i) {
+        if (apps_[i]->passIdleFrame()) continue;
+        apps_[i]->runFrame();
+        ran_[i] = 1;
+        ++ran;
+    }
+    return ran;
+}
+
+std::size_t Instances::skipAndRunDueFrame(double limitTime) {
+    dues_.resize(apps_.size());
+    double next = limitTime;
+    for (std::size_t i = 0; i < apps_.size(); ++i) {
+        dues_[i] = apps_[i]->nextDueTime();
+        if (!(dues_[i] >= next)) next = dues_[i];
+    }
+    if (std::isfinite(next))
+        for (engine::App* a : apps_) a->skipBefore(next);
+    // An instance that ran may have queued work for the ones after it: they are asked again.
+    ran_.assign(apps_.size(), 0);
+    std::size_t ran = 0;
+    for (std::size_t i = 0; i < apps_.size(); ++i) {
+        engine::App* a = apps_[i];
+        if (a->passIdleFrame(ran ? a->nextDueTime() : dues_[i])) continue;
+        a->runFrame();
+        ran_[i] = 1;
+        ++ran;
+    }
+    return ran;
 }
 
 void Instances::runFrames(int n) {

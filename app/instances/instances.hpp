@@ -43,6 +43,15 @@ public:
     double time() const { return apps_.front()->clock().time(); }
 
     void runFrame();  // one frame of each instance, in order
+    // One frame of each instance that has work due in it (nextDueTime()), in order; each
+    // other instance's clock passes over the frame without running it, so all stay on one
+    // frame. An instance is asked only when its turn comes, after the ones before it have
+    // run: what they queue for it in this frame reaches it in this frame, as with
+    // runFrame(). Returns how many instances ran.
+    std::size_t runDueFrame();
+    // skipIdleFrames(limitTime), then runDueFrame(), asking each instance for its due time
+    // once where nothing changed between the two. Returns how many instances ran.
+    std::size_t skipAndRunDueFrame(double limitTime);
     void runFrames(int n);
     // Runs frames until the time has advanced by `seconds`.
     void runFor(double seconds);
@@ -54,12 +63,16 @@ public:
     // frames left out are ones in which nothing would have happened. Returns whether it
     // skipped.
     bool skipIdleFrames(double limitTime);
+    // Whether instance i ran the last frame of a run function (it did not pass it).
+    bool ranLastFrame(std::size_t i) const { return ran_.at(i) != 0; }
 
 private:
     void setUp(std::uint64_t seed, bool registerScenes);
     std::shared_ptr<platform::LocalRoomService> rooms_;
     std::vector<std::unique_ptr<engine::App>> owned_;
     std::vector<engine::App*> apps_;
+    std::vector<double> dues_;
+    std::vector<char> ran_;
 };
 
 }  // namespace app

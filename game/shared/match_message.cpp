@@ -56,6 +56,36 @@ private:
 
 std::string decimal(int n) { return std::to_string(n); }
 
+// A text of the form the builders write, {"k":"v",...} without white space, every key and
+// value plain printable ASCII (no escapes), no key twice: read straight into `fields`. Any
+// other text returns false, leaving `fields` to be cleared, and goes to the JSON reader,
+// which gives these texts the same members.
+bool readPlainFlatObject(std::string_view text, std::map<std::string, std::string, std::less<>>& fields) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    auto plain = [&p, end](std::string_view& out) {
+        if (p == end || *p != '"') return false;
+        const char* const begin = ++p;
+        for (; p != end && *p != '"'; ++p)
+            if (static_cast<unsigned char>(*p) < 0x20 || static_cast<unsigned char>(*p) > 0x7e || *p == '\\') return false;
+        if (p == end) return false;
+        out = std::string_view(begin, static_cast<std::size_t>(p - begin));
+        ++p;
+        return true;
+    };
+    if (p == end || *p++ != '{') return false;
+    if (p != end && *p == '}') return p + 1 == end;
+    for (;;) {
+        std::string_view key, value;
+        if (!plain(key) || p == end || *p++ != ':' || !plain(value)) return false;
+        if (!fields.emplace(std::string(key), std::string(value)).second) return false;  // twice: the reader says so
+        if (p == end) return false;
+        const char c = *p++;
+        if (c == '}') return p == end;
+        if (c != ',') return false;
+    }
+}
+
 }  // namespace
 
 std::string MatchMessage::quoted(std::string_view value) {
@@ -193,6 +223,10 @@ const std::string& MatchMessage::Parsed::get(std::string_view key) const {
 }
 
 MatchMessage::Parsed MatchMessage::parse(std::string_view text) {
+    {
+        Parsed plain;
+        if (readPlainFlatObject(text, plain.fields)) return plain;
+    }
     FlatObjectReader reader;
     bool done = false;
     try {

@@ -111,7 +111,11 @@ public:
     int index = 0;
     Lines* lines = nullptr;
 
+    // A delayed note asked for from outside, between two frames (as a user's tap).
+    void noteLater(float seconds) { invoke("late", seconds); }
+
     void awake() override {
+        registerMethod("late", [this] { note("late"); });
         registerMethod("search", [this] { client_->getRoomsWithProperties({{"kind", std::string("talk")}}); });
         registerMethod("answer", [this] { client_->sendChat("thanks from " + std::to_string(index)); });
     }
@@ -210,6 +214,71 @@ TEST(Instances, SkippingIdleFramesTogetherGivesTheEventsOfEveryFrame) {
     EXPECT_EQ(hellos, 9) << testing::PrintToString(everyFrame.lines);
     EXPECT_EQ(thanks, 18);
     EXPECT_LT(skipping.framesRun * 4, everyFrame.framesRun);
+}
+
+// Each instance runs only the frames with work due in it, the others pass them: the same
+// events at the same frames as stepping every instance, with and without latency (without,
+// what an instance sends in a frame reaches the instances after it in that same frame).
+TEST(Instances, RunningOnlyTheDueInstancesOfEachFrameGivesTheEventsOfEveryFrame) {
+    struct Run {
+        Lines lines;
+        std::size_t instanceFrames = 0;
+        double time = 0;
+    };
+    enum class Mode { EveryFrame, DueOnly };
+    auto run = [](Mode mode, double latencyMin, double latencyMax) {
+        Run r;
+        app::Instances instances({.count = 3, .step = 0.005, .seed = 4, .dataRoot = std::nullopt, .echoLog = false, .registerScenes = false});
+        instances.rooms().setLatency(latencyMin, latencyMax);
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            instances.app(i).scenes().add("Talk", [&r, i](engine::Scene& s) {
+                auto& t = s.create("Talker").add<Talker>();
+                t.index = static_cast<int>(i);
+                t.lines = &r.lines;
+            });
+        }
+        auto frame = [&] {
+            if (mode == Mode::EveryFrame) {
+                instances.runFrame();
+                r.instanceFrames += instances.size();
+            } else
+                r.instanceFrames += instances.runDueFrame();
+            for (std::size_t i = 1; i < instances.size(); ++i)
+                EXPECT_EQ(instances.app(i).clock().frameCount(), instances.app(0).clock().frameCount());
+        };
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            while (instances.time() + 1e-9 < 0.3 * static_cast<double>(i)) frame();
+            instances.app(i).scenes().loadNow("Talk");
+        }
+        bool asked = false;
+        while (instances.time() < 8.0) {
+            frame();
+            // Between two frames, at a time the last instance has nothing due: what it starts
+            // then counts from the frame it passed.
+            if (!asked && instances.time() > 5.0 + 1e-9) {
+                asked = true;
+                r.lines.push_back("asked @" + std::to_string(instances.app(2).clock().frameCount()));
+                instances.app(2).scene()->findObjectOfType<Talker>()->noteLater(0.05f);
+            }
+        }
+        r.time = instances.time();
+        return r;
+    };
+    for (const auto& [lo, hi] : {std::pair{0.0, 0.0}, std::pair{0.03, 0.3}}) {
+        SCOPED_TRACE(std::to_string(lo) + ".." + std::to_string(hi));
+        const Run everyFrame = run(Mode::EveryFrame, lo, hi);
+        const Run dueOnly = run(Mode::DueOnly, lo, hi);
+        EXPECT_EQ(dueOnly.lines, everyFrame.lines);
+        EXPECT_DOUBLE_EQ(dueOnly.time, everyFrame.time);
+        int hellos = 0, late = 0;
+        for (const auto& l : everyFrame.lines) {
+            hellos += l.find(": hello from") != std::string::npos;
+            late += l.find(" late") != std::string::npos;
+        }
+        EXPECT_EQ(hellos, 9) << testing::PrintToString(everyFrame.lines);
+        EXPECT_EQ(late, 1);
+        EXPECT_LT(dueOnly.instanceFrames * 4, everyFrame.instanceFrames);
+    }
 }
 
 TEST(OnlineInstances, TwoInstancesMeetThroughTheLocalRoomServiceOnOneTime) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/shared/match_message.hpp"
@@ -91,6 +93,49 @@ TEST(MatchMessage, ReadsOnlyOneFlatObjectOfStrings) {
     EXPECT_TRUE(ok.has("b"));
     EXPECT_FALSE(ok.has("c"));
     EXPECT_EQ(ok.get("c"), "");
+}
+
+// The builders' plain texts are read without the JSON reader; every text near one (cut
+// short, a character changed) reads as the JSON reader reads it.
+TEST(MatchMessage, TextsNearTheBuildersFormReadAsJsonReadsThem) {
+    const std::string plain = MatchMessage::diceRoll("user1", "1_ann", "1_ann", 6, "dev");
+    std::vector<std::string> texts = {plain, "{}", "{ }", R"({"a":"b"})", R"({"a":"b","a":"b"})", R"({"":""})",
+                                      R"({"a":"\u0041"})", "{\"a\":\"\xc3\xa9\"}", "{\"a\":\"\x7f\"}", plain + " ", " " + plain};
+    for (size_t n = 0; n < plain.size(); ++n) texts.push_back(plain.substr(0, n));
+    for (size_t i = 0; i < plain.size(); ++i)
+        for (char c : {' ', '"', ',', ':', '{', '}', '\\', 'x', '\t', '\x01', '\x80'}) {
+            std::string t = plain;
+            t[i] = c;
+            texts.push_back(t);
+        }
+    int plainRead = 0;
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        const auto parsed = MatchMessage::parse(text);
+        const auto j = nlohmann::json::parse(text, nullptr, false);
+        bool flat = j.is_object();
+        std::map<std::string, std::string, std::less<>> expected;
+        if (flat)
+            for (const auto& [k, v] : j.items()) {
+                if (!v.is_string()) flat = false;
+                else expected[k] = v.get<std::string>();
+            }
+        if (!flat) {
+            EXPECT_FALSE(parsed.ok());
+            EXPECT_TRUE(parsed.fields.empty());
+        } else if (parsed.ok()) {
+            EXPECT_EQ(parsed.fields, expected);
+            ++plainRead;
+        } else {
+            EXPECT_EQ(parsed.error.rfind("the key ", 0), 0u) << parsed.error;  // only a key twice is refused
+            EXPECT_TRUE(parsed.fields.empty());
+        }
+    }
+    EXPECT_GT(plainRead, 10);
+    const auto back = MatchMessage::parse(plain);
+    EXPECT_EQ(back.get("diceScore"), "6");
+    EXPECT_EQ(back.get("device_id"), "dev");
+    EXPECT_EQ(back.fields.size(), 6u);
 }
 
 }  // namespace
