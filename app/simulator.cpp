@@ -15,7 +15,6 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/online_simulator.hpp"
 #include "engine/app.hpp"
 #include "engine/input.hpp"
 #include "engine/scene.hpp"
@@ -600,8 +599,7 @@ bool checkOutput(std::ostream& out, std::ostream& err) {
     return false;
 }
 
-int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.mode == "online") return runOnlineSimulation(options, out, err);
+int runOfflineSimulation(const SimOptions& options, std::ostream& out, std::ostream& err) {
     auto wallStart = std::chrono::steady_clock::now();
     Simulation sim(options, out);
     for (int m = 1; m <= options.matches; ++m) {

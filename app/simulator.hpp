@@ -53,6 +53,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
 // the interactable tokens. Returns the process exit status;
 // once `out` fails no further match is played.
 int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& err);
+// The matches of one device (every mode but "online"), as runSimulation plays them.
+int runOfflineSimulation(const SimOptions& options, std::ostream& out, std::ostream& err);
 
 // Flushes `out`; when it cannot be written, says why on `err` and returns false.
 bool checkOutput(std::ostream& out, std::ostream& err);
