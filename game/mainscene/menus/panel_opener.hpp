@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/behaviour.hpp"
@@ -231,6 +233,17 @@ private:
     // The online entries: probe, then the sign-in gate or the first panel.
     void openOnlineEntry(engine::GameObject* panel, engine::Routine (PanelOpener::*signIn)(), const char* signInName);
     void openFirstOnlinePanelNew(engine::GameObject* panel);
+    // The online flows' second panel (stake or room), shown over `first` with its stake reset;
+    // `resetStake` finds the panel's script in the scene and resets it.
+    using StakeReset = void (*)(engine::Scene&);
+    void openSecondOnlinePanel(engine::GameObject* second, engine::GameObject* first, const char* flow,
+                               StakeReset resetStake);
+    // Its cancel: the stake reset and the click; false when the panel is not set.
+    bool beginCancelSecondOnlinePanel(engine::GameObject* second, StakeReset resetStake);
+    // Back from the second panel to the first.
+    void backToFirstOnlinePanel(engine::GameObject* first, engine::GameObject* panelToLeave);
+    // The stored coin balance; nothing (logged under `tag`) when it is not a decimal integer.
+    std::optional<int32_t> storedBalance(const char* tag);
     // The flow's pickers write the choices they show, so a match starts as its panels say.
     // flow: "vsComp", "single", "team", "OMP" or "PWF".
     void writeShownChoices(const std::string& flow);

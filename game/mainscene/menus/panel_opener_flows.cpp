@@ -239,15 +239,55 @@ void PanelOpener::OpenPWFPanel1New() { openFirstOnlinePanelNew(PWFPanel1); }
 
 // ---- online match ----
 
-void PanelOpener::OpenOMPPanel2() {
-    if (!OMPPanel2) return;
-    writeShownChoices("OMP");  // the prize shown is for the count panel 1 shows
-    OMPPanel2->setActive(true);
-    if (auto* stake = scene().findObjectOfType<OMPSelectGameController>()) stake->resetBetAmount();
-    playClickSound();
-    PanelAnimator::set(OMPPanel2, true);
-    startRoutine(delayForAnimationToStop(OMPPanel2, OMPPanel1), "delayForAnimationToStop");
+namespace {
+
+void resetOMPStake(engine::Scene& scene) {
+    if (auto* stake = scene.findObjectOfType<OMPSelectGameController>()) stake->resetBetAmount();
 }
+
+void resetPWFStake(engine::Scene& scene) {
+    if (auto* room = scene.findObjectOfType<CreateJoinRoomTabController>()) room->resetBetAmount();
+}
+
+}  // namespace
+
+void PanelOpener::openSecondOnlinePanel(engine::GameObject* second, engine::GameObject* first, const char* flow,
+                                        StakeReset resetStake) {
+    if (!second) return;
+    writeShownChoices(flow);  // the prize shown is for the count the first panel shows
+    second->setActive(true);
+    resetStake(scene());
+    playClickSound();
+    PanelAnimator::set(second, true);
+    startRoutine(delayForAnimationToStop(second, first), "delayForAnimationToStop");
+}
+
+bool PanelOpener::beginCancelSecondOnlinePanel(engine::GameObject* second, StakeReset resetStake) {
+    if (!second) return false;
+    resetStake(scene());
+    playClickSound();
+    return true;
+}
+
+void PanelOpener::backToFirstOnlinePanel(engine::GameObject* first, engine::GameObject* panelToLeave) {
+    if (!first) return;
+    if (panelToLeave) panelToLeave->setActive(false);
+    first->setActive(true);
+    playClickSound();
+}
+
+std::optional<int32_t> PanelOpener::storedBalance(const char* tag) {
+    const std::string coins = store().getString("coins");
+    log().write(std::string(tag) + ": coins " + coins);
+    const auto balance = decimalInteger(coins);
+    if (!balance) {
+        log().write(std::string(tag) + ": the balance is not a number");
+        return std::nullopt;
+    }
+    return *balance;
+}
+
+void PanelOpener::OpenOMPPanel2() { openSecondOnlinePanel(OMPPanel2, OMPPanel1, "OMP", resetOMPStake); }
 
 void PanelOpener::CancelOMPPanel1() {
     if (!OMPPanel1) return;
@@ -256,28 +296,18 @@ void PanelOpener::CancelOMPPanel1() {
 }
 
 void PanelOpener::CancelOMPPanel2() {
-    if (!OMPPanel2) return;
-    if (auto* stake = scene().findObjectOfType<OMPSelectGameController>()) stake->resetBetAmount();
-    playClickSound();
+    if (!beginCancelSecondOnlinePanel(OMPPanel2, resetOMPStake)) return;
     startRoutine(delayForClosingPanelOMP2(OMPPanel2), "delayForClosingPanelOMP2");
 }
 
 void PanelOpener::OpenOMPPanel1FromOMPPanel2(engine::GameObject* panelToLeave) {
-    if (!OMPPanel1) return;
-    if (panelToLeave) panelToLeave->setActive(false);
-    OMPPanel1->setActive(true);
-    playClickSound();
+    backToFirstOnlinePanel(OMPPanel1, panelToLeave);
 }
 
 void PanelOpener::PlayGameOMP() {
     if (!OMPPanel2) return;
-    const std::string coins = store().getString("coins");
-    log().write("PlayGameOMP: coins " + coins);
-    const auto balance = decimalInteger(coins);
-    if (!balance) {
-        log().write("PlayGameOMP: the balance is not a number");
-        return;
-    }
+    const auto balance = storedBalance("PlayGameOMP");
+    if (!balance) return;
     if (*balance < store().getInt("betAmount")) {
         OpenCustomPanelUsingNoInternet("Insufficient Coins!");
         return;
@@ -298,15 +328,7 @@ void PanelOpener::PlayGameOMP() {
 
 // ---- friends' match ----
 
-void PanelOpener::OpenPWFPanel2() {
-    if (!PWFPanel2) return;
-    writeShownChoices("PWF");  // the prize shown is for the count panel 1 shows
-    PWFPanel2->setActive(true);
-    if (auto* room = scene().findObjectOfType<CreateJoinRoomTabController>()) room->resetBetAmount();
-    playClickSound();
-    PanelAnimator::set(PWFPanel2, true);
-    startRoutine(delayForAnimationToStop(PWFPanel2, PWFPanel1), "delayForAnimationToStop");
-}
+void PanelOpener::OpenPWFPanel2() { openSecondOnlinePanel(PWFPanel2, PWFPanel1, "PWF", resetPWFStake); }
 
 void PanelOpener::CancelPWFPanel1() {
     if (!PWFPanel1) return;
@@ -315,29 +337,19 @@ void PanelOpener::CancelPWFPanel1() {
 }
 
 void PanelOpener::CancelPWFPanel2() {
-    if (!PWFPanel2) return;
-    if (auto* room = scene().findObjectOfType<CreateJoinRoomTabController>()) room->resetBetAmount();
-    playClickSound();
+    if (!beginCancelSecondOnlinePanel(PWFPanel2, resetPWFStake)) return;
     startRoutine(delayForClosingPanelPWF2(PWFPanel2), "delayForClosingPanelPWF2");
 }
 
 void PanelOpener::OpenPWFPanel1FromPWFPanel2(engine::GameObject* panelToLeave) {
-    if (!PWFPanel1) return;
-    if (panelToLeave) panelToLeave->setActive(false);
-    PWFPanel1->setActive(true);
-    playClickSound();
+    backToFirstOnlinePanel(PWFPanel1, panelToLeave);
 }
 
 void PanelOpener::PlayGamePWF() {
     if (!PWFPanel2) return;
     auto* shared = scene().findObjectOfType<PanelOpenerForCheckConnection>();
-    const std::string coins = store().getString("coins");
-    log().write("PlayGamePWF: coins " + coins);
-    const auto balance = decimalInteger(coins);
-    if (!balance) {
-        log().write("PlayGamePWF: the balance is not a number");
-        return;
-    }
+    const auto balance = storedBalance("PlayGamePWF");
+    if (!balance) return;
     if (store().is("pwfGameType", "createRoom")) {
         if (*balance < store().getInt("betAmount")) {
             OpenCustomPanelUsingNoInternet("Insufficient Coins To Create This Room!");
