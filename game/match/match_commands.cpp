@@ -56,7 +56,10 @@ void MatchCommands::move(MatchTokenMover& mover, engine::Button& token, TokenMov
 }
 
 void MatchCommands::moveEnded(Origin origin) {
-    if (origin == Origin::Peer) return;
+    if (origin == Origin::Peer) {
+        if (MatchRoomClient* r = room()) r->peerMoveSettled();
+        return;
+    }
     controller_.disableAllPlayers();
     controller_.changeTurn();
     controller_.updateTurn();

@@ -7,6 +7,7 @@
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "game/match/controller_fields.hpp"
+#include "game/match/online_leaves.hpp"
 #include "game/match/online_seats.hpp"
 #include "game/match/peer_command_check.hpp"
 #include "game/match/play_scene_controller.hpp"
@@ -179,21 +180,50 @@ std::string MatchMessageProtocol::SendWinnerModalRealTimeMessage(const std::stri
 
 // ---------------------------------------------------------------- receiving
 
+bool MatchMessageProtocol::mustWait() const { return !seated_ || replaying_ || !held_.empty(); }
+
 void MatchMessageProtocol::onMsg(const std::string& sender, const std::string& msgVal) {
-    if (!seated_) {
-        early_.emplace_back(sender, msgVal);
+    if (mustWait()) {
+        held_.push_back({sender, msgVal, false});
         return;
     }
     handle(sender, msgVal);
 }
 
+void MatchMessageProtocol::onUserLeft(const std::string& user) {
+    // Before seating, a leave frees a place in the room at once.
+    if (seated_ && mustWait()) {
+        held_.push_back({user, {}, true});
+        return;
+    }
+    userLeft(user);
+}
+
 void MatchMessageProtocol::roomSeated() {
     seated_ = true;
-    while (!early_.empty()) {
-        auto [sender, text] = std::move(early_.front());
-        early_.pop_front();
-        handle(sender, text);
+    handleHeld();
+}
+
+void MatchMessageProtocol::peerMoveSettled() {
+    replaying_ = false;
+    handleHeld();
+}
+
+void MatchMessageProtocol::handleHeld() {
+    while (seated_ && !replaying_ && !held_.empty()) {
+        Event event = std::move(held_.front());
+        held_.pop_front();
+        handle(event);
     }
+}
+
+void MatchMessageProtocol::handle(const Event& event) {
+    if (event.leave) userLeft(event.sender);
+    else handle(event.sender, event.text);
+}
+
+void MatchMessageProtocol::userLeft(const std::string& user) {
+    if (PlaySceneController* c = controller()) OnlineLeaves(*c).onUserLeft(user);
 }
 
 void MatchMessageProtocol::drop(const std::string& why, const std::string& msgVal) {
@@ -257,7 +287,12 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
         if (x == own) return;  // the own move, back from the room
         const TokenMove move = type == "initial_movement" ? TokenMove::outOfBase() : TokenMove::walk(*steps);
         // The sender's token K is token K of the quadrant its seat has here.
-        if (std::string why = gate.move(sender, (index - 1) % 4 + 1, move); !why.empty()) return drop(why, msgVal);
+        // Set first: a move that settles at once reports it from inside.
+        replaying_ = true;
+        if (std::string why = gate.move(sender, (index - 1) % 4 + 1, move); !why.empty()) {
+            replaying_ = false;
+            return drop(why, msgVal);
+        }
         return;
     }
     // "winner_modal" and "winning_user1": each device finds the winners by itself.

@@ -53,13 +53,19 @@ public:
 
     // --- receiving
     // One chat text of the room; `sender` is the member id the room service reports for it.
-    // Texts that come before the room is seated here wait, in order, for roomSeated().
+    // Texts wait, in order, while the room is not yet seated here and while a peer's move
+    // is still walking on this board: each is handled against the board its sender saw.
     void onMsg(const std::string& sender, const std::string& msgVal);
+    // A member left the room. Once the room is seated, a leave waits behind the texts that
+    // came before it.
+    void onUserLeft(const std::string& user);
     // The room is seated here: the room client calls it once the member list and the seat ids
     // are written and setInitialTurn() has run. The texts kept so far are handled now, in the
     // order they came.
     void roomSeated();
     bool isRoomSeated() const { return seated_; }
+    // The peer's move replayed last has settled on this board: what waited behind it goes on.
+    void peerMoveSettled();
 
     // "oppositeUserId" of seat `seat` ("user1".."user4") with `players` players; `position`
     // is the own index among the first three members, `ids` = oppositeUser1Id..3Id.
@@ -71,7 +77,18 @@ public:
                                           const std::array<std::string, 3>& ids);
 
 private:
+    // A text, or a leave (`leave` set, `text` empty), in the order the room delivered it.
+    struct Event {
+        std::string sender;
+        std::string text;
+        bool leave = false;
+    };
+    // Whether a new event must wait behind others.
+    bool mustWait() const;
+    void handleHeld();
+    void handle(const Event& event);
     void handle(const std::string& sender, const std::string& msgVal);
+    void userLeft(const std::string& user);
     void drop(const std::string& why, const std::string& msgVal);
     // The check for the scene's match controller, made anew when the controller changes.
     PeerCommandCheck* check(PlaySceneController& controller);
@@ -85,7 +102,9 @@ private:
     Send send_;
     PlayStart playStart_;
     bool seated_ = false;
-    std::deque<std::pair<std::string, std::string>> early_;
+    // A peer's move is walking on this board.
+    bool replaying_ = false;
+    std::deque<Event> held_;
     std::unique_ptr<PeerCommandCheck> check_;
 };
 

@@ -203,7 +203,12 @@ void RoomClientController::onBytes(const std::vector<std::uint8_t>& bytes) {
 void RoomClientController::onUserLeft(const std::string& user) {
     Log("onUserLeft");
     Log("numOfPlayers=" + std::to_string(store().getInt("numOfPlayers")));
-    if (auto* match = scene().findObjectOfType<PlaySceneController>()) OnlineLeaves(*match).onUserLeft(user);
+    if (messages_) messages_->onUserLeft(user);
+    else if (auto* match = scene().findObjectOfType<PlaySceneController>()) OnlineLeaves(*match).onUserLeft(user);
+}
+
+void RoomClientController::peerMoveSettled() {
+    if (messages_) messages_->peerMoveSettled();
 }
 
 void RoomClientController::Log(const std::string& msg) {

@@ -35,6 +35,7 @@ public:
     void initializeServer();
     void connectOrlaxo(const std::string& username, bool isReconnectAttempt);
     void leaveRoom() override;
+    void peerMoveSettled() override;
 
     // --- rooms ---
     // Rooms whose "numOfPlayers" and "betAmount" equal the stored choices (the bounds are unused).

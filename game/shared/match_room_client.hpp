@@ -22,6 +22,8 @@ public:
     virtual void SendStartGameMessage() = 0;
     virtual void SendWinnerModalRealTimeMessage(const std::string& user) = 0;
     virtual void leaveRoom() = 0;
+    // A peer's move replayed here has settled.
+    virtual void peerMoveSettled() {}
 };
 
 }  // namespace game

@@ -28,6 +28,7 @@ public:
     void SendStartGameMessage() override { p_.SendStartGameMessage(); }
     void SendWinnerModalRealTimeMessage(const std::string& user) override { p_.SendWinnerModalRealTimeMessage(user); }
     void leaveRoom() override {}
+    void peerMoveSettled() override { p_.peerMoveSettled(); }
 
 private:
     game::MatchMessageProtocol& p_;

@@ -159,4 +159,39 @@ TEST(PeerMessageChecks, EarlyTextsAreHandledInOrderOnceTheRoomIsSeated) {
     EXPECT_EQ(m.turn(), "user1");
 }
 
+// A burst of texts (a device that got them late) plays out as the sender played it: each
+// waits until the peer's move before it has settled on this board.
+TEST(PeerMessageChecks, ABurstOfTextsWaitsForEachReplayedMoveToSettle) {
+    MessageRoom m;
+    m.turnFor("user3");
+    for (const auto& [from, text] : {roll("c", 6), leave("c", "q3player4"), pass("c", "c"), roll("c", 3),
+                                     step("c", "q3player4", 3), pass("c", "a")})
+        m.deliver(from, text);
+    // The turn comes here only once the walk is over.
+    EXPECT_EQ(m.turn(), "user3");
+    m.game.runFor(0.5);
+    EXPECT_EQ(m.turn(), "user3");
+    m.game.runFor(2.0);
+    EXPECT_EQ(m.addressOf("q3player4"), (game::BoardAddress{3, 1, 5}));
+    EXPECT_EQ(m.turn(), "user1");
+    EXPECT_EQ(m.droppedLines(), 0);
+}
+
+// A leave waits behind the texts that came before it: the leaver's last walk ends, then
+// its seat is cleared and the turn passes on.
+TEST(PeerMessageChecks, ALeaveWaitsForTheWalkBeforeIt) {
+    MessageRoom m;
+    m.controller().isRoomSeated = m.controller().isGamePlayStarted = true;
+    m.put("q3player1", {3, 1, 2});
+    m.turnFor("user3");
+    m.roll("c", 3);
+    m.step("c", "q3player1", 3);
+    m.protocol.onUserLeft("c");
+    EXPECT_FALSE(m.controller().isRealUser3Left);
+    m.game.runFor(3.0);
+    EXPECT_TRUE(m.controller().isRealUser3Left);
+    EXPECT_EQ(m.addressOf("q3player1"), (game::BoardAddress{0, 0, 0}));
+    EXPECT_EQ(m.turn(), "user4");
+}
+
 }  // namespace
