@@ -44,6 +44,9 @@ public:
     // Every instance, one frame each in order.
     void runFrames(int n) { stepper_->runFrames(n); }
     void runFor(double seconds) { stepper_->runFor(seconds); }
+    // Skips the idle frames ahead (at most `seconds` of them), then runs the next frame of
+    // each instance that has work due in it.
+    void runNextDueFrame(double seconds = 0.5) { stepper_->skipAndRunDueFrame(stepper_->time() + seconds); }
     // Steps every instance until `done` holds or `realSeconds` of real time have passed,
     // waiting for the backend's answers between frames.
     bool until(const std::function<bool()>& done, double realSeconds = 10);
