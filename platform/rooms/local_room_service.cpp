@@ -59,6 +59,10 @@ void LocalRoomService::refuseNextOfRoom(RoomRequest request, const std::string& 
 
 void LocalRoomService::holdDeliveries(engine::App& app, double seconds) { hub_->holdDeliveries(app, seconds); }
 
+void LocalRoomService::onDeliveriesChanged(std::function<void(const engine::App&)> changed) {
+    hub_->onDeliveriesChanged(std::move(changed));
+}
+
 std::vector<RoomData> LocalRoomService::rooms() const { return hub_->rooms(); }
 
 std::optional<LiveRoomInfo> LocalRoomService::liveRoom(const std::string& roomId) const {

@@ -39,6 +39,7 @@ std::shared_ptr<RoomSession> RoomHub::open(engine::App& app) {
     auto s = std::make_shared<RoomSession>();
     s->app = &app;
     sessions_.push_back(s.get());
+    if (AppRecord* rec = record(&app)) rec->sessions.push_back(s.get());
     return s;
 }
 
@@ -47,8 +48,11 @@ void RoomHub::close(RoomSession& s) {
     endConnection(s);
     s.closed = true;
     s.listener = nullptr;
+    const bool queued = !s.queue.empty();
     s.queue.clear();
     erase(sessions_, &s);
+    if (AppRecord* rec = record(s.app)) erase(rec->sessions, &s);
+    if (queued) deliveriesChanged(s);
 }
 
 // --- Requests ---------------------------------------------------------------------------
@@ -288,6 +292,7 @@ void RoomHub::post(RoomSession& s, std::function<void(RoomSession&)> run) {
     if (const AppRecord* rec = record(s.app)) due = std::max(due, rec->heldUntil);
     if (!s.queue.empty()) due = std::max(due, s.queue.back().due);
     s.queue.push_back({due, ++seq_, std::move(run)});
+    deliveriesChanged(s);
 }
 
 void RoomHub::tell(RoomSession& s, std::function<void(RoomListener&)> call) {
@@ -315,8 +320,9 @@ double RoomHub::nextDue(const RoomSession& s) const {
 
 double RoomHub::nextDue(const engine::App& app) const {
     double due = engine::Pump::idle;
-    for (const RoomSession* s : sessions_)
-        if (s->app == &app) due = std::min(due, nextDue(*s));
+    auto it = apps_.find(&app);
+    if (it != apps_.end())
+        for (const RoomSession* s : it->second.sessions) due = std::min(due, nextDue(*s));
     return due;
 }
 
@@ -389,9 +395,10 @@ void RoomHub::holdDeliveries(engine::App& app, double seconds) {
     if (!rec) return;
     const double until = app.clock().time() + std::max(0.0, seconds);
     rec->heldUntil = std::max(rec->heldUntil, until);
-    for (RoomSession* s : sessions_)
-        if (s->app == &app)
-            for (auto& d : s->queue) d.due = std::max(d.due, until);
+    for (RoomSession* s : rec->sessions) {
+        for (auto& d : s->queue) d.due = std::max(d.due, until);
+        if (!s->queue.empty()) deliveriesChanged(*s);
+    }
 }
 
 // --- Rooms ------------------------------------------------------------------------------

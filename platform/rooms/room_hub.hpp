@@ -77,6 +77,9 @@ public:
     void refuseNext(RoomRequest request, engine::App& app, int result);
     void refuseNextOfRoom(RoomRequest request, const std::string& roomId, int result);
     void holdDeliveries(engine::App& app, double seconds);
+    // Called with the App whenever the deliveries queued for its clients change other than
+    // in its own pump (queued, held back or dropped).
+    void onDeliveriesChanged(std::function<void(const engine::App&)> changed) { changed_ = std::move(changed); }
 
     std::vector<RoomData> rooms() const;
     std::optional<LiveRoomInfo> liveRoom(const std::string& roomId) const;
@@ -92,6 +95,7 @@ private:
         int failConnects = 0;
         std::deque<int> refuseSubscribe, refuseJoin;
         double heldUntil = 0;
+        std::vector<RoomSession*> sessions;  // its open sessions
     };
 
     Room* find(const std::string& roomId);
@@ -111,6 +115,9 @@ private:
     void removeMember(RoomSession& s);
     // The connection ends (disconnect, loss, destruction): rooms left, subscriptions dropped.
     void endConnection(RoomSession& s);
+    void deliveriesChanged(const RoomSession& s) const {
+        if (changed_ && s.app) changed_(*s.app);
+    }
 
     std::mt19937_64 random_;
     std::uint64_t seq_ = 0;
@@ -119,6 +126,7 @@ private:
     std::vector<Room> rooms_;  // oldest first
     std::map<const engine::App*, AppRecord> apps_;
     std::map<std::string, std::deque<int>> refuseSubscribeOfRoom_, refuseJoinOfRoom_;
+    std::function<void(const engine::App&)> changed_;
 };
 
 }  // namespace platform

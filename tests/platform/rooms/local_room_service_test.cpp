@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "tests/platform/rooms/room_fixture.hpp"
@@ -512,4 +513,51 @@ TEST(RoomServiceOf, AnAppWithoutAProvidedServiceGetsALocalOneOfItsOwn) {
     sb->pump();
     EXPECT_EQ(fa.result, 0);
     EXPECT_EQ(fb.result, 4);
+}
+
+// A caller that keeps each App's due time, asking again only when told, always holds the
+// App's real due time: every change to its deliveries outside its pump is reported.
+TEST_F(RoomsTest, EveryChangeToAnAppsDeliveriesBetweenItsPumpsIsReported) {
+    service->setLatency(0.02, 0.2);
+    Node& a = connected("ann");
+    Node& b = connected("bob");
+    const std::string room = createRoom(a, "table", 2);
+    std::map<const engine::App*, double> kept;
+    auto askAll = [&] {
+        for (auto& n : nodes)
+            if (n) kept[&n->game.app()] = n->game.app().nextDueTime();
+    };
+    int reports = 0;
+    service->onDeliveriesChanged([&](const engine::App& app) {
+        ++reports;
+        kept[&app] = app.nextDueTime();
+    });
+    askAll();
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"a request's answer", [&] { b.client->subscribeRoom(room); }},
+        {"a join seen by another", [&] { b.client->joinRoom(room); }},
+        {"chat to both", [&] { a.client->sendChat("hi"); }},
+        {"held back", [&] { service->holdDeliveries(b.game.app(), 1.0); }},
+        {"answers while held", [&] { b.client->sendChat("later"); }},
+        {"a lost connection", [&] { service->loseConnection("ann"); }},
+        {"a client gone with deliveries queued", [&] {
+             b.client->getLiveRoomInfo(room);
+             b.client.reset();
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        const int before = reports;
+        step();
+        EXPECT_GT(reports, before);
+        for (auto& n : nodes)
+            if (n) EXPECT_EQ(kept[&n->game.app()], n->game.app().nextDueTime());
+        frames(3);
+        askAll();
+    }
+    // A frame in which nothing is queued reports nothing.
+    runFor(2);
+    const int settled = reports;
+    frames(5);
+    EXPECT_EQ(reports, settled);
 }
