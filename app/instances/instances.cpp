@@ -91,8 +91,11 @@ std::size_t Instances::skipAndRunDueFrame(double limitTime) {
         const double due = dueOf(i);
         if (!(due >= next)) next = due;
     }
-    if (std::isfinite(next))
-        for (engine::App* a : apps_) a->skipBefore(next);
+    // One clock step and frame for all: the others jump to the frame the first jumps to.
+    if (std::isfinite(next) && apps_.front()->skipBefore(next)) {
+        const std::uint64_t frame = apps_.front()->clock().frameCount() + 1;
+        for (std::size_t i = 1; i < apps_.size(); ++i) apps_[i]->clock().skipToBefore(frame);
+    }
     // What an instance that runs queues for the ones after it makes them ask again.
     ran_.assign(apps_.size(), 0);
     std::size_t ran = 0;
