@@ -24,6 +24,13 @@ bool contains(const std::vector<T*>& v, const T* p) {
 
 RoomHub::RoomHub(std::uint64_t seed) : random_(seed) {}
 
+template <class Call>
+void RoomHub::tell(RoomSession& s, Call call) {
+    post(s, [call = std::move(call)](RoomSession& self) {
+        if (self.listener) call(*self.listener);
+    });
+}
+
 void RoomHub::attach(engine::App& app) { apps_.try_emplace(&app); }
 
 void RoomHub::detach(engine::App& app) {
@@ -246,8 +253,10 @@ void RoomHub::sendChat(RoomSession& s, const std::string& text) {
     std::vector<RoomSession*> to = r->members;
     for (RoomSession* sub : r->subscribers)
         if (!contains(to, sub)) to.push_back(sub);
+    // One copy of the text for all recipients.
+    auto shared = std::make_shared<const std::string>(text);
     for (RoomSession* o : to)
-        tell(*o, [sender = s.userName, id = r->data.id, text](RoomListener& l) { l.onChatReceived(sender, id, text); });
+        tell(*o, [sender = s.userName, id = r->data.id, shared](RoomListener& l) { l.onChatReceived(sender, id, *shared); });
 }
 
 void RoomHub::sendUpdatePeers(RoomSession& s, const std::vector<std::uint8_t>& bytes, bool useUdp) {
@@ -295,11 +304,6 @@ void RoomHub::post(RoomSession& s, std::function<void(RoomSession&)> run) {
     deliveriesChanged(s);
 }
 
-void RoomHub::tell(RoomSession& s, std::function<void(RoomListener&)> call) {
-    post(s, [call = std::move(call)](RoomSession& self) {
-        if (self.listener) call(*self.listener);
-    });
-}
 
 void RoomHub::pump(const std::shared_ptr<RoomSession>& s) {
     if (!s->app) return;

@@ -109,7 +109,8 @@ private:
     // Queues a step in the session (it runs in the session's pump, in order).
     void post(RoomSession& s, std::function<void(RoomSession&)> run);
     // Queues a listener callback.
-    void tell(RoomSession& s, std::function<void(RoomListener&)> call);
+    template <class Call>
+    void tell(RoomSession& s, Call call);
     bool requireConnection(RoomSession& s, const std::function<void(RoomListener&)>& refusal);
     // Removes the session from a room it has joined, telling the room's subscribers.
     void removeMember(RoomSession& s);
