@@ -88,10 +88,25 @@ bool readPlainFlatObject(std::string_view text, std::map<std::string, std::strin
 
 }  // namespace
 
-std::string MatchMessage::quoted(std::string_view value) {
+namespace {
+
+// Printable ASCII other than a quotation mark or a backslash: written as it is.
+bool plainAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+    return true;
+}
+
+// `value` as a JSON string literal, appended to `out`.
+void appendQuoted(std::string& out, std::string_view value) {
+    if (plainAscii(value)) {
+        out += '"';
+        out += value;
+        out += '"';
+        return;
+    }
     const std::string text = engine::decodeUtf8(value);
-    std::string out;
-    out.reserve(text.size() + 2);
+    out.reserve(out.size() + text.size() + 2);
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
@@ -113,18 +128,29 @@ std::string MatchMessage::quoted(std::string_view value) {
         }
     }
     out += '"';
+}
+
+}  // namespace
+
+std::string MatchMessage::quoted(std::string_view value) {
+    std::string out;
+    appendQuoted(out, value);
     return out;
 }
 
 std::string MatchMessage::flatObject(std::initializer_list<Pair> pairs) {
-    std::string out = "{";
+    std::size_t size = 2;
+    for (const auto& [key, value] : pairs) size += key.size() + value.size() + 6;
+    std::string out;
+    out.reserve(size);
+    out += '{';
     bool first = true;
     for (const auto& [key, value] : pairs) {
         if (!first) out += ',';
         first = false;
-        out += quoted(key);
+        appendQuoted(out, key);
         out += ':';
-        out += quoted(value);
+        appendQuoted(out, value);
     }
     out += '}';
     return out;
