@@ -231,11 +231,12 @@ private:
         const unsigned tokensWereUp = d.tokensUp;
         if (ran || d.seenStale) {
             d.seenStale = false;
-            d.covered = covered(d);
             d.dieUp = clickable(d.die);
             d.tokensUp = 0;
             for (size_t i = 0; i < d.tokens.size(); ++i)
                 if (clickable(d.tokens[i])) d.tokensUp |= 1u << i;
+            // Whether the board is covered matters only while something could be tapped.
+            d.covered = (d.dieUp || d.tokensUp != 0) && covered(d);
         }
         if (d.controller->isWinnerModalOpened || d.covered || wasCovered) return;
         if (d.dieUp && dieWasUp) {
