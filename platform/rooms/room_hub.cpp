@@ -24,6 +24,11 @@ bool contains(const std::vector<T*>& v, const T* p) {
 
 RoomHub::RoomHub(std::uint64_t seed) : random_(seed) {}
 
+// The Apps' pumps may outlive the hub: they see no sessions.
+RoomHub::~RoomHub() {
+    for (auto& [app, rec] : apps_) rec.sessions->open.clear();
+}
+
 template <class Call>
 void RoomHub::tell(RoomSession& s, Call call) {
     post(s, [call = std::move(call)](RoomSession& self) {
@@ -39,6 +44,7 @@ void RoomHub::detach(engine::App& app) {
             close(*s);
             s->app = nullptr;
         }
+    if (AppRecord* rec = record(&app)) rec->sessions->open.clear();
     apps_.erase(&app);
 }
 
@@ -46,7 +52,7 @@ std::shared_ptr<RoomSession> RoomHub::open(engine::App& app) {
     auto s = std::make_shared<RoomSession>();
     s->app = &app;
     sessions_.push_back(s.get());
-    if (AppRecord* rec = record(&app)) rec->sessions.push_back(s.get());
+    if (AppRecord* rec = record(&app)) rec->sessions->open.push_back(s.get());
     return s;
 }
 
@@ -58,7 +64,7 @@ void RoomHub::close(RoomSession& s) {
     const bool queued = !s.queue.empty();
     s.queue.clear();
     erase(sessions_, &s);
-    if (AppRecord* rec = record(s.app)) erase(rec->sessions, &s);
+    if (AppRecord* rec = record(s.app)) erase(rec->sessions->open, &s);
     if (queued) deliveriesChanged(s);
 }
 
@@ -322,12 +328,16 @@ double RoomHub::nextDue(const RoomSession& s) const {
     return s.queue.empty() ? engine::Pump::idle : s.queue.front().due;
 }
 
-double RoomHub::nextDue(const engine::App& app) const {
+double AppSessions::nextDue() const {
     double due = engine::Pump::idle;
-    auto it = apps_.find(&app);
-    if (it != apps_.end())
-        for (const RoomSession* s : it->second.sessions) due = std::min(due, nextDue(*s));
+    for (const RoomSession* s : open)
+        if (!s->queue.empty()) due = std::min(due, s->queue.front().due);
     return due;
+}
+
+std::shared_ptr<const AppSessions> RoomHub::sessionsOf(const engine::App& app) const {
+    auto it = apps_.find(&app);
+    return it == apps_.end() ? std::make_shared<const AppSessions>() : it->second.sessions;
 }
 
 double RoomHub::latency() {
@@ -399,7 +409,7 @@ void RoomHub::holdDeliveries(engine::App& app, double seconds) {
     if (!rec) return;
     const double until = app.clock().time() + std::max(0.0, seconds);
     rec->heldUntil = std::max(rec->heldUntil, until);
-    for (RoomSession* s : rec->sessions) {
+    for (RoomSession* s : rec->sessions->open) {
         for (auto& d : s->queue) d.due = std::max(d.due, until);
         if (!s->queue.empty()) deliveriesChanged(*s);
     }

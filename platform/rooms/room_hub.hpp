@@ -39,12 +39,22 @@ struct RoomSession {
     bool closed = false;
 };
 
+// The open sessions of one App, shared with the App's pump, which reads their due times
+// without going through the hub. Emptied when the App leaves the hub or the hub goes.
+struct AppSessions {
+    std::vector<RoomSession*> open;
+    double nextDue() const;  // the earliest delivery queued in any of them
+};
+
 // The state shared by every client of one local room service: sessions, rooms, the one
 // global sequence of deliveries, the seeded random numbers and the injected faults.
 // Requests act at once; their answers and notices queue in each recipient's session.
 class RoomHub {
 public:
     explicit RoomHub(std::uint64_t seed);
+    ~RoomHub();
+    RoomHub(const RoomHub&) = delete;
+    RoomHub& operator=(const RoomHub&) = delete;
 
     void attach(engine::App& app);
     void detach(engine::App& app);  // the App is going: its sessions are closed
@@ -68,7 +78,8 @@ public:
 
     void pump(const std::shared_ptr<RoomSession>& s);
     double nextDue(const RoomSession& s) const;
-    double nextDue(const engine::App& app) const;
+    // The App's sessions as its pump sees them (none for an App not attached).
+    std::shared_ptr<const AppSessions> sessionsOf(const engine::App& app) const;
 
     void setLatency(double minSeconds, double maxSeconds);
     void failNextConnects(engine::App& app, int n);
@@ -95,7 +106,7 @@ private:
         int failConnects = 0;
         std::deque<int> refuseSubscribe, refuseJoin;
         double heldUntil = 0;
-        std::vector<RoomSession*> sessions;  // its open sessions
+        std::shared_ptr<AppSessions> sessions = std::make_shared<AppSessions>();
     };
 
     Room* find(const std::string& roomId);

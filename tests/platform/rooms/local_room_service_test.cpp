@@ -515,6 +515,31 @@ TEST(RoomServiceOf, AnAppWithoutAProvidedServiceGetsALocalOneOfItsOwn) {
     EXPECT_EQ(fb.result, 4);
 }
 
+// An App attached to another service is due only for that one's deliveries, also once the
+// first service has gone; its old pump outlives the first hub.
+TEST(RoomServiceOf, AnAppMovedToAnotherServiceIsDueOnlyForTheNewOnesDeliveries) {
+    testing_support::Harness game;
+    auto first = std::make_shared<LocalRoomService>(1);
+    first->setLatency(0.5, 0.5);
+    first->attach(game.app());
+    auto old = platform::RoomService::of(game.app()).createClient("k", "s");
+    old->connect("ann");
+    EXPECT_NEAR(game.app().nextDueTime(), game.time() + 0.5, 1e-9);
+
+    auto second = std::make_shared<LocalRoomService>(2);
+    second->setLatency(2, 2);
+    second->attach(game.app());  // the first one's client is closed
+    EXPECT_EQ(game.app().nextDueTime(), engine::Pump::idle);
+    auto now = platform::RoomService::of(game.app()).createClient("k", "s");
+    now->connect("bob");
+    EXPECT_NEAR(game.app().nextDueTime(), game.time() + 2, 1e-9);
+    old.reset();
+    first.reset();
+    EXPECT_NEAR(game.app().nextDueTime(), game.time() + 2, 1e-9);
+    game.runFrames(1);
+    EXPECT_NEAR(game.app().nextDueTime(), game.time() + 1.995, 1e-9);
+}
+
 // A caller that keeps each App's due time, asking again only when told, always holds the
 // App's real due time: every change to its deliveries outside its pump is reported.
 TEST_F(RoomsTest, EveryChangeToAnAppsDeliveriesBetweenItsPumpsIsReported) {
