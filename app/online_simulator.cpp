@@ -110,7 +110,7 @@ public:
         bool ok = true;
         while (true) {
             for (; loaded < devices_.size() && instances_->time() + 1e-9 >= start_ + kLoadInterval * static_cast<double>(loaded); ++loaded)
-                load(devices_[loaded]);
+                load(loaded);
             if (loaded == devices_.size() && ended()) break;
             if (matchTime() > kMatchTimeLimit || !failure_.empty()) {
                 ok = false;
@@ -127,7 +127,7 @@ public:
                     instances_->skipAndRunDueFrame(loaded < devices_.size() ? start_ + kLoadInterval * static_cast<double>(loaded)
                                                                             : instances_->time() + 3600.0);
             }
-            for (size_t k = 0; k < devices_.size(); ++k) actAsUser(devices_[k], instances_->ranLastFrame(k));
+            for (size_t k = 0; k < devices_.size(); ++k) actAsUser(k, instances_->ranLastFrame(k));
         }
         if (ok) {
             compareBoards("at the end");
@@ -185,8 +185,10 @@ private:
         instances_.reset();
     }
 
-    void load(Device& d) {
+    void load(size_t k) {
+        Device& d = devices_[k];
         d.app->scenes().loadNow("PlayScene");
+        instances_->changed(k);
         engine::Scene* scene = d.app->scene();
         d.controller = scene ? scene->findObjectOfType<game::PlaySceneController>() : nullptr;
         d.overlays = scene ? scene->findObjectOfType<game::PanelOpener2>() : nullptr;
@@ -221,22 +223,25 @@ private:
     // The device's user sees a frame, then taps in the next: the board uncovered in both,
     // its die when it could be tapped in both, else one of the tokens that could.
     // A device that passed the frame (ran nothing) shows what it showed after the last one.
-    void actAsUser(Device& d, bool ran) {
+    void actAsUser(size_t k, bool ran) {
+        Device& d = devices_[k];
         if (!d.controller) return;
         const bool wasCovered = d.covered;
         const bool dieWasUp = d.dieUp;
         const unsigned tokensWereUp = d.tokensUp;
         if (ran || d.seenStale) {
             d.seenStale = false;
-            d.covered = covered(d);
             d.dieUp = clickable(d.die);
             d.tokensUp = 0;
             for (size_t i = 0; i < d.tokens.size(); ++i)
                 if (clickable(d.tokens[i])) d.tokensUp |= 1u << i;
+            // Whether the board is covered matters only while something could be tapped.
+            d.covered = (d.dieUp || d.tokensUp != 0) && covered(d);
         }
         if (d.controller->isWinnerModalOpened || d.covered || wasCovered) return;
         if (d.dieUp && dieWasUp) {
             d.die->userClick();
+            instances_->changed(k);
             d.dieUp = false;
             d.seenStale = true;
             return;
@@ -247,6 +252,7 @@ private:
         for (size_t i = 0; i < d.tokens.size(); ++i)
             if ((up >> i & 1u) && pick-- == 0) {
                 d.tokens[i]->userClick();
+                instances_->changed(k);
                 d.tokensUp = 0;
                 d.seenStale = true;
                 return;

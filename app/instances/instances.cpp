@@ -38,7 +38,11 @@ Instances::Instances(std::vector<engine::App*> apps, std::uint64_t seed, bool re
 }
 
 // The owned instances go first (their clients leave the rooms), the service after them.
-Instances::~Instances() { owned_.clear(); }
+// Borrowed instances may outlive this, and the service with them: it stops calling here.
+Instances::~Instances() {
+    rooms_->onDeliveriesChanged({});
+    owned_.clear();
+}
 
 void Instances::setUp(std::uint64_t seed, bool registerScenes) {
     rooms_ = std::make_shared<platform::LocalRoomService>(seed);
@@ -46,14 +50,30 @@ void Instances::setUp(std::uint64_t seed, bool registerScenes) {
         rooms_->attach(*a);
         if (registerScenes) game::registerScenes(*a);
     }
+    dues_.assign(apps_.size(), 0);
+    forgetDues();
+    rooms_->onDeliveriesChanged([this](const engine::App& changed) {
+        for (std::size_t i = 0; i < apps_.size(); ++i)
+            if (apps_[i] == &changed) fresh_[i] = 0;
+    });
+}
+
+double Instances::dueOf(std::size_t i) {
+    if (!fresh_[i]) {
+        dues_[i] = apps_[i]->nextDueTime();
+        fresh_[i] = 1;
+    }
+    return dues_[i];
 }
 
 void Instances::runFrame() {
+    forgetDues();
     for (engine::App* a : apps_) a->runFrame();
     ran_.assign(apps_.size(), 1);
 }
 
 std::size_t Instances::runDueFrame() {
+    forgetDues();
     ran_.assign(apps_.size(), 0);
     std::size_t ran = 0;
     for (std::size_t i = 0; i < apps_.size(); ++i) {
@@ -66,21 +86,24 @@ std::size_t Instances::runDueFrame() {
 }
 
 std::size_t Instances::skipAndRunDueFrame(double limitTime) {
-    dues_.resize(apps_.size());
     double next = limitTime;
     for (std::size_t i = 0; i < apps_.size(); ++i) {
-        dues_[i] = apps_[i]->nextDueTime();
-        if (!(dues_[i] >= next)) next = dues_[i];
+        const double due = dueOf(i);
+        if (!(due >= next)) next = due;
     }
-    if (std::isfinite(next))
-        for (engine::App* a : apps_) a->skipBefore(next);
-    // An instance that ran may have queued work for the ones after it: they are asked again.
+    // One clock step and frame for all: the others jump to the frame the first jumps to.
+    if (std::isfinite(next) && apps_.front()->skipBefore(next)) {
+        const std::uint64_t frame = apps_.front()->clock().frameCount() + 1;
+        for (std::size_t i = 1; i < apps_.size(); ++i) apps_[i]->clock().skipToBefore(frame);
+    }
+    // What an instance that runs queues for the ones after it makes them ask again.
     ran_.assign(apps_.size(), 0);
     std::size_t ran = 0;
     for (std::size_t i = 0; i < apps_.size(); ++i) {
         engine::App* a = apps_[i];
-        if (a->passIdleFrame(ran ? a->nextDueTime() : dues_[i])) continue;
+        if (a->passIdleFrame(dueOf(i))) continue;
         a->runFrame();
+        fresh_[i] = 0;
         ran_[i] = 1;
         ++ran;
     }
@@ -106,6 +129,7 @@ bool Instances::runUntil(const std::function<bool()>& done, double limitSeconds)
 }
 
 bool Instances::skipIdleFrames(double limitTime) {
+    forgetDues();
     double next = limitTime;
     for (engine::App* a : apps_) {
         const double due = a->nextDueTime();

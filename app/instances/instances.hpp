@@ -49,9 +49,14 @@ public:
     // run: what they queue for it in this frame reaches it in this frame, as with
     // runFrame(). Returns how many instances ran.
     std::size_t runDueFrame();
-    // skipIdleFrames(limitTime), then runDueFrame(), asking each instance for its due time
-    // once where nothing changed between the two. Returns how many instances ran.
+    // skipIdleFrames(limitTime), then runDueFrame(). Each instance's due time is kept from
+    // one call to the next until the instance runs a frame, a room delivery is queued for it
+    // or changed() is called: a caller that acts on an instance between two calls (a tap, a
+    // scene load) must call changed(). The other run functions keep nothing. Returns how
+    // many instances ran.
     std::size_t skipAndRunDueFrame(double limitTime);
+    // Instance i was acted on between frames: its kept due time is asked for again.
+    void changed(std::size_t i) { fresh_.at(i) = 0; }
     void runFrames(int n);
     // Runs frames until the time has advanced by `seconds`.
     void runFor(double seconds);
@@ -68,10 +73,13 @@ public:
 
 private:
     void setUp(std::uint64_t seed, bool registerScenes);
+    double dueOf(std::size_t i);  // the kept due time, asked for when not fresh
+    void forgetDues() { fresh_.assign(apps_.size(), 0); }
     std::shared_ptr<platform::LocalRoomService> rooms_;
     std::vector<std::unique_ptr<engine::App>> owned_;
     std::vector<engine::App*> apps_;
     std::vector<double> dues_;
+    std::vector<char> fresh_;  // dues_[i] holds instance i's due time
     std::vector<char> ran_;
 };
 

@@ -25,12 +25,12 @@ public:
     bool binary(binary_t&) override { return notAString(); }
     bool string(string_t& value) override {
         if (depth_ != 1) return refuse("not a JSON object");
-        result.fields[key_] = std::move(value);
+        result.fields.add(key_, std::move(value));
         return true;
     }
     bool start_object(std::size_t) override { return depth_++ == 0 || notAString(); }
     bool key(string_t& name) override {
-        if (result.fields.count(name)) return refuse("the key \"" + name + "\" twice");
+        if (result.fields.contains(name)) return refuse("the key \"" + name + "\" twice");
         key_ = std::move(name);
         return true;
     }
@@ -60,7 +60,7 @@ std::string decimal(int n) { return std::to_string(n); }
 // value plain printable ASCII (no escapes), no key twice: read straight into `fields`. Any
 // other text returns false, leaving `fields` to be cleared, and goes to the JSON reader,
 // which gives these texts the same members.
-bool readPlainFlatObject(std::string_view text, std::map<std::string, std::string, std::less<>>& fields) {
+bool readPlainFlatObject(std::string_view text, MessageFields& fields) {
     const char* p = text.data();
     const char* const end = p + text.size();
     auto plain = [&p, end](std::string_view& out) {
@@ -78,7 +78,7 @@ bool readPlainFlatObject(std::string_view text, std::map<std::string, std::strin
     for (;;) {
         std::string_view key, value;
         if (!plain(key) || p == end || *p++ != ':' || !plain(value)) return false;
-        if (!fields.emplace(std::string(key), std::string(value)).second) return false;  // twice: the reader says so
+        if (!fields.add(key, std::string(value))) return false;  // twice: the reader says so
         if (p == end) return false;
         const char c = *p++;
         if (c == '}') return p == end;
@@ -88,10 +88,25 @@ bool readPlainFlatObject(std::string_view text, std::map<std::string, std::strin
 
 }  // namespace
 
-std::string MatchMessage::quoted(std::string_view value) {
+namespace {
+
+// Printable ASCII other than a quotation mark or a backslash: written as it is.
+bool plainAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+    return true;
+}
+
+// `value` as a JSON string literal, appended to `out`.
+void appendQuoted(std::string& out, std::string_view value) {
+    if (plainAscii(value)) {
+        out += '"';
+        out += value;
+        out += '"';
+        return;
+    }
     const std::string text = engine::decodeUtf8(value);
-    std::string out;
-    out.reserve(text.size() + 2);
+    out.reserve(out.size() + text.size() + 2);
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
@@ -113,18 +128,29 @@ std::string MatchMessage::quoted(std::string_view value) {
         }
     }
     out += '"';
+}
+
+}  // namespace
+
+std::string MatchMessage::quoted(std::string_view value) {
+    std::string out;
+    appendQuoted(out, value);
     return out;
 }
 
 std::string MatchMessage::flatObject(std::initializer_list<Pair> pairs) {
-    std::string out = "{";
+    std::size_t size = 2;
+    for (const auto& [key, value] : pairs) size += key.size() + value.size() + 6;
+    std::string out;
+    out.reserve(size);
+    out += '{';
     bool first = true;
     for (const auto& [key, value] : pairs) {
         if (!first) out += ',';
         first = false;
-        out += quoted(key);
+        appendQuoted(out, key);
         out += ':';
-        out += quoted(value);
+        appendQuoted(out, value);
     }
     out += '}';
     return out;
@@ -218,8 +244,8 @@ const std::vector<std::string_view>& MatchMessage::keysOf(std::string_view type)
 
 const std::string& MatchMessage::Parsed::get(std::string_view key) const {
     static const std::string empty;
-    auto it = fields.find(key);
-    return it == fields.end() ? empty : it->second;
+    const std::string* value = fields.find(key);
+    return value ? *value : empty;
 }
 
 MatchMessage::Parsed MatchMessage::parse(std::string_view text) {

@@ -1,9 +1,10 @@
 #pragma once
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "game/shared/message_fields.hpp"
 
 namespace game {
 
@@ -40,12 +41,12 @@ public:
 
     // A received text: its members when it is one JSON object whose values are all strings.
     struct Parsed {
-        std::map<std::string, std::string, std::less<>> fields;
+        MessageFields fields;
         std::string error;  // why the text is no message; empty when it is one
         bool ok() const { return error.empty(); }
         // The value of `key`; "" when absent.
         const std::string& get(std::string_view key) const;
-        bool has(std::string_view key) const { return fields.find(key) != fields.end(); }
+        bool has(std::string_view key) const { return fields.contains(key); }
     };
     static Parsed parse(std::string_view text);
 };

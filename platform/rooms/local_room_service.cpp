@@ -33,12 +33,9 @@ void LocalRoomService::attach(engine::App& app) {
         return;
     RoomService::provide(app, std::make_shared<AttachedRoomService>(hub_, app));
     hub_->attach(app);
-    // The App keeps its pumps for its whole life: they hold the hub, not a client.
-    engine::App* a = &app;
-    app.addPump(engine::Pump{[] {}, [hub = std::weak_ptr<RoomHub>(hub_), a] {
-                                 auto h = hub.lock();
-                                 return h ? h->nextDue(*a) : engine::Pump::idle;
-                             }});
+    // The App keeps its pumps for its whole life: they hold its sessions' list, not the hub
+    // or a client (the list is emptied when the App leaves the hub).
+    app.addPump(engine::Pump{[] {}, [sessions = hub_->sessionsOf(app)] { return sessions->nextDue(); }});
 }
 
 void LocalRoomService::setLatency(double minSeconds, double maxSeconds) { hub_->setLatency(minSeconds, maxSeconds); }
@@ -58,6 +55,10 @@ void LocalRoomService::refuseNextOfRoom(RoomRequest request, const std::string& 
 }
 
 void LocalRoomService::holdDeliveries(engine::App& app, double seconds) { hub_->holdDeliveries(app, seconds); }
+
+void LocalRoomService::onDeliveriesChanged(std::function<void(const engine::App&)> changed) {
+    hub_->onDeliveriesChanged(std::move(changed));
+}
 
 std::vector<RoomData> LocalRoomService::rooms() const { return hub_->rooms(); }
 

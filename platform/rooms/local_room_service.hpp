@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,11 @@ public:
     // Deliveries to the App's clients, queued or to come, wait until `seconds` from now on
     // its clock.
     void holdDeliveries(engine::App& app, double seconds);
+
+    // `changed` is called with the App whenever the deliveries queued for its clients change
+    // other than in its own pump (one queued, held back or dropped), so that a caller keeping
+    // the App's due time knows to ask again. Empty: none.
+    void onDeliveriesChanged(std::function<void(const engine::App&)> changed);
 
     // The service's rooms, oldest first, and one room's live state.
     std::vector<RoomData> rooms() const;

@@ -24,6 +24,18 @@ bool contains(const std::vector<T*>& v, const T* p) {
 
 RoomHub::RoomHub(std::uint64_t seed) : random_(seed) {}
 
+// The Apps' pumps may outlive the hub: they see no sessions.
+RoomHub::~RoomHub() {
+    for (auto& [app, rec] : apps_) rec.sessions->open.clear();
+}
+
+template <class Call>
+void RoomHub::tell(RoomSession& s, Call call) {
+    post(s, [call = std::move(call)](RoomSession& self) {
+        if (self.listener) call(*self.listener);
+    });
+}
+
 void RoomHub::attach(engine::App& app) { apps_.try_emplace(&app); }
 
 void RoomHub::detach(engine::App& app) {
@@ -32,6 +44,7 @@ void RoomHub::detach(engine::App& app) {
             close(*s);
             s->app = nullptr;
         }
+    if (AppRecord* rec = record(&app)) rec->sessions->open.clear();
     apps_.erase(&app);
 }
 
@@ -39,6 +52,7 @@ std::shared_ptr<RoomSession> RoomHub::open(engine::App& app) {
     auto s = std::make_shared<RoomSession>();
     s->app = &app;
     sessions_.push_back(s.get());
+    if (AppRecord* rec = record(&app)) rec->sessions->open.push_back(s.get());
     return s;
 }
 
@@ -47,8 +61,11 @@ void RoomHub::close(RoomSession& s) {
     endConnection(s);
     s.closed = true;
     s.listener = nullptr;
+    const bool queued = !s.queue.empty();
     s.queue.clear();
     erase(sessions_, &s);
+    if (AppRecord* rec = record(s.app)) erase(rec->sessions->open, &s);
+    if (queued) deliveriesChanged(s);
 }
 
 // --- Requests ---------------------------------------------------------------------------
@@ -242,8 +259,10 @@ void RoomHub::sendChat(RoomSession& s, const std::string& text) {
     std::vector<RoomSession*> to = r->members;
     for (RoomSession* sub : r->subscribers)
         if (!contains(to, sub)) to.push_back(sub);
+    // One copy of the text for all recipients.
+    auto shared = std::make_shared<const std::string>(text);
     for (RoomSession* o : to)
-        tell(*o, [sender = s.userName, id = r->data.id, text](RoomListener& l) { l.onChatReceived(sender, id, text); });
+        tell(*o, [sender = s.userName, id = r->data.id, shared](RoomListener& l) { l.onChatReceived(sender, id, *shared); });
 }
 
 void RoomHub::sendUpdatePeers(RoomSession& s, const std::vector<std::uint8_t>& bytes, bool useUdp) {
@@ -288,13 +307,9 @@ void RoomHub::post(RoomSession& s, std::function<void(RoomSession&)> run) {
     if (const AppRecord* rec = record(s.app)) due = std::max(due, rec->heldUntil);
     if (!s.queue.empty()) due = std::max(due, s.queue.back().due);
     s.queue.push_back({due, ++seq_, std::move(run)});
+    deliveriesChanged(s);
 }
 
-void RoomHub::tell(RoomSession& s, std::function<void(RoomListener&)> call) {
-    post(s, [call = std::move(call)](RoomSession& self) {
-        if (self.listener) call(*self.listener);
-    });
-}
 
 void RoomHub::pump(const std::shared_ptr<RoomSession>& s) {
     if (!s->app) return;
@@ -313,11 +328,16 @@ double RoomHub::nextDue(const RoomSession& s) const {
     return s.queue.empty() ? engine::Pump::idle : s.queue.front().due;
 }
 
-double RoomHub::nextDue(const engine::App& app) const {
+double AppSessions::nextDue() const {
     double due = engine::Pump::idle;
-    for (const RoomSession* s : sessions_)
-        if (s->app == &app) due = std::min(due, nextDue(*s));
+    for (const RoomSession* s : open)
+        if (!s->queue.empty()) due = std::min(due, s->queue.front().due);
     return due;
+}
+
+std::shared_ptr<const AppSessions> RoomHub::sessionsOf(const engine::App& app) const {
+    auto it = apps_.find(&app);
+    return it == apps_.end() ? std::make_shared<const AppSessions>() : it->second.sessions;
 }
 
 double RoomHub::latency() {
@@ -389,9 +409,10 @@ void RoomHub::holdDeliveries(engine::App& app, double seconds) {
     if (!rec) return;
     const double until = app.clock().time() + std::max(0.0, seconds);
     rec->heldUntil = std::max(rec->heldUntil, until);
-    for (RoomSession* s : sessions_)
-        if (s->app == &app)
-            for (auto& d : s->queue) d.due = std::max(d.due, until);
+    for (RoomSession* s : rec->sessions->open) {
+        for (auto& d : s->queue) d.due = std::max(d.due, until);
+        if (!s->queue.empty()) deliveriesChanged(*s);
+    }
 }
 
 // --- Rooms ------------------------------------------------------------------------------

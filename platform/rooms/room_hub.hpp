@@ -39,12 +39,22 @@ struct RoomSession {
     bool closed = false;
 };
 
+// The open sessions of one App, shared with the App's pump, which reads their due times
+// without going through the hub. Emptied when the App leaves the hub or the hub goes.
+struct AppSessions {
+    std::vector<RoomSession*> open;
+    double nextDue() const;  // the earliest delivery queued in any of them
+};
+
 // The state shared by every client of one local room service: sessions, rooms, the one
 // global sequence of deliveries, the seeded random numbers and the injected faults.
 // Requests act at once; their answers and notices queue in each recipient's session.
 class RoomHub {
 public:
     explicit RoomHub(std::uint64_t seed);
+    ~RoomHub();
+    RoomHub(const RoomHub&) = delete;
+    RoomHub& operator=(const RoomHub&) = delete;
 
     void attach(engine::App& app);
     void detach(engine::App& app);  // the App is going: its sessions are closed
@@ -68,7 +78,8 @@ public:
 
     void pump(const std::shared_ptr<RoomSession>& s);
     double nextDue(const RoomSession& s) const;
-    double nextDue(const engine::App& app) const;
+    // The App's sessions as its pump sees them (none for an App not attached).
+    std::shared_ptr<const AppSessions> sessionsOf(const engine::App& app) const;
 
     void setLatency(double minSeconds, double maxSeconds);
     void failNextConnects(engine::App& app, int n);
@@ -77,6 +88,9 @@ public:
     void refuseNext(RoomRequest request, engine::App& app, int result);
     void refuseNextOfRoom(RoomRequest request, const std::string& roomId, int result);
     void holdDeliveries(engine::App& app, double seconds);
+    // Called with the App whenever the deliveries queued for its clients change other than
+    // in its own pump (queued, held back or dropped).
+    void onDeliveriesChanged(std::function<void(const engine::App&)> changed) { changed_ = std::move(changed); }
 
     std::vector<RoomData> rooms() const;
     std::optional<LiveRoomInfo> liveRoom(const std::string& roomId) const;
@@ -92,6 +106,7 @@ private:
         int failConnects = 0;
         std::deque<int> refuseSubscribe, refuseJoin;
         double heldUntil = 0;
+        std::shared_ptr<AppSessions> sessions = std::make_shared<AppSessions>();
     };
 
     Room* find(const std::string& roomId);
@@ -105,12 +120,16 @@ private:
     // Queues a step in the session (it runs in the session's pump, in order).
     void post(RoomSession& s, std::function<void(RoomSession&)> run);
     // Queues a listener callback.
-    void tell(RoomSession& s, std::function<void(RoomListener&)> call);
+    template <class Call>
+    void tell(RoomSession& s, Call call);
     bool requireConnection(RoomSession& s, const std::function<void(RoomListener&)>& refusal);
     // Removes the session from a room it has joined, telling the room's subscribers.
     void removeMember(RoomSession& s);
     // The connection ends (disconnect, loss, destruction): rooms left, subscriptions dropped.
     void endConnection(RoomSession& s);
+    void deliveriesChanged(const RoomSession& s) const {
+        if (changed_ && s.app) changed_(*s.app);
+    }
 
     std::mt19937_64 random_;
     std::uint64_t seq_ = 0;
@@ -119,6 +138,7 @@ private:
     std::vector<Room> rooms_;  // oldest first
     std::map<const engine::App*, AppRecord> apps_;
     std::map<std::string, std::deque<int>> refuseSubscribeOfRoom_, refuseJoinOfRoom_;
+    std::function<void(const engine::App&)> changed_;
 };
 
 }  // namespace platform

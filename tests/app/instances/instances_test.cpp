@@ -281,6 +281,76 @@ TEST(Instances, RunningOnlyTheDueInstancesOfEachFrameGivesTheEventsOfEveryFrame)
     }
 }
 
+// Skipping and running only the due instances, with each instance's due time kept from
+// frame to frame (asked again only after it ran, got a delivery or was acted on): the
+// events of every frame.
+TEST(Instances, KeepingEachInstancesDueTimeAcrossFramesGivesTheEventsOfEveryFrame) {
+    struct Run {
+        Lines lines;
+        std::size_t instanceFrames = 0;
+        double time = 0;
+    };
+    auto run = [](bool keep, double latencyMin, double latencyMax) {
+        Run r;
+        app::Instances instances({.count = 3, .step = 0.005, .seed = 4, .dataRoot = std::nullopt, .echoLog = false, .registerScenes = false});
+        instances.rooms().setLatency(latencyMin, latencyMax);
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            instances.app(i).scenes().add("Talk", [&r, i](engine::Scene& s) {
+                auto& t = s.create("Talker").add<Talker>();
+                t.index = static_cast<int>(i);
+                t.lines = &r.lines;
+            });
+        }
+        // Up to a frame that reaches `until`, every frame run or only the due ones.
+        auto frame = [&](double until) {
+            if (keep)
+                r.instanceFrames += instances.skipAndRunDueFrame(until);
+            else {
+                instances.runFrame();
+                r.instanceFrames += instances.size();
+            }
+            for (std::size_t i = 1; i < instances.size(); ++i)
+                EXPECT_EQ(instances.app(i).clock().frameCount(), instances.app(0).clock().frameCount());
+        };
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            const double at = 0.3 * static_cast<double>(i);
+            while (instances.time() + 1e-9 < at) frame(at);
+            instances.app(i).scenes().loadNow("Talk");
+            instances.changed(i);
+        }
+        bool asked = false;
+        while (instances.time() < 8.0) {
+            frame(asked ? 8.0 : 5.0025);
+            // Acted on between two frames: the instance is due sooner than it was.
+            if (!asked && instances.time() > 5.0 + 1e-9) {
+                asked = true;
+                r.lines.push_back("asked @" + std::to_string(instances.app(2).clock().frameCount()));
+                instances.app(2).scene()->findObjectOfType<Talker>()->noteLater(0.05f);
+                instances.changed(2);
+            }
+        }
+        r.time = instances.time();
+        return r;
+    };
+    for (const auto& [lo, hi] : {std::pair{0.0, 0.0}, std::pair{0.03, 0.3}}) {
+        SCOPED_TRACE(std::to_string(lo) + ".." + std::to_string(hi));
+        const Run everyFrame = run(false, lo, hi);
+        const Run kept = run(true, lo, hi);
+        EXPECT_EQ(kept.lines, everyFrame.lines);
+        EXPECT_DOUBLE_EQ(kept.time, everyFrame.time);
+        int hellos = 0, thanks = 0, late = 0;
+        for (const auto& l : everyFrame.lines) {
+            hellos += l.find(": hello from") != std::string::npos;
+            thanks += l.find(": thanks from") != std::string::npos;
+            late += l.find(" late") != std::string::npos;
+        }
+        EXPECT_EQ(hellos, 9) << testing::PrintToString(everyFrame.lines);
+        EXPECT_EQ(thanks, 18);
+        EXPECT_EQ(late, 1);
+        EXPECT_LT(kept.instanceFrames * 4, everyFrame.instanceFrames);
+    }
+}
+
 TEST(OnlineInstances, TwoInstancesMeetThroughTheLocalRoomServiceOnOneTime) {
     testing_support::OnlineInstances online(2);
     online.rooms().setLatency(0.02, 0.08);

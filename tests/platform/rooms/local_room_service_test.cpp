@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "tests/platform/rooms/room_fixture.hpp"
@@ -512,4 +513,76 @@ TEST(RoomServiceOf, AnAppWithoutAProvidedServiceGetsALocalOneOfItsOwn) {
     sb->pump();
     EXPECT_EQ(fa.result, 0);
     EXPECT_EQ(fb.result, 4);
+}
+
+// An App attached to another service is due only for that one's deliveries, also once the
+// first service has gone; its old pump outlives the first hub.
+TEST(RoomServiceOf, AnAppMovedToAnotherServiceIsDueOnlyForTheNewOnesDeliveries) {
+    testing_support::Harness game;
+    auto first = std::make_shared<LocalRoomService>(1);
+    first->setLatency(0.5, 0.5);
+    first->attach(game.app());
+    auto old = platform::RoomService::of(game.app()).createClient("k", "s");
+    old->connect("ann");
+    EXPECT_NEAR(game.app().nextDueTime(), game.time() + 0.5, 1e-9);
+
+    auto second = std::make_shared<LocalRoomService>(2);
+    second->setLatency(2, 2);
+    second->attach(game.app());  // the first one's client is closed
+    EXPECT_EQ(game.app().nextDueTime(), engine::Pump::idle);
+    auto now = platform::RoomService::of(game.app()).createClient("k", "s");
+    now->connect("bob");
+    EXPECT_NEAR(game.app().nextDueTime(), game.time() + 2, 1e-9);
+    old.reset();
+    first.reset();
+    EXPECT_NEAR(game.app().nextDueTime(), game.time() + 2, 1e-9);
+    game.runFrames(1);
+    EXPECT_NEAR(game.app().nextDueTime(), game.time() + 1.995, 1e-9);
+}
+
+// A caller that keeps each App's due time, asking again only when told, always holds the
+// App's real due time: every change to its deliveries outside its pump is reported.
+TEST_F(RoomsTest, EveryChangeToAnAppsDeliveriesBetweenItsPumpsIsReported) {
+    service->setLatency(0.02, 0.2);
+    Node& a = connected("ann");
+    Node& b = connected("bob");
+    const std::string room = createRoom(a, "table", 2);
+    std::map<const engine::App*, double> kept;
+    auto askAll = [&] {
+        for (auto& n : nodes)
+            if (n) kept[&n->game.app()] = n->game.app().nextDueTime();
+    };
+    int reports = 0;
+    service->onDeliveriesChanged([&](const engine::App& app) {
+        ++reports;
+        kept[&app] = app.nextDueTime();
+    });
+    askAll();
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"a request's answer", [&] { b.client->subscribeRoom(room); }},
+        {"a join seen by another", [&] { b.client->joinRoom(room); }},
+        {"chat to both", [&] { a.client->sendChat("hi"); }},
+        {"held back", [&] { service->holdDeliveries(b.game.app(), 1.0); }},
+        {"answers while held", [&] { b.client->sendChat("later"); }},
+        {"a lost connection", [&] { service->loseConnection("ann"); }},
+        {"a client gone with deliveries queued", [&] {
+             b.client->getLiveRoomInfo(room);
+             b.client.reset();
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        const int before = reports;
+        step();
+        EXPECT_GT(reports, before);
+        for (auto& n : nodes)
+            if (n) EXPECT_EQ(kept[&n->game.app()], n->game.app().nextDueTime());
+        frames(3);
+        askAll();
+    }
+    // A frame in which nothing is queued reports nothing.
+    runFor(2);
+    const int settled = reports;
+    frames(5);
+    EXPECT_EQ(reports, settled);
 }
