@@ -575,8 +575,11 @@ TEST_F(RoomsTest, EveryChangeToAnAppsDeliveriesBetweenItsPumpsIsReported) {
         const int before = reports;
         step();
         EXPECT_GT(reports, before);
-        for (auto& n : nodes)
-            if (n) EXPECT_EQ(kept[&n->game.app()], n->game.app().nextDueTime());
+        for (auto& n : nodes) {
+            if (n) {
+                EXPECT_EQ(kept[&n->game.app()], n->game.app().nextDueTime());
+            }
+        }
         frames(3);
         askAll();
     }
