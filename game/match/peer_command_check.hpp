@@ -39,7 +39,8 @@ public:
 
 private:
     // Why `sender` may not act now ("" when it may): it must be a peer whose seat is on turn.
-    std::string notOnTurn(const std::string& sender) const;
+    // Sets `seat` to the sender's seat once it is known.
+    std::string notOnTurn(const std::string& sender, int& seat) const;
     int players() const;
 
     PlaySceneController& controller_;
