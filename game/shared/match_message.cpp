@@ -1,5 +1,6 @@
 #include "game/shared/match_message.hpp"
 
+#include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -56,6 +57,14 @@ private:
 
 std::string decimal(int n) { return std::to_string(n); }
 
+// The bytes a plain text holds as they are: printable ASCII other than a quotation mark
+// or a backslash.
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c <= 0x7e; ++c) t[c] = c != '"' && c != '\\';
+    return t;
+}();
+
 // A text of the form the builders write, {"k":"v",...} without white space, every key and
 // value plain printable ASCII (no escapes), no key twice: read straight into `fields`. Any
 // other text returns false, leaving `fields` to be cleared, and goes to the JSON reader,
@@ -66,9 +75,8 @@ bool readPlainFlatObject(std::string_view text, MessageFields& fields) {
     auto plain = [&p, end](std::string_view& out) {
         if (p == end || *p != '"') return false;
         const char* const begin = ++p;
-        for (; p != end && *p != '"'; ++p)
-            if (static_cast<unsigned char>(*p) < 0x20 || static_cast<unsigned char>(*p) > 0x7e || *p == '\\') return false;
-        if (p == end) return false;
+        while (p != end && kPlainByte[static_cast<unsigned char>(*p)]) ++p;
+        if (p == end || *p != '"') return false;
         out = std::string_view(begin, static_cast<std::size_t>(p - begin));
         ++p;
         return true;
@@ -93,7 +101,7 @@ namespace {
 // Printable ASCII other than a quotation mark or a backslash: written as it is.
 bool plainAscii(std::string_view text) {
     for (unsigned char c : text)
-        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+        if (!kPlainByte[c]) return false;
     return true;
 }
 
