@@ -1,5 +1,7 @@
 #include "game/online/match_messages.hpp"
 
+#include <string_view>
+
 #include "engine/app.hpp"
 #include "engine/game_object.hpp"
 #include "engine/key_value_store.hpp"
@@ -236,13 +238,16 @@ void MatchMessageProtocol::drop(const std::string& why, const std::string& msgVa
 void MatchMessageProtocol::handle(const std::string& sender, const std::string& msgVal) {
     const MatchMessage::Parsed m = MatchMessage::parse(msgVal);
     if (!m.ok()) return drop(m.error, msgVal);
-    if (!m.has("message_type")) return drop("no \"message_type\"", msgVal);
-    const std::string& type = m.get("message_type");
+    const std::string* typeField = m.fields.find("message_type");
+    if (!typeField) return drop("no \"message_type\"", msgVal);
+    // A view, so that each comparison with a type name starts with the lengths.
+    const std::string_view type = *typeField;
     const auto& keys = MatchMessage::keysOf(type);
     if (keys.empty()) return drop("an unknown message type", msgVal);
     for (std::string_view key : keys)
         if (!m.has(key)) return drop("no \"" + std::string(key) + "\"", msgVal);
-    if (m.has("sender") && m.get("sender") != sender) return drop("a sender other than the room's", msgVal);
+    if (const std::string* named = m.fields.find("sender"); named && *named != sender)
+        return drop("a sender other than the room's", msgVal);
 
     PlaySceneController* c = controller();
     if (!c) return drop("no match here", msgVal);
@@ -296,7 +301,7 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
         return;
     }
     // "winner_modal" and "winning_user1": each device finds the winners by itself.
-    app_.log().write("onMsg: " + type + " from " + sender + " not acted on");
+    app_.log().write("onMsg: " + std::string(type) + " from " + sender + " not acted on");
 }
 
 void MatchMessageProtocol::initialData(PlaySceneController& c, PeerCommandCheck& gate, const std::string& sender,
