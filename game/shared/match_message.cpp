@@ -1,5 +1,6 @@
 #include "game/shared/match_message.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -148,7 +149,30 @@ std::string MatchMessage::quoted(std::string_view value) {
 
 std::string MatchMessage::flatObject(std::initializer_list<Pair> pairs) {
     std::size_t size = 2;
-    for (const auto& [key, value] : pairs) size += key.size() + value.size() + 6;
+    bool plain = true;
+    for (const auto& [key, value] : pairs) {
+        size += key.size() + value.size() + 6;
+        plain = plain && plainAscii(key) && plainAscii(value);
+    }
+    if (plain) {
+        // Nothing to escape: the text has exactly `size` bytes (less one comma), copied in.
+        std::string out(size - (pairs.size() > 0 ? 1 : 0), '\0');
+        char* p = out.data();
+        auto put = [&p](std::string_view text) {
+            *p++ = '"';
+            p = std::copy(text.begin(), text.end(), p);
+            *p++ = '"';
+        };
+        *p++ = '{';
+        for (const auto& [key, value] : pairs) {
+            if (p != out.data() + 1) *p++ = ',';
+            put(key);
+            *p++ = ':';
+            put(value);
+        }
+        *p = '}';
+        return out;
+    }
     std::string out;
     out.reserve(size);
     out += '{';
