@@ -27,7 +27,7 @@ public:
     bool binary(binary_t&) override { return notAString(); }
     bool string(string_t& value) override {
         if (depth_ != 1) return refuse("not a JSON object");
-        result.fields.add(key_, std::move(value));
+        result.fields.add(key_, value);
         return true;
     }
     bool start_object(std::size_t) override { return depth_++ == 0 || notAString(); }
@@ -83,11 +83,12 @@ bool readPlainFlatObject(std::string_view text, MessageFields& fields) {
         return true;
     };
     if (p == end || *p++ != '{') return false;
+    fields.reserve(text.size());
     if (p != end && *p == '}') return p + 1 == end;
     for (;;) {
         std::string_view key, value;
         if (!plain(key) || p == end || *p++ != ':' || !plain(value)) return false;
-        if (!fields.add(key, std::string(value))) return false;  // twice: the reader says so
+        if (!fields.add(key, value)) return false;  // twice: the reader says so
         if (p == end) return false;
         const char c = *p++;
         if (c == '}') return p == end;
@@ -272,12 +273,6 @@ const std::vector<std::string_view>& MatchMessage::keysOf(std::string_view type)
     if (type == "winner_modal") return winner;
     if (type == "winning_user1") return winner1;
     return none;
-}
-
-const std::string& MatchMessage::Parsed::get(std::string_view key) const {
-    static const std::string empty;
-    const std::string* value = fields.find(key);
-    return value ? *value : empty;
 }
 
 MatchMessage::Parsed MatchMessage::parse(std::string_view text) {
