@@ -17,13 +17,13 @@
 namespace game {
 
 PeerCommandCheck::PeerCommandCheck(PlaySceneController& controller, std::string own)
-    : controller_(controller), own_(std::move(own)) {}
+    : controller_(controller), members_(controller.app().state<AppState>().allUsers), own_(std::move(own)) {}
 
 int PeerCommandCheck::players() const { return controller_.store().getInt(controller_.keys().numOfPlayers); }
 
 bool PeerCommandCheck::isMember(const std::string& id) const {
     if (id == own_) return true;
-    const auto& members = controller_.app().state<AppState>().allUsers;
+    const auto& members = members_;
     const int n = players();
     const size_t count = n >= 2 && n <= 4 ? std::min(members.size(), static_cast<size_t>(n)) : members.size();
     const auto end = members.begin() + static_cast<std::ptrdiff_t>(count);

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/match/match_commands.hpp"
 
@@ -44,6 +45,8 @@ private:
     int players() const;
 
     PlaySceneController& controller_;
+    // The room's member list (AppState::allUsers), read as it is at each check.
+    const std::vector<std::string>& members_;
     std::string own_;
     // The peer's roll last replayed, until its move or the next turn change.
     struct Roll {
