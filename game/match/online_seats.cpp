@@ -16,11 +16,16 @@ int indexIn(const std::vector<std::string>& members, const std::string& name, in
 
 std::string OnlineSeats::seatOf(const std::vector<std::string>& members, const std::string& myId,
                                 const std::string& member, int numOfPlayers) {
+    return std::string(Seats::name(seatNumber(members, myId, member, numOfPlayers)));
+}
+
+int OnlineSeats::seatNumber(const std::vector<std::string>& members, const std::string& myId,
+                            const std::string& member, int numOfPlayers) {
     int p = indexIn(members, myId, numOfPlayers);
     if (p < 0) p = 0;
-    int i = indexIn(members, member, numOfPlayers);
-    if (i < 0) return "user1";
-    return std::string(Seats::name((((i - p) % 4) + 4) % 4 + 1));
+    const int i = indexIn(members, member, numOfPlayers);
+    if (i < 0) return 1;
+    return (((i - p) % 4) + 4) % 4 + 1;
 }
 
 int OnlineSeats::localIndex(const std::vector<std::string>& members, const std::string& myId) {

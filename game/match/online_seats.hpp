@@ -14,6 +14,9 @@ public:
     // entries of `members` (p = 0 when `myId` is missing; a missing member sits at "user1").
     static std::string seatOf(const std::vector<std::string>& members, const std::string& myId,
                               const std::string& member, int numOfPlayers);
+    // The same seat as a number 1..4.
+    static int seatNumber(const std::vector<std::string>& members, const std::string& myId, const std::string& member,
+                          int numOfPlayers);
 
     // The local member's index among the first three entries of `members`; 0 when absent.
     static int localIndex(const std::vector<std::string>& members, const std::string& myId);

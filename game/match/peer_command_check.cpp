@@ -17,13 +17,13 @@
 namespace game {
 
 PeerCommandCheck::PeerCommandCheck(PlaySceneController& controller, std::string own)
-    : controller_(controller), own_(std::move(own)) {}
+    : controller_(controller), members_(controller.app().state<AppState>().allUsers), own_(std::move(own)) {}
 
 int PeerCommandCheck::players() const { return controller_.store().getInt(controller_.keys().numOfPlayers); }
 
 bool PeerCommandCheck::isMember(const std::string& id) const {
     if (id == own_) return true;
-    const auto& members = controller_.app().state<AppState>().allUsers;
+    const auto& members = members_;
     const int n = players();
     const size_t count = n >= 2 && n <= 4 ? std::min(members.size(), static_cast<size_t>(n)) : members.size();
     const auto end = members.begin() + static_cast<std::ptrdiff_t>(count);
@@ -33,36 +33,34 @@ bool PeerCommandCheck::isMember(const std::string& id) const {
 int PeerCommandCheck::seatOf(const std::string& id) const {
     if (!isMember(id)) return 0;
     if (id == own_) return 1;
-    switch (players()) {
-        case 2: return 3;
-        case 3: return Seats::number(controller_.getOnlineTurnForUser3Players(id));
-        case 4: return Seats::number(controller_.getOnlineTurnForUser4Players(id));
-        default: return 0;
-    }
+    const int n = players();
+    if (n == 2) return 3;
+    if (n == 3 || n == 4) return controller_.onlineSeatNumber(id, n);
+    return 0;
 }
 
-std::string PeerCommandCheck::notOnTurn(const std::string& sender) const {
+std::string PeerCommandCheck::notOnTurn(const std::string& sender, int& seat) const {
     const int n = players();
     if (n < 2 || n > 4) return "no player count of 2, 3 or 4";
     if (sender == own_) return "the own id";
-    const int seat = seatOf(sender);
+    seat = seatOf(sender);
     if (seat == 0) return "not a member of the room";
     if (seat != Seats::number(controller_.store().view(controller_.keys().turnFor[0]))) return "out of turn";
     return {};
 }
 
 std::string PeerCommandCheck::roll(const std::string& sender, int score) {
-    if (std::string why = notOnTurn(sender); !why.empty()) return why;
+    int seat = 0;
+    if (std::string why = notOnTurn(sender, seat); !why.empty()) return why;
     if (score < 1 || score > 6) return "a score outside 1 to 6";
-    const int seat = seatOf(sender);
     pending_ = Roll{seat, score};
     controller_.commands().roll(seat, Origin::Peer, score);
     return {};
 }
 
 std::string PeerCommandCheck::move(const std::string& sender, int token, TokenMove move) {
-    if (std::string why = notOnTurn(sender); !why.empty()) return why;
-    const int seat = seatOf(sender);
+    int seat = 0;
+    if (std::string why = notOnTurn(sender, seat); !why.empty()) return why;
     if (!pending_ || pending_->seat != seat) return "no roll to move by";
     if (token < 1 || token > 4) return "no such token";
     const Player* record = controller_.allPlayers[4 * (seat - 1) + token].get();
@@ -86,8 +84,8 @@ std::string PeerCommandCheck::move(const std::string& sender, int token, TokenMo
 }
 
 std::string PeerCommandCheck::changeTurn(const std::string& sender, const std::string& named) {
-    if (sender != own_)
-        if (std::string why = notOnTurn(sender); !why.empty()) return why;
+    if (int seat = 0; sender != own_)
+        if (std::string why = notOnTurn(sender, seat); !why.empty()) return why;
     const int n = players();
     if (n < 2 || n > 4) return "no player count of 2, 3 or 4";
     const int seat = seatOf(named);

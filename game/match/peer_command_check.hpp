@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/match/match_commands.hpp"
 
@@ -39,10 +40,13 @@ public:
 
 private:
     // Why `sender` may not act now ("" when it may): it must be a peer whose seat is on turn.
-    std::string notOnTurn(const std::string& sender) const;
+    // Sets `seat` to the sender's seat once it is known.
+    std::string notOnTurn(const std::string& sender, int& seat) const;
     int players() const;
 
     PlaySceneController& controller_;
+    // The room's member list (AppState::allUsers), read as it is at each check.
+    const std::vector<std::string>& members_;
     std::string own_;
     // The peer's roll last replayed, until its move or the next turn change.
     struct Roll {

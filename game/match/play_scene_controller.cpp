@@ -218,13 +218,17 @@ void PlaySceneController::setPrevTurnAndScores() {
 // ---------------------------------------------------------------- online seats
 
 std::string PlaySceneController::getOnlineTurnForUser3Players(const std::string& turnForParticipantId) {
-    if (!GameType::isOnline(store().getString("gameType"))) return "user1";
-    return OnlineSeats::seatOf(m_orlaxo ? app().state<AppState>().allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 3);
+    return std::string(Seats::name(onlineSeatNumber(turnForParticipantId, 3)));
 }
 
 std::string PlaySceneController::getOnlineTurnForUser4Players(const std::string& turnForParticipantId) {
-    if (!GameType::isOnline(store().getString("gameType"))) return "user1";
-    return OnlineSeats::seatOf(m_orlaxo ? app().state<AppState>().allUsers : std::vector<std::string>{}, myId, turnForParticipantId, 4);
+    return std::string(Seats::name(onlineSeatNumber(turnForParticipantId, 4)));
+}
+
+int PlaySceneController::onlineSeatNumber(const std::string& participantId, int players) {
+    // Outside online play, and without a room, everyone sits at seat 1.
+    if (!GameType::isOnline(store().view(keys().gameType)) || !m_orlaxo) return 1;
+    return OnlineSeats::seatNumber(app().state<AppState>().allUsers, myId, participantId, players);
 }
 
 // Both show the connecting overlay and ask the room client to connect a second later.

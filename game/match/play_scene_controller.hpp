@@ -56,6 +56,8 @@ public:
     // --- online seats ---
     std::string getOnlineTurnForUser3Players(const std::string& turnForParticipantId);
     std::string getOnlineTurnForUser4Players(const std::string& turnForParticipantId);
+    // Their seat as a number 1..4, for 3 or 4 `players`.
+    int onlineSeatNumber(const std::string& participantId, int players);
     void CheckingKestovaOMP();
     void delayForCheckingKestovaPWF();
     engine::Routine delayForInitializingServer();

@@ -1,5 +1,7 @@
 #include "game/online/match_messages.hpp"
 
+#include <string_view>
+
 #include "engine/app.hpp"
 #include "engine/game_object.hpp"
 #include "engine/key_value_store.hpp"
@@ -236,13 +238,16 @@ void MatchMessageProtocol::drop(const std::string& why, const std::string& msgVa
 void MatchMessageProtocol::handle(const std::string& sender, const std::string& msgVal) {
     const MatchMessage::Parsed m = MatchMessage::parse(msgVal);
     if (!m.ok()) return drop(m.error, msgVal);
-    if (!m.has("message_type")) return drop("no \"message_type\"", msgVal);
-    const std::string& type = m.get("message_type");
+    const auto typeField = m.fields.find("message_type");
+    if (!typeField) return drop("no \"message_type\"", msgVal);
+    // A view, so that each comparison with a type name starts with the lengths.
+    const std::string_view type = *typeField;
     const auto& keys = MatchMessage::keysOf(type);
     if (keys.empty()) return drop("an unknown message type", msgVal);
     for (std::string_view key : keys)
         if (!m.has(key)) return drop("no \"" + std::string(key) + "\"", msgVal);
-    if (m.has("sender") && m.get("sender") != sender) return drop("a sender other than the room's", msgVal);
+    if (const auto named = m.fields.find("sender"); named && *named != sender)
+        return drop("a sender other than the room's", msgVal);
 
     PlaySceneController* c = controller();
     if (!c) return drop("no match here", msgVal);
@@ -250,13 +255,13 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
     if (!gate.isMember(sender)) return drop("from no member of the room", msgVal);
 
     const std::string& own = self_.username;
-    const std::string& x = m.get("oppositeUserId");
+    const std::string_view x = m.get("oppositeUserId");
     const bool isRoll = type == "dice_roll";
     const bool isMove = type == "initial_movement" || type == "step_movement";
     if ((isRoll || isMove) && x != sender) return drop("a roll or move about another member", msgVal);
 
     if (type == "initial_data") {
-        return initialData(*c, gate, sender, [&m](const char* key) -> const std::string& { return m.get(key); });
+        return initialData(*c, gate, sender, [&m](const char* key) { return m.get(key); });
     }
     if (type == "start_game") {
         if (!c->isOpenGamePlay) return drop("before every opponent's profile", msgVal);
@@ -274,7 +279,7 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
         // The own change, back from the room: applied when it was sent, and by now perhaps
         // followed by a roll or a later change that it must not undo.
         if (sender == own) return;
-        if (std::string why = gate.changeTurn(sender, x); !why.empty()) return drop(why, msgVal);
+        if (std::string why = gate.changeTurn(sender, std::string(x)); !why.empty()) return drop(why, msgVal);
         app_.store().setString(c->keys().isUpdateTurnCalledFromTurnChange, "true");
         c->updateTurn();
         return;
@@ -296,16 +301,16 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
         return;
     }
     // "winner_modal" and "winning_user1": each device finds the winners by itself.
-    app_.log().write("onMsg: " + type + " from " + sender + " not acted on");
+    app_.log().write("onMsg: " + std::string(type) + " from " + sender + " not acted on");
 }
 
 void MatchMessageProtocol::initialData(PlaySceneController& c, PeerCommandCheck& gate, const std::string& sender,
-                                       const std::function<const std::string&(const char*)>& get) {
+                                       const std::function<std::string_view(const char*)>& get) {
     auto& s = app_.store();
     const int n = s.getInt("numOfPlayers");
     const std::string gameType = s.getString("gameType");
-    const std::string& name = get("u_f_name");
-    const std::string texture = c.getTextureToLoad(get("profile_picture"));
+    const std::string name(get("u_f_name"));
+    const std::string texture = c.getTextureToLoad(std::string(get("profile_picture")));
 
     // Seat 1 shows the local player at every profile.
     showTexture(c.diceProfleImageUser1, c.getTextureToLoad(s.getString("profile_picture")));
@@ -327,8 +332,7 @@ void MatchMessageProtocol::initialData(PlaySceneController& c, PeerCommandCheck&
         if (gameType == "PWF") screen = c.scene().findObjectOfType<WaitingModalControllerPWF>();
         else if (gameType == "OMP") screen = c.scene().findObjectOfType<WaitingModalControllerOMP>();
         if (screen)
-            fillSlot(*screen, seat, name, texture, get("online_login_type"), get("fb_name"), get("fb_image"),
-                     get("is_fb_pic_updated"));
+            fillSlot(*screen, seat, name, texture, c.*kLoginType[i], c.*kFbName[i], c.*kFbImage[i], c.*kFbPicUpdated[i]);
     }
 
     if (n == 2) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -94,7 +95,7 @@ private:
     PeerCommandCheck* check(PlaySceneController& controller);
     PlaySceneController* controller() const;
     void initialData(PlaySceneController& c, PeerCommandCheck& check, const std::string& sender,
-                     const std::function<const std::string&(const char*)>& get);
+                     const std::function<std::string_view(const char*)>& get);
     void send(const std::string& text);
 
     engine::App& app_;

@@ -1,6 +1,9 @@
 #include "game/shared/match_message.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/utf8.hpp"
@@ -25,7 +28,7 @@ public:
     bool binary(binary_t&) override { return notAString(); }
     bool string(string_t& value) override {
         if (depth_ != 1) return refuse("not a JSON object");
-        result.fields.add(key_, std::move(value));
+        result.fields.add(key_, value);
         return true;
     }
     bool start_object(std::size_t) override { return depth_++ == 0 || notAString(); }
@@ -56,6 +59,31 @@ private:
 
 std::string decimal(int n) { return std::to_string(n); }
 
+// Whether every byte of `text` is printable ASCII other than a backslash and, unless
+// `quotes`, other than a quotation mark. Eight bytes at a time: a byte below 0x20, above
+// 0x7e or equal to one refused sets its top bit in `bad`.
+bool printableAscii(std::string_view text, bool quotes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kTops = 0x8080808080808080ull;
+    auto has = [](std::uint64_t x, unsigned char c) {
+        const std::uint64_t v = x ^ (kOnes * c);
+        return (v - kOnes) & ~v & kTops;
+    };
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, 8);
+        std::uint64_t bad = ((x - kOnes * 0x20) & ~x) | ((x + kOnes) | x);
+        bad = (bad & kTops) | has(x, '\\') | (quotes ? 0 : has(x, '"'));
+        if (bad) return false;
+    }
+    for (; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c > 0x7e || c == '\\' || (!quotes && c == '"')) return false;
+    }
+    return true;
+}
+
 // A text of the form the builders write, {"k":"v",...} without white space, every key and
 // value plain printable ASCII (no escapes), no key twice: read straight into `fields`. Any
 // other text returns false, leaving `fields` to be cleared, and goes to the JSON reader,
@@ -63,22 +91,24 @@ std::string decimal(int n) { return std::to_string(n); }
 bool readPlainFlatObject(std::string_view text, MessageFields& fields) {
     const char* p = text.data();
     const char* const end = p + text.size();
+    // Outside its strings such a text holds only {}:,", so these bytes are plain if all are.
+    if (!printableAscii(text, true)) return false;
     auto plain = [&p, end](std::string_view& out) {
         if (p == end || *p != '"') return false;
         const char* const begin = ++p;
-        for (; p != end && *p != '"'; ++p)
-            if (static_cast<unsigned char>(*p) < 0x20 || static_cast<unsigned char>(*p) > 0x7e || *p == '\\') return false;
-        if (p == end) return false;
+        p = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+        if (!p) return false;
         out = std::string_view(begin, static_cast<std::size_t>(p - begin));
         ++p;
         return true;
     };
     if (p == end || *p++ != '{') return false;
+    fields.reserve(text.size());
     if (p != end && *p == '}') return p + 1 == end;
     for (;;) {
         std::string_view key, value;
         if (!plain(key) || p == end || *p++ != ':' || !plain(value)) return false;
-        if (!fields.add(key, std::string(value))) return false;  // twice: the reader says so
+        if (!fields.add(key, value)) return false;  // twice: the reader says so
         if (p == end) return false;
         const char c = *p++;
         if (c == '}') return p == end;
@@ -91,11 +121,7 @@ bool readPlainFlatObject(std::string_view text, MessageFields& fields) {
 namespace {
 
 // Printable ASCII other than a quotation mark or a backslash: written as it is.
-bool plainAscii(std::string_view text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
-    return true;
-}
+bool plainAscii(std::string_view text) { return printableAscii(text, false); }
 
 // `value` as a JSON string literal, appended to `out`.
 void appendQuoted(std::string& out, std::string_view value) {
@@ -140,7 +166,30 @@ std::string MatchMessage::quoted(std::string_view value) {
 
 std::string MatchMessage::flatObject(std::initializer_list<Pair> pairs) {
     std::size_t size = 2;
-    for (const auto& [key, value] : pairs) size += key.size() + value.size() + 6;
+    bool plain = true;
+    for (const auto& [key, value] : pairs) {
+        size += key.size() + value.size() + 6;
+        plain = plain && plainAscii(key) && plainAscii(value);
+    }
+    if (plain) {
+        // Nothing to escape: the text has exactly `size` bytes (less one comma), copied in.
+        std::string out(size - (pairs.size() > 0 ? 1 : 0), '\0');
+        char* p = out.data();
+        auto put = [&p](std::string_view text) {
+            *p++ = '"';
+            p = std::copy(text.begin(), text.end(), p);
+            *p++ = '"';
+        };
+        *p++ = '{';
+        for (const auto& [key, value] : pairs) {
+            if (p != out.data() + 1) *p++ = ',';
+            put(key);
+            *p++ = ':';
+            put(value);
+        }
+        *p = '}';
+        return out;
+    }
     std::string out;
     out.reserve(size);
     out += '{';
@@ -240,12 +289,6 @@ const std::vector<std::string_view>& MatchMessage::keysOf(std::string_view type)
     if (type == "winner_modal") return winner;
     if (type == "winning_user1") return winner1;
     return none;
-}
-
-const std::string& MatchMessage::Parsed::get(std::string_view key) const {
-    static const std::string empty;
-    const std::string* value = fields.find(key);
-    return value ? *value : empty;
 }
 
 MatchMessage::Parsed MatchMessage::parse(std::string_view text) {

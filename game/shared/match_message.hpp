@@ -44,8 +44,8 @@ public:
         MessageFields fields;
         std::string error;  // why the text is no message; empty when it is one
         bool ok() const { return error.empty(); }
-        // The value of `key`; "" when absent.
-        const std::string& get(std::string_view key) const;
+        // The value of `key`; "" when absent. A view into `fields`.
+        std::string_view get(std::string_view key) const { return fields.find(key).value_or(std::string_view{}); }
         bool has(std::string_view key) const { return fields.contains(key); }
     };
     static Parsed parse(std::string_view text);

@@ -6,7 +6,9 @@
 
 #include "engine/key_value_store.hpp"
 #include "engine/log.hpp"
+#include "game/shared/app_state.hpp"
 #include "game/shared/match_message.hpp"
+#include "game/shared/seats.hpp"
 #include "tests/game/online/message_room.hpp"
 
 namespace {
@@ -99,6 +101,42 @@ TEST(PeerMessageChecks, RefusedTextsLeaveTheBoardAsItWasAndTheNextTextWorks) {
         m.game.runFor(2.0);
         EXPECT_EQ(m.face(4), "Numbers/Side5");
         EXPECT_EQ(m.droppedLines(), 1);
+    }
+}
+
+// The member list changes after the first text was checked (the room seated anew): the
+// next texts are checked against the list as it is then, membership and seats alike.
+TEST(PeerMessageChecks, TextsAreCheckedAgainstTheMemberListAsItIsNow) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before, after;
+        std::string gone;    // no member any more: its roll is dropped
+        std::string roller;  // rolls at `seat` now
+        int seat;
+    };
+    const Case cases[] = {
+        {"a member replaced", {"a", "b", "c", "d"}, {"a", "b", "e", "d"}, "c", "e", 3},
+        {"the own place moved", {"a", "b", "c", "d"}, {"b", "a", "c", "d"}, "", "c", 2},
+        {"a member added to a shorter list", {"a", "b", "c"}, {"a", "b", "c", "d"}, "", "d", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageRoom m({.members = c.before});
+        m.turnFor("user3");
+        m.roll("b", 3);  // out of turn: checked, and dropped
+        ASSERT_EQ(m.droppedLines(), 1);
+
+        m.game.app().state<game::AppState>().allUsers = c.after;
+        m.turnFor(std::string(game::Seats::name(c.seat)));
+        if (!c.gone.empty()) {
+            m.roll(c.gone, 3);
+            EXPECT_EQ(m.droppedLines(), 2);
+        }
+        const int dropped = m.droppedLines();
+        m.roll(c.roller, 3);
+        m.game.runFor(2.0);
+        EXPECT_EQ(m.droppedLines(), dropped);
+        EXPECT_EQ(m.face(c.seat), "Numbers/Side3");
     }
 }
 

@@ -54,6 +54,23 @@ TEST(MatchMessage, EachTypesExactText) {
     EXPECT_EQ(back.fields.size(), 9u);
 }
 
+// A byte that needs escaping, or is no printable ASCII, at any place of a longer value: the
+// text written reads back as the value.
+TEST(MatchMessage, AValueReadsBackWhereverItsSpecialCharacterSits) {
+    for (const std::string special : {"\"", "\\", "\x01", "\x1f", "\n", "\x7f", "\xc3\xa9", " ", "~"})
+        for (size_t at = 0; at <= 20; ++at) {
+            std::string value(20, 'v');
+            value.insert(at, special);
+            SCOPED_TRACE(testing::Message() << "at " << at << ": " << value);
+            const std::string text = MatchMessage::flatObject({{"key", value}, {"other", "x"}});
+            for (unsigned char c : text) EXPECT_GE(c, 0x20);
+            const auto parsed = MatchMessage::parse(text);
+            ASSERT_TRUE(parsed.ok()) << parsed.error;
+            EXPECT_EQ(parsed.get("key"), value);
+            EXPECT_EQ(parsed.get("other"), "x");
+        }
+}
+
 TEST(MatchMessage, IllFormedUtf8InANameArrivesReplacedNotLost) {
     const std::string text = MatchMessage::startGame("s", "bad\xff", "1", "d");
     const auto parsed = MatchMessage::parse(text);
@@ -103,7 +120,7 @@ TEST(MatchMessage, TextsNearTheBuildersFormReadAsJsonReadsThem) {
                                       R"({"a":"\u0041"})", "{\"a\":\"\xc3\xa9\"}", "{\"a\":\"\x7f\"}", plain + " ", " " + plain};
     for (size_t n = 0; n < plain.size(); ++n) texts.push_back(plain.substr(0, n));
     for (size_t i = 0; i < plain.size(); ++i)
-        for (char c : {' ', '"', ',', ':', '{', '}', '\\', 'x', '\t', '\x01', '\x80'}) {
+        for (char c : {' ', '"', ',', ':', '{', '}', '\\', 'x', '~', '\t', '\x01', '\x1f', '\x7f', '\x80', '\xff'}) {
             std::string t = plain;
             t[i] = c;
             texts.push_back(t);
