@@ -1,9 +1,8 @@
 #include "game/shared/match_message.hpp"
 
 #include <algorithm>
-#include <cstdint>
+#include <array>
 #include <cstdio>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/utf8.hpp"
@@ -59,30 +58,13 @@ private:
 
 std::string decimal(int n) { return std::to_string(n); }
 
-// Whether every byte of `text` is printable ASCII other than a backslash and, unless
-// `quotes`, other than a quotation mark. Eight bytes at a time: a byte below 0x20, above
-// 0x7e or equal to one refused sets its top bit in `bad`.
-bool printableAscii(std::string_view text, bool quotes) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kTops = 0x8080808080808080ull;
-    auto has = [](std::uint64_t x, unsigned char c) {
-        const std::uint64_t v = x ^ (kOnes * c);
-        return (v - kOnes) & ~v & kTops;
-    };
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, p, 8);
-        std::uint64_t bad = ((x - kOnes * 0x20) & ~x) | ((x + kOnes) | x);
-        bad = (bad & kTops) | has(x, '\\') | (quotes ? 0 : has(x, '"'));
-        if (bad) return false;
-    }
-    for (; p != end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || c > 0x7e || c == '\\' || (!quotes && c == '"')) return false;
-    }
-    return true;
-}
+// The bytes a plain text holds as they are: printable ASCII other than a quotation mark
+// or a backslash.
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c <= 0x7e; ++c) t[c] = c != '"' && c != '\\';
+    return t;
+}();
 
 // A text of the form the builders write, {"k":"v",...} without white space, every key and
 // value plain printable ASCII (no escapes), no key twice: read straight into `fields`. Any
@@ -91,13 +73,11 @@ bool printableAscii(std::string_view text, bool quotes) {
 bool readPlainFlatObject(std::string_view text, MessageFields& fields) {
     const char* p = text.data();
     const char* const end = p + text.size();
-    // Outside its strings such a text holds only {}:,", so these bytes are plain if all are.
-    if (!printableAscii(text, true)) return false;
     auto plain = [&p, end](std::string_view& out) {
         if (p == end || *p != '"') return false;
         const char* const begin = ++p;
-        p = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
-        if (!p) return false;
+        while (p != end && kPlainByte[static_cast<unsigned char>(*p)]) ++p;
+        if (p == end || *p != '"') return false;
         out = std::string_view(begin, static_cast<std::size_t>(p - begin));
         ++p;
         return true;
@@ -121,7 +101,11 @@ bool readPlainFlatObject(std::string_view text, MessageFields& fields) {
 namespace {
 
 // Printable ASCII other than a quotation mark or a backslash: written as it is.
-bool plainAscii(std::string_view text) { return printableAscii(text, false); }
+bool plainAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (!kPlainByte[c]) return false;
+    return true;
+}
 
 // `value` as a JSON string literal, appended to `out`.
 void appendQuoted(std::string& out, std::string_view value) {
