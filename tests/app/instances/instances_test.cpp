@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -216,6 +217,21 @@ TEST(Instances, SkippingIdleFramesTogetherGivesTheEventsOfEveryFrame) {
     EXPECT_LT(skipping.framesRun * 4, everyFrame.framesRun);
 }
 
+// Three instances on one room service, each with a "Talk" scene whose talker writes to `lines`.
+std::unique_ptr<app::Instances> threeTalkers(Lines& lines, double latencyMin, double latencyMax) {
+    auto instances = std::make_unique<app::Instances>(app::Instances::Options{
+        .count = 3, .step = 0.005, .seed = 4, .dataRoot = std::nullopt, .echoLog = false, .registerScenes = false});
+    instances->rooms().setLatency(latencyMin, latencyMax);
+    for (std::size_t i = 0; i < instances->size(); ++i) {
+        instances->app(i).scenes().add("Talk", [&lines, i](engine::Scene& s) {
+            auto& t = s.create("Talker").add<Talker>();
+            t.index = static_cast<int>(i);
+            t.lines = &lines;
+        });
+    }
+    return instances;
+}
+
 // Each instance runs only the frames with work due in it, the others pass them: the same
 // events at the same frames as stepping every instance, with and without latency (without,
 // what an instance sends in a frame reaches the instances after it in that same frame).
@@ -228,15 +244,8 @@ TEST(Instances, RunningOnlyTheDueInstancesOfEachFrameGivesTheEventsOfEveryFrame)
     enum class Mode { EveryFrame, DueOnly };
     auto run = [](Mode mode, double latencyMin, double latencyMax) {
         Run r;
-        app::Instances instances({.count = 3, .step = 0.005, .seed = 4, .dataRoot = std::nullopt, .echoLog = false, .registerScenes = false});
-        instances.rooms().setLatency(latencyMin, latencyMax);
-        for (std::size_t i = 0; i < instances.size(); ++i) {
-            instances.app(i).scenes().add("Talk", [&r, i](engine::Scene& s) {
-                auto& t = s.create("Talker").add<Talker>();
-                t.index = static_cast<int>(i);
-                t.lines = &r.lines;
-            });
-        }
+        auto talkers = threeTalkers(r.lines, latencyMin, latencyMax);
+        app::Instances& instances = *talkers;
         auto frame = [&] {
             if (mode == Mode::EveryFrame) {
                 instances.runFrame();
@@ -292,15 +301,8 @@ TEST(Instances, KeepingEachInstancesDueTimeAcrossFramesGivesTheEventsOfEveryFram
     };
     auto run = [](bool keep, double latencyMin, double latencyMax) {
         Run r;
-        app::Instances instances({.count = 3, .step = 0.005, .seed = 4, .dataRoot = std::nullopt, .echoLog = false, .registerScenes = false});
-        instances.rooms().setLatency(latencyMin, latencyMax);
-        for (std::size_t i = 0; i < instances.size(); ++i) {
-            instances.app(i).scenes().add("Talk", [&r, i](engine::Scene& s) {
-                auto& t = s.create("Talker").add<Talker>();
-                t.index = static_cast<int>(i);
-                t.lines = &r.lines;
-            });
-        }
+        auto talkers = threeTalkers(r.lines, latencyMin, latencyMax);
+        app::Instances& instances = *talkers;
         // Up to a frame that reaches `until`, every frame run or only the due ones.
         auto frame = [&](double until) {
             if (keep)
