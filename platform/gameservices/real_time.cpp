@@ -144,11 +144,13 @@ void LocalRealTimeHub::request(const std::shared_ptr<Client>& client, int minOpp
 void LocalRealTimeHub::send(const Client& from, bool reliable, const std::vector<uint8_t>& data) {
     if (!from.room_) return;
     const std::string sender = from.self_.id;
+    // One copy of the bytes for all recipients.
+    const auto shared = std::make_shared<const std::vector<uint8_t>>(data);
     for (const auto& weak : from.room_->members) {
         auto to = weak.lock();
         if (!to || to.get() == &from) continue;
-        to->post([reliable, sender, data](RealTimeListener& l) {
-            l.OnRealTimeMessageReceived(reliable, sender, data);
+        to->post([reliable, sender, shared](RealTimeListener& l) {
+            l.OnRealTimeMessageReceived(reliable, sender, *shared);
         });
     }
 }

@@ -274,9 +274,11 @@ void RoomHub::sendUpdatePeers(RoomSession& s, const std::vector<std::uint8_t>& b
         return;
     }
     tell(s, [](RoomListener& l) { l.onSendUpdateDone(RoomResult::Success); });
+    // One copy of the bytes for all recipients.
+    const auto shared = std::make_shared<const std::vector<std::uint8_t>>(bytes);
     for (RoomSession* o : r->members)
         if (o != &s)
-            tell(*o, [bytes, udp = useUdp && s.udp && o->udp](RoomListener& l) { l.onUpdatePeersReceived(bytes, udp); });
+            tell(*o, [shared, udp = useUdp && s.udp && o->udp](RoomListener& l) { l.onUpdatePeersReceived(*shared, udp); });
 }
 
 // --- Leaving ----------------------------------------------------------------------------
@@ -311,7 +313,7 @@ void RoomHub::post(RoomSession& s, std::function<void(RoomSession&)> run) {
 }
 
 
-void RoomHub::pump(const std::shared_ptr<RoomSession>& s) {
+void RoomHub::pump(std::shared_ptr<RoomSession> s) {
     if (!s->app) return;
     const double now = s->app->clock().time();
     // What a callback asks for now is answered in a later pump.

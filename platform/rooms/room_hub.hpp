@@ -76,7 +76,7 @@ public:
     void sendChat(RoomSession& s, const std::string& text);
     void sendUpdatePeers(RoomSession& s, const std::vector<std::uint8_t>& bytes, bool useUdp);
 
-    void pump(const std::shared_ptr<RoomSession>& s);
+    void pump(std::shared_ptr<RoomSession> s);  // by value: a callback may destroy the client holding it
     double nextDue(const RoomSession& s) const;
     // The App's sessions as its pump sees them (none for an App not attached).
     std::shared_ptr<const AppSessions> sessionsOf(const engine::App& app) const;
