@@ -3,7 +3,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "app/instances/instances.hpp"
+#include "app/sim_text.hpp"
 #include "engine/app.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
@@ -27,29 +27,14 @@ namespace app {
 
 namespace {
 
-using Square = std::array<int, 3>;  // quadrant, line, position
+using sim::Square;
+using sim::fixed;
+using sim::squareText;
+using sim::tokenName;
 using Board = SimBoard;
 
 constexpr double kMatchTimeLimit = 100000.0;  // simulated seconds; a match that runs longer is stuck
 constexpr double kLoadInterval = 1.0;         // seconds between the instances' loads of the play scene
-
-// A non-negative value with a fixed number of decimals.
-std::string fixed(double v, int decimals) {
-    long long scale = 1;
-    for (int i = 0; i < decimals; ++i) scale *= 10;
-    const long long units = std::llround(v * static_cast<double>(scale));
-    if (decimals == 0) return std::to_string(units);
-    const std::string frac = std::to_string(units % scale);
-    return std::to_string(units / scale) + "." + std::string(decimals - frac.size(), '0') + frac;
-}
-
-std::string tokenName(int index) { return game::Seats::tokenName(index / 4 + 1, index % 4 + 1); }
-
-std::string squareText(const Square& s) {
-    if (s[0] == 0) return "base";
-    if (s[0] == 5) return "home";
-    return "(" + std::to_string(s[0]) + "," + std::to_string(s[1]) + "," + std::to_string(s[2]) + ")";
-}
 
 void appendBoard(std::string& line, const Board& b) {
     line += '[';
@@ -71,7 +56,6 @@ struct Device {
     game::PanelOpener2* overlays = nullptr;
     engine::Button* die = nullptr;
     std::vector<engine::Button*> tokens;
-    bool loaded = false;
     // What the user saw after the last frame; `seenStale` while it must be looked at again
     // even if the device passes the next frame (a tap changed it, or the scene is new).
     bool seenStale = true;
@@ -107,10 +91,11 @@ public:
 
         start_ = instances_->time();
         size_t loaded = 0;
+        // When the next instance loads the play scene.
+        auto nextLoad = [&] { return start_ + kLoadInterval * static_cast<double>(loaded); };
         bool ok = true;
         while (true) {
-            for (; loaded < devices_.size() && instances_->time() + 1e-9 >= start_ + kLoadInterval * static_cast<double>(loaded); ++loaded)
-                load(loaded);
+            for (; loaded < devices_.size() && instances_->time() + 1e-9 >= nextLoad(); ++loaded) load(loaded);
             if (loaded == devices_.size() && ended()) break;
             if (matchTime() > kMatchTimeLimit || !failure_.empty()) {
                 ok = false;
@@ -124,8 +109,7 @@ public:
                 if (aboutToTap())
                     instances_->runDueFrame();
                 else
-                    instances_->skipAndRunDueFrame(loaded < devices_.size() ? start_ + kLoadInterval * static_cast<double>(loaded)
-                                                                            : instances_->time() + 3600.0);
+                    instances_->skipAndRunDueFrame(loaded < devices_.size() ? nextLoad() : instances_->time() + 3600.0);
             }
             for (size_t k = 0; k < devices_.size(); ++k) actAsUser(k, instances_->ranLastFrame(k));
         }
@@ -196,7 +180,6 @@ private:
         d.tokens.clear();
         for (int m = 1; m <= 4 && d.controller; ++m)
             if (engine::Button* b = d.controller->tokenButton(1, m)) d.tokens.push_back(b);
-        d.loaded = true;
         d.seenStale = true;
     }
 

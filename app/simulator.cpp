@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/sim_text.hpp"
 #include "engine/app.hpp"
 #include "engine/input.hpp"
 #include "engine/scene.hpp"
@@ -34,7 +35,10 @@ namespace app {
 
 namespace {
 
-using Square = std::array<int, 3>;  // quadrant, line, position
+using sim::Square;
+using sim::fixed;
+using sim::squareText;
+using sim::tokenName;
 using Board = std::array<Square, 16>;
 
 constexpr double kMatchTimeLimit = 100000.0;  // simulated seconds; a match that runs longer is stuck
@@ -87,26 +91,6 @@ bool parseCount(const std::string& option, const std::string& text, uint64_t min
         return false;
     }
     return true;
-}
-
-std::string tokenName(int index) { return game::Seats::tokenName(index / 4 + 1, index % 4 + 1); }
-
-std::string squareText(const Square& s) {
-    if (s[0] == 0) return "base";
-    if (s[0] == 5) return "home";
-    std::string text = "(";
-    text.append(std::to_string(s[0])).append(",").append(std::to_string(s[1])).append(",").append(std::to_string(s[2])).append(")");
-    return text;
-}
-
-// A non-negative time or count with a fixed number of decimals (integer arithmetic: fast and exact).
-std::string fixed(double v, int decimals) {
-    long long scale = 1;
-    for (int i = 0; i < decimals; ++i) scale *= 10;
-    long long units = std::llround(v * static_cast<double>(scale));
-    std::string frac = std::to_string(units % scale);
-    if (decimals == 0) return std::to_string(units);
-    return std::to_string(units / scale) + "." + std::string(decimals - frac.size(), '0') + frac;
 }
 
 // Builds JSON event lines in one reused buffer, without stream formatting, and writes
