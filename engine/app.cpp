@@ -74,9 +74,9 @@ bool App::skipBefore(double next) {
     // First frame whose time reaches `next` (with the scheduler's tolerance): from an
     // estimate, stepped to the exact frame whatever the rounding.
     if (next <= clock_.timeOfFrame(clock_.frameCount() + 1)) return false;  // the next frame is due anyway
-    auto frame = static_cast<uint64_t>((next - 1e-6) / clock_.step());
-    while (frame > 0 && clock_.timeOfFrame(frame - 1) + 1e-6 >= next) --frame;
-    while (clock_.timeOfFrame(frame) + 1e-6 < next) ++frame;
+    auto frame = static_cast<uint64_t>((next - kTimeEpsilon) / clock_.step());
+    while (frame > 0 && clock_.timeOfFrame(frame - 1) + kTimeEpsilon >= next) --frame;
+    while (clock_.timeOfFrame(frame) + kTimeEpsilon < next) ++frame;
     if (frame <= clock_.frameCount() + 1) return false;
     clock_.skipToBefore(frame);
     return true;
@@ -87,7 +87,7 @@ bool App::passIdleFrame(double due) {
     // The next frame is idle when it does not reach `due` (with the scheduler's tolerance),
     // as skipBefore() tells; false for a due time that is not a number.
     const uint64_t next = clock_.frameCount() + 1;
-    if (!(clock_.timeOfFrame(next) + 1e-6 < due)) return false;
+    if (!(clock_.timeOfFrame(next) + kTimeEpsilon < due)) return false;
     clock_.skipToBefore(next + 1);
     if (Scene* s = scene()) s->routines().setNow(clock_.frameCount(), clock_.time());
     return true;

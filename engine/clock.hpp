@@ -4,6 +4,9 @@
 
 namespace engine {
 
+// How far apart two times may be and still count as one: a frame reaches a due time within it.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 // Frame clock: virtual (fixed step, for tests and the simulator) or real (interactive).
 class Clock {
 public:

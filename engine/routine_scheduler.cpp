@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/clock.hpp"
 #include "engine/log.hpp"
 
 namespace engine {
 
-namespace {
-constexpr double kTimeEpsilon = 1e-6;
-}
 
 void RoutineScheduler::start(const RoutineHandle& r, Behaviour* owner) {
     assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");

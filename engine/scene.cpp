@@ -8,10 +8,6 @@
 
 namespace engine {
 
-namespace {
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
-
 Scene::Scene(App& app, std::string name) : app_(app), name_(std::move(name)), routines_(app.log()) {}
 
 Scene::~Scene() {

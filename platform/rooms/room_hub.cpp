@@ -8,8 +8,6 @@ namespace platform {
 
 namespace {
 
-constexpr double kTolerance = 1e-6;  // the engine's scheduler tolerance
-
 template <class T>
 void erase(std::vector<T*>& v, const T* p) {
     v.erase(std::remove(v.begin(), v.end(), p), v.end());
@@ -318,7 +316,7 @@ void RoomHub::pump(std::shared_ptr<RoomSession> s) {
     const double now = s->app->clock().time();
     // What a callback asks for now is answered in a later pump.
     const std::uint64_t last = seq_;
-    while (!s->closed && !s->queue.empty() && s->queue.front().due <= now + kTolerance &&
+    while (!s->closed && !s->queue.empty() && s->queue.front().due <= now + engine::kTimeEpsilon &&
            s->queue.front().seq <= last) {
         auto run = std::move(s->queue.front().run);
         s->queue.pop_front();
