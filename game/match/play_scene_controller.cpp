@@ -161,11 +161,7 @@ void PlaySceneController::delayUpdateTurn() {
             if (auto* d = dice(n)) d->interactable = false;
         showTurn();
     }
-    if (store().is(k.isUpdateTurnCalledFromTurnChange, "true")) {
-        if (autoMoveTimerIE) stopRoutine(autoMoveTimerIE);
-        autoMoveTimerIE = engine::makeRoutine(autoMoveTimer([this] { onAutoMoveTimeOut(); }), "autoMoveTimer");
-        startRoutine(autoMoveTimerIE);
-    }
+    if (store().is(k.isUpdateTurnCalledFromTurnChange, "true")) restartAutoMoveTimer();
 }
 
 void PlaySceneController::checkAutoMovementForComp() {
@@ -189,7 +185,7 @@ void PlaySceneController::disableDicesWithoutActivation() {
 }
 
 void PlaySceneController::disableAllDices() {
-    if (autoMoveTimerIE) stopRoutine(autoMoveTimerIE);
+    stopAutoMoveTimer();
     disableDicesWithoutActivation();
     stopAllRoutines();
 }

@@ -86,11 +86,15 @@ public:
     // --- online turn timer ---
     engine::Routine autoMoveTimer(std::function<void()> onTimeOutRes);
     void stopAutoMoveTimer();
+    // Stops the turn timer and starts it anew for the turn now shown.
+    void restartAutoMoveTimer();
     void onAutoMoveTimeOut();
     void clearAutoMoveTimerBars();
     void hideTimeOutStripe();
     engine::Routine delayForAnimationToStop(engine::GameObject* panel);
     engine::Routine delayForAnimationToStop2(engine::GameObject* panel);
+    // The banner's animation stops 0.25 s in; it closes `hideAfter` later.
+    engine::Routine stopBannerAnimation(engine::GameObject* panel, float hideAfter);
     engine::Routine delayForClosingPanel(engine::GameObject* panel);
 
     // --- move choice ---
@@ -160,7 +164,7 @@ public:
     engine::GameObject *autoMoveBarUser1 = nullptr, *autoMoveBarUser2 = nullptr, *autoMoveBarUser3 = nullptr, *autoMoveBarUser4 = nullptr;
     engine::GameObject* OutofTimeAlert = nullptr;
     float autoMoveCurrentValue = 0, autoMoveSpeed = 0, autoMoveTimeLimit = 0;
-    engine::RoutineHandle autoMoveTimerIE, debitCoinsIE, delayBeforePlayingGameIE;
+    engine::RoutineHandle autoMoveTimerIE, delayBeforePlayingGameIE;
     engine::RoutineHandle updateTurnIE;  // the latest turn display
     // Online play has started on this device: a repeated start changes nothing.
     bool isGamePlayStarted = false;

@@ -1,7 +1,6 @@
 // The strangers' match over the game services' real-time rooms: sign-in, quick game, seats
 // from the room's participants, and the colon-and-comma texts exchanged with the peers.
 #include <algorithm>
-#include <charconv>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -18,6 +17,7 @@
 #include "game/match/panel_opener2.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/match/waiting_screen_omp.hpp"
+#include "game/shared/decimal_integer.hpp"
 #include "game/shared/seats.hpp"
 #include "platform/gameservices/game_services.hpp"
 #include "platform/gameservices/real_time.hpp"
@@ -56,15 +56,6 @@ std::vector<std::string> piecesOf(std::string_view text, char separator) {
         begin = end + 1;
     }
     return out;
-}
-
-// A whole decimal integer, else nothing.
-std::optional<int> integerOf(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || at != end) return std::nullopt;
-    return value;
 }
 
 bool isUtf8(const std::vector<uint8_t>& bytes) {
@@ -368,7 +359,7 @@ void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& sen
         if (!needs(3)) return;
         if (!seated || f[1] == myId) return;
         if (f[1] != senderId) return drop(type, "names another sender");
-        const std::optional<int> roll = integerOf(f[2]);
+        const std::optional<int> roll = decimalInteger(f[2]);
         if (!roll) return drop(type, "the roll is no integer");
         if (*roll < 1 || *roll > 6) return drop(type, "the roll is not 1 to 6");
         const std::string seat = kestovaSeatOf(f[1]);
@@ -381,7 +372,7 @@ void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& sen
         if (!needs(4)) return;
         if (!seated || f[1] == myId) return;
         if (f[1] != senderId) return drop(type, "names another sender");
-        const std::optional<int> steps = integerOf(f[2]);
+        const std::optional<int> steps = decimalInteger(f[2]);
         if (!steps) return drop(type, "the steps are no integer");
         const bool leavesBase = type == "initial_movement";
         if (!leavesBase && (*steps < 1 || *steps > 6)) return drop(type, "the steps are not 1 to 6");

@@ -58,16 +58,14 @@ void PlaySceneController::startPlayingGame() {
         if (gameType == "OMP") opener->CancelWaitingPanelWithoutQuit();
         else opener->CancelWaitingPanelPWF();
     }
-    stopAutoMoveTimer();
-    autoMoveTimerIE = engine::makeRoutine(autoMoveTimer([this] { onAutoMoveTimeOut(); }), "autoMoveTimer");
-    startRoutine(autoMoveTimerIE);
+    restartAutoMoveTimer();
     debitCoinsMethod();
 }
 
 void PlaySceneController::debitCoinsMethod() {
     StakeDebit* debit = gameObject().get<StakeDebit>();
     if (!debit) debit = &gameObject().add<StakeDebit>();
-    debitCoinsIE = debit->debitCoinsMethod();
+    debit->debitCoinsMethod();
 }
 
 // ---------------------------------------------------------------- forwarders
@@ -100,6 +98,12 @@ void PlaySceneController::stopAutoMoveTimer() {
     if (autoMoveTimerIE) stopRoutine(autoMoveTimerIE);
 }
 
+void PlaySceneController::restartAutoMoveTimer() {
+    stopAutoMoveTimer();
+    autoMoveTimerIE = engine::makeRoutine(autoMoveTimer([this] { onAutoMoveTimeOut(); }), "autoMoveTimer");
+    startRoutine(autoMoveTimerIE);
+}
+
 void PlaySceneController::onAutoMoveTimeOut() {
     const std::string gameType = store().getString("gameType");
     const bool online = GameType::isOnline(gameType);
@@ -130,18 +134,19 @@ void PlaySceneController::onAutoMoveTimeOut() {
 
 // The banner's closing is a delayed call by name: stopping the controller's routines at the
 // end of the automatic roll leaves it alone.
-engine::Routine PlaySceneController::delayForAnimationToStop(engine::GameObject* panel) {
+engine::Routine PlaySceneController::stopBannerAnimation(engine::GameObject* panel, float hideAfter) {
     co_await engine::wait(0.25f);
     if (panel)
         if (auto* a = panel->get<engine::Animator>()) a->enabled = false;
-    invoke("hideTimeOutStripe", 1.0f);
+    invoke("hideTimeOutStripe", hideAfter);
+}
+
+engine::Routine PlaySceneController::delayForAnimationToStop(engine::GameObject* panel) {
+    return stopBannerAnimation(panel, 1.0f);
 }
 
 engine::Routine PlaySceneController::delayForAnimationToStop2(engine::GameObject* panel) {
-    co_await engine::wait(0.25f);
-    if (panel)
-        if (auto* a = panel->get<engine::Animator>()) a->enabled = false;
-    invoke("hideTimeOutStripe", 0.5f);
+    return stopBannerAnimation(panel, 0.5f);
 }
 
 void PlaySceneController::hideTimeOutStripe() {
