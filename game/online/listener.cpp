@@ -46,7 +46,6 @@ void Listener::start() {
 }
 
 void Listener::Log(const std::string& msg) {
-    debug = msg + "\n" + debug;
     log().write("Listener: " + msg);
 }
 
@@ -132,11 +131,10 @@ void Listener::onGetMatchedRoomsDone(int result, const std::vector<platform::Roo
         createMatchmakingRoom();
         return;
     }
-    searchRoomsArrayLength = static_cast<int>(ids.size());
     allRoomIds = std::move(ids);
     RoomClientStatics& st = statics();
     if (st.roomAvailable) return;
-    if (currentRoomCheckingIndex < 0 || currentRoomCheckingIndex >= searchRoomsArrayLength) {
+    if (currentRoomCheckingIndex < 0 || currentRoomCheckingIndex >= static_cast<int>(allRoomIds.size())) {
         nextCandidate();
         return;
     }
@@ -207,8 +205,8 @@ void Listener::strangersRoomAnswer(const platform::LiveRoomInfo& info) {
         }
         st.roomAvailable = false;
         if (st.hasSubscribedRoom) m_orlaxo->unsubscribeRoom(info.room.id);
-        if (searchRoomsArrayLength == 1) createMatchmakingRoom();
-        else if (searchRoomsArrayLength >= 2) nextCandidate();
+        if (allRoomIds.size() == 1) createMatchmakingRoom();
+        else if (allRoomIds.size() >= 2) nextCandidate();
     }
 }
 
@@ -346,8 +344,7 @@ void Listener::roomComplete() {
     } else if (n == 3 || n == 4) {
         std::string* seats[] = {&match->oppositeUser1Id, &match->oppositeUser2Id, &match->oppositeUser3Id};
         for (int i = 0; i < n && i < static_cast<int>(members.size()); ++i) {
-            const std::string seat = OnlineSeats::seatOf(members, myId, members[static_cast<size_t>(i)], n);
-            const int number = seat.back() - '0';
+            const int number = OnlineSeats::seatNumber(members, myId, members[static_cast<size_t>(i)], n);
             if (number >= 2 && number <= 4) *seats[number - 2] = members[static_cast<size_t>(i)];
         }
     }
@@ -385,14 +382,6 @@ void Listener::onSendChatDone(int result) {
 
 void Listener::onSendUpdateDone(int result) {
     if (result != platform::RoomResult::Success) Log("update not sent " + std::to_string(result));
-}
-
-void Listener::sendMsg(const std::string& msg) {
-    if (state == 1 && m_orlaxo && m_orlaxo->client()) m_orlaxo->client()->sendChat(msg);
-}
-
-void Listener::sendBytes(const std::vector<std::uint8_t>& msg, bool useUDP) {
-    if (state == 1 && m_orlaxo && m_orlaxo->client()) m_orlaxo->client()->sendUpdatePeers(msg, useUDP);
 }
 
 }  // namespace game

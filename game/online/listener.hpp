@@ -38,21 +38,15 @@ public:
     void onSendChatDone(int result) override;
     void onSendUpdateDone(int result) override;
 
-    // Room chat and peer updates, once the room has been joined.
-    void sendMsg(const std::string& msg);
-    void sendBytes(const std::vector<std::uint8_t>& msg, bool useUDP);
-
-    // Developer log, newest line first.
+    // A line of the developer log.
     void Log(const std::string& msg);
 
     RoomClientController* m_orlaxo = nullptr;
     std::string gameType;
     int retryAttempts = 0;  // connection errors of this scene's object, never reset
     int currentRoomCheckingIndex = 0;
-    std::string debug;
     int state = 0;  // 1 after the first successful join
     std::string myId;
-    int searchRoomsArrayLength = 0;
     std::vector<std::string> allRoomIds;
     // This device has seated the room: later answers change neither the members nor the seats.
     bool isSeated = false;

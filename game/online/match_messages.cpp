@@ -130,15 +130,18 @@ std::string MatchMessageProtocol::SendStartGameMessage() {
     return text;
 }
 
+std::string MatchMessageProtocol::turnOpposite(const std::string& seat) const {
+    const int position = OnlineSeats::localIndex(app_.state<AppState>().allUsers, self_.username);
+    return turnOppositeUserId(seat, app_.store().getInt("numOfPlayers"), position, self_.username,
+                              seatIds(controller()));
+}
+
 std::string MatchMessageProtocol::SendMessageDiecRoll() {
     auto& s = app_.store();
     if (!GameType::isOnline(s.getString("gameType"))) return {};
     const std::string turnFor = s.getString("turnFor");
-    const int position = OnlineSeats::localIndex(app_.state<AppState>().allUsers, self_.username);
-    const std::string text = MatchMessage::diceRoll(
-        turnFor, self_.username,
-        turnOppositeUserId(turnFor, s.getInt("numOfPlayers"), position, self_.username, seatIds(controller())),
-        s.getInt("diceScore"), self_.deviceId);
+    const std::string text =
+        MatchMessage::diceRoll(turnFor, self_.username, turnOpposite(turnFor), s.getInt("diceScore"), self_.deviceId);
     send(text);
     return text;
 }
@@ -146,11 +149,7 @@ std::string MatchMessageProtocol::SendMessageDiecRoll() {
 std::string MatchMessageProtocol::SendRealTimeChangeTurnUpdates(const std::string& user) {
     auto& s = app_.store();
     if (!GameType::isOnline(s.getString("gameType"))) return {};
-    const int position = OnlineSeats::localIndex(app_.state<AppState>().allUsers, self_.username);
-    const std::string text = MatchMessage::turnChange(
-        user, self_.username,
-        turnOppositeUserId(user, s.getInt("numOfPlayers"), position, self_.username, seatIds(controller())),
-        self_.deviceId);
+    const std::string text = MatchMessage::turnChange(user, self_.username, turnOpposite(user), self_.deviceId);
     send(text);
     return text;
 }
@@ -171,11 +170,7 @@ std::string MatchMessageProtocol::SendMessagePlayerMovement(const Player& curren
 std::string MatchMessageProtocol::SendWinnerModalRealTimeMessage(const std::string& user) {
     auto& s = app_.store();
     if (!GameType::isOnline(s.getString("gameType"))) return {};
-    const int position = OnlineSeats::localIndex(app_.state<AppState>().allUsers, self_.username);
-    const std::string text = MatchMessage::winnerModal(
-        user, self_.username,
-        turnOppositeUserId(user, s.getInt("numOfPlayers"), position, self_.username, seatIds(controller())),
-        self_.deviceId);
+    const std::string text = MatchMessage::winnerModal(user, self_.username, turnOpposite(user), self_.deviceId);
     app_.log().write("json=" + text);  // built and logged only
     return text;
 }

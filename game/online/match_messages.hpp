@@ -97,6 +97,8 @@ private:
     void initialData(PlaySceneController& c, PeerCommandCheck& check, const std::string& sender,
                      const std::function<std::string_view(const char*)>& get);
     void send(const std::string& text);
+    // "oppositeUserId" of a roll, turn change or winner's text about `seat`, on this device.
+    std::string turnOpposite(const std::string& seat) const;
 
     engine::App& app_;
     Self self_;

@@ -142,12 +142,6 @@ void appendQuoted(std::string& out, std::string_view value) {
 
 }  // namespace
 
-std::string MatchMessage::quoted(std::string_view value) {
-    std::string out;
-    appendQuoted(out, value);
-    return out;
-}
-
 std::string MatchMessage::flatObject(std::initializer_list<Pair> pairs) {
     std::size_t size = 2;
     bool plain = true;

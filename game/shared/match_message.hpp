@@ -17,8 +17,6 @@ public:
     // The text of `pairs` in their order: {"k":"v",...}, with quotation marks, backslashes
     // and control characters escaped as JSON does.
     static std::string flatObject(std::initializer_list<Pair> pairs);
-    // `value` as a JSON string literal, quotes included.
-    static std::string quoted(std::string_view value);
 
     static std::string initialData(std::string_view sender, std::string_view uFName, std::string_view profilePicture,
                                    std::string_view fbName, std::string_view fbImage, std::string_view onlineLoginType,
