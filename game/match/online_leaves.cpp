@@ -39,14 +39,6 @@ void setActive(engine::GameObject* o, bool active) {
     if (o) o->setActive(active);
 }
 
-// Index of `id` among the first `count` members; -1 when absent.
-int indexIn(const std::vector<std::string>& members, const std::string& id, int count) {
-    const int size = std::min(count, static_cast<int>(members.size()));
-    for (int k = 0; k < size; ++k)
-        if (members[k] == id) return k;
-    return -1;
-}
-
 }  // namespace
 
 void OnlineLeaves::write(const std::string& line) const { c_.log().write("OnlineLeaves: " + line); }
@@ -68,7 +60,7 @@ void OnlineLeaves::onUserLeft(const std::string& userLeftId) {
         write("the room is not complete yet: the place is free again");
         return;
     }
-    const int index = indexIn(c_.app().state<AppState>().allUsers, userLeftId, n);
+    const int index = OnlineSeats::indexIn(c_.app().state<AppState>().allUsers, userLeftId, n);
     if (userLeftId.empty() || (userLeftId != c_.myId && index < 0)) {
         write("'" + userLeftId + "' is no member of this match, ignored");
         return;

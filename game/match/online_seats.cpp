@@ -4,15 +4,11 @@
 
 namespace game {
 
-namespace {
-
-int indexIn(const std::vector<std::string>& members, const std::string& name, int count) {
+int OnlineSeats::indexIn(const std::vector<std::string>& members, const std::string& name, int count) {
     for (int k = 0; k < count && k < static_cast<int>(members.size()); ++k)
         if (members[k] == name) return k;
     return -1;
 }
-
-}  // namespace
 
 std::string OnlineSeats::seatOf(const std::vector<std::string>& members, const std::string& myId,
                                 const std::string& member, int numOfPlayers) {

@@ -18,6 +18,8 @@ public:
     static int seatNumber(const std::vector<std::string>& members, const std::string& myId, const std::string& member,
                           int numOfPlayers);
 
+    // Index of `name` among the first `count` entries of `members`; -1 when absent.
+    static int indexIn(const std::vector<std::string>& members, const std::string& name, int count);
     // The local member's index among the first three entries of `members`; 0 when absent.
     static int localIndex(const std::vector<std::string>& members, const std::string& myId);
 

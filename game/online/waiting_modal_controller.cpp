@@ -8,6 +8,7 @@
 #include "engine/resources.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "game/match/online_seats.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/avatar_lookup.hpp"
@@ -92,8 +93,7 @@ void WaitingModalController::setOppositeUser2Data(const std::string& user_u_f_na
     // Slot 2 stays hidden with three players: the seat lands in slot 1 or 3 by own position.
     const auto& members = app().state<AppState>().allUsers;
     const std::string me = playSceneController ? playSceneController->myId : std::string();
-    const auto at = std::find(members.begin(), members.end(), me);
-    const long position = at == members.end() ? -1 : at - members.begin();
+    const int position = OnlineSeats::localIndex(members, me);
     if (position == 1) {
         isUser4InitialDataSet = true;
         fillSlot(3, user_u_f_name, SpriteToLoad);
