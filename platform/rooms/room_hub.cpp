@@ -68,9 +68,10 @@ void RoomHub::close(RoomSession& s) {
 
 // --- Requests ---------------------------------------------------------------------------
 
-bool RoomHub::requireConnection(RoomSession& s, const std::function<void(RoomListener&)>& refusal) {
+template <class Call>
+bool RoomHub::requireConnection(RoomSession& s, Call refusal) {
     if (s.state == RoomSession::State::Connected) return true;
-    tell(s, refusal);
+    tell(s, std::move(refusal));
     return false;
 }
 

@@ -122,7 +122,9 @@ private:
     // Queues a listener callback.
     template <class Call>
     void tell(RoomSession& s, Call call);
-    bool requireConnection(RoomSession& s, const std::function<void(RoomListener&)>& refusal);
+    // Whether the session is connected; else the session is told `refusal`.
+    template <class Call>
+    bool requireConnection(RoomSession& s, Call refusal);
     // Removes the session from a room it has joined, telling the room's subscribers.
     void removeMember(RoomSession& s);
     // The connection ends (disconnect, loss, destruction): rooms left, subscriptions dropped.
