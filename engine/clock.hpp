@@ -41,6 +41,10 @@ public:
     // Time the frame `frame` has on a virtual clock.
     // (Frame numbers stay far below 2^63: converted as signed, in one instruction.)
     double timeOfFrame(uint64_t frame) const { return static_cast<double>(static_cast<int64_t>(frame)) * step_; }
+    // Virtual clock: how many frames a time wait of `seconds` lasts when it starts on any
+    // frame up to time `until`, or 0 when that is not the same on every such frame (the real
+    // clock, or a wait that ends so close to a frame that rounding may move it).
+    uint64_t framesOfWait(double seconds, double until) const;
 
 private:
     Clock(bool isVirtual, double step);

@@ -78,6 +78,9 @@ struct RoutineState {
     uint64_t dueFrame = 0;
     std::function<bool()> condition;
     bool scheduled = false;  // wants resuming (started and not stopped)
+    // Once stopped: the scheduler's lastDueFrame() at the stop.
+    static constexpr uint64_t kRunning = static_cast<uint64_t>(-1);
+    uint64_t stopDueFrame = kRunning;
     bool inList = false;     // held by the scheduler's list
     bool running = false;    // a step is executing now
     // Links among the routines ever started on `scheduler` (so unloading can destroy them).
@@ -143,8 +146,22 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
+// Gives a routine its own handle without suspending it: `auto self = co_await thisRoutine();`.
+struct ThisRoutineAwaiter {
+    RoutineState* state = nullptr;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle h) noexcept {
+        state = h.promise().state;
+        return false;
+    }
+    RoutineHandle await_resume() const { return RoutineHandle(state); }
+};
+inline ThisRoutineAwaiter thisRoutine() { return {}; }
+
 // Resumes in the first later frame whose time has reached now + seconds.
 inline WaitAwaiter wait(float seconds) { return {WaitKind::Time, static_cast<double>(seconds), {}}; }
+// The same for a span known to the last place of a double (a frame's time worked out ahead).
+inline WaitAwaiter waitPrecisely(double seconds) { return {WaitKind::Time, seconds, {}}; }
 inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 // Resumes at the end of the current frame, after every update and due routine.
 inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }

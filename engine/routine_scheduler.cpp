@@ -22,6 +22,7 @@ void RoutineScheduler::start(const RoutineHandle& r, Behaviour* owner) {
         known_ = r.get();
     }
     r->scheduled = true;
+    r->stopDueFrame = RoutineState::kRunning;
     if (!r->inList) {
         r->inList = true;
         list_.push_back(r);
@@ -40,18 +41,33 @@ void RoutineScheduler::forget(RoutineState& r) {
     r.scheduler = nullptr;
 }
 
+void RoutineScheduler::stop(const RoutineHandle& r) {
+    if (!r) return;
+    if (r->scheduled) r->stopDueFrame = lastDueFrame(*r);
+    r->scheduled = false;
+    mayCompact_ = true;
+}
+
 void RoutineScheduler::stopAll(const Behaviour* owner) {
     assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
     for (auto& r : list_)
-        if (r->owner == owner) r->scheduled = false;
+        if (r->owner == owner) stop(r);
     mayCompact_ = true;
 }
 
 void RoutineScheduler::stopByName(const Behaviour* owner, const std::string& name) {
     assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
     for (auto& r : list_)
-        if (r->owner == owner && r->name == name) r->scheduled = false;
+        if (r->owner == owner && r->name == name) stop(r);
     mayCompact_ = true;
+}
+
+uint64_t RoutineScheduler::lastDueFrame(const RoutineState& s) const {
+    if (!inFrame_ || dueDone_) return frame_;
+    if (dueAt_ == kNotInDue || frame_ == 0) return frame_ == 0 ? 0 : frame_ - 1;
+    for (size_t i = 0; i < dueAt_ && i < list_.size(); ++i)
+        if (list_[i].get() == &s) return frame_;
+    return frame_ - 1;
 }
 
 void RoutineScheduler::arm(RoutineState& s, WaitKind kind, double seconds, std::function<bool()>& condition) {
@@ -101,12 +117,17 @@ void RoutineScheduler::resume(RoutineState& s) {
 // phase runs: a step may drop every other reference to its routine.
 void RoutineScheduler::runDue() {
     assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
-    ++depth_;
+    const bool outer = ++depth_ == 1;
     const size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState* s = list_[i].get();
         if (!s->scheduled || s->running || s->done() || s->wait == WaitKind::EndOfFrame || !due(*s)) continue;
+        if (outer) dueAt_ = i;
         resume(*s);
+    }
+    if (outer) {
+        dueAt_ = kNotInDue;
+        dueDone_ = true;
     }
     --depth_;
     compact();
@@ -146,6 +167,8 @@ void RoutineScheduler::destroyAll() {
     for (RoutineState* r = known_; r; r = r->knownNext)
         alive.emplace_back(r);
     for (auto& r : alive) {
+        if (r->scheduled) r->stopDueFrame = lastDueFrame(*r);
+        r->scheduled = false;
         forget(*r);
         r->inList = false;
         r->owner = nullptr;

@@ -21,16 +21,17 @@ public:
     // Sets the current frame (its time) at the start of a frame; the frame is then in progress
     // until runEndOfFrame() ends it.
     void setNow(uint64_t frame, double time) { frame_ = frame; time_ = time; }
-    void beginFrame(uint64_t frame, double time) { setNow(frame, time); inFrame_ = true; inEndOfFrame_ = false; }
+    void beginFrame(uint64_t frame, double time) {
+        setNow(frame, time);
+        inFrame_ = true;
+        inEndOfFrame_ = false;
+        dueDone_ = false;
+    }
     uint64_t frame() const { return frame_; }
     double time() const { return time_; }
 
     void start(const RoutineHandle& r, Behaviour* owner);
-    void stop(const RoutineHandle& r) {
-        if (!r) return;
-        r->scheduled = false;
-        mayCompact_ = true;
-    }
+    void stop(const RoutineHandle& r);
     void stopAll(const Behaviour* owner);
     void stopByName(const Behaviour* owner, const std::string& name);
 
@@ -47,6 +48,10 @@ public:
     // when a routine waits for the next frame, the end of a frame or a condition.
     double nextWakeTime() const;
     size_t running() const;
+    // The last frame whose due phase has come to `s`'s place in the list: the current one once
+    // the phase has passed that place (or between frames), else the one before. For a
+    // routine that stands for steps it does not run, such as a countdown's ticks.
+    uint64_t lastDueFrame(const RoutineState& s) const;
 
     // A routine state going away unlinks itself.
     void forget(RoutineState& r);
@@ -69,6 +74,9 @@ private:
     double time_ = 0;
     bool inEndOfFrame_ = false;
     bool inFrame_ = false;
+    bool dueDone_ = false;  // this frame's due phase is over
+    size_t dueAt_ = kNotInDue;  // the place the due phase has come to
+    static constexpr size_t kNotInDue = static_cast<size_t>(-1);
     bool mayCompact_ = false;     // a routine was stopped or ended since the list was compacted
     bool endOfFrameArmed_ = false;  // a routine armed an end-of-frame wait since the last end phase
     [[no_unique_address]] ThreadCheck thread_;  // the list and the routines' links: main thread only

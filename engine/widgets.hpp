@@ -50,8 +50,20 @@ class Image final : public Component {
 public:
     std::string sprite;
     Color color = Color::white();
-    float fillAmount = 1;
     bool enabled = true;
+
+    // The fill shown: the one set last, or while a source drives it, what the source gives
+    // now (a bar that drains on a schedule needs nothing to run each frame).
+    float fillAmount() const { return fillSource_ ? fillSource_() : fill_; }
+    void setFillAmount(float fill) {
+        fill_ = fill;
+        fillSource_ = nullptr;
+    }
+    void setFillSource(std::function<float()> source) { fillSource_ = std::move(source); }
+
+private:
+    float fill_ = 1;
+    std::function<float()> fillSource_;
 };
 
 class RawImage final : public Component {

@@ -9,6 +9,7 @@
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
+#include "game/match/auto_move_countdown.hpp"
 #include "game/match/controller_fields.hpp"
 #include "game/match/game_controller.hpp"
 #include "game/match/match_token_mover.hpp"
@@ -276,12 +277,8 @@ void PlaySceneController::startGame() {
 
 engine::Routine PlaySceneController::autoMoveTimer(std::function<void()> onTimeOutRes) {
     store().setString(keys().isUpdateTurnCalledFromTurnChange, "true");
-    const float factor = 0.032f;
-    float counter = 0.032f;
     isTimerExpired = false;
-    autoMoveTimeLimit = 14.4f;
-    const float totalProgressValue = 1;
-    autoMoveCurrentValue = 1;
+    autoMoveTimeLimit = AutoMoveCountdown::kTimeLimit;
     const int s = Seats::number(store().view(keys().turnFor[0]));
     engine::GameObject* bar = autoMoveBar(s == 0 ? 1 : s);
     if (s != 0)
@@ -289,16 +286,37 @@ engine::Routine PlaySceneController::autoMoveTimer(std::function<void()> onTimeO
     engine::Image* img = bar ? bar->get<engine::Image>() : nullptr;
     if (img) {
         img->color = {0, 1, 0, 1};
-        img->fillAmount = 1;
+        img->setFillAmount(1);
     }
-    while (counter < autoMoveTimeLimit) {
-        autoMoveCurrentValue -= totalProgressValue / (autoMoveTimeLimit / factor);
-        if (img) {
-            img->fillAmount = autoMoveCurrentValue;
-            if (autoMoveCurrentValue < 0.3f) img->color = {1, 0, 0, 1};
+    const auto& fills = AutoMoveCountdown::fills();
+    const std::size_t red = AutoMoveCountdown::firstRed();
+    const engine::RoutineScheduler& routines = scene().routines();
+    const double tick = AutoMoveCountdown::kTick;
+    const engine::Clock& clock = app().clock();
+    const uint64_t start = routines.frame();
+    const uint64_t framesPerTick = clock.framesOfWait(tick, routines.time() + static_cast<double>(fills.size()) * (tick + clock.step()) + 1);
+    if (framesPerTick == 0) {
+        // Frames come when they come: a wait per tick.
+        for (std::size_t k = 0; k < fills.size(); ++k) {
+            if (img) {
+                img->setFillAmount(fills[k]);
+                if (k >= red) img->color = {1, 0, 0, 1};
+            }
+            co_await engine::wait(AutoMoveCountdown::kTick);
         }
-        counter += factor;
-        co_await engine::wait(factor);
+    } else {
+        // Tick k's step comes k * framesPerTick frames in: the bar follows them, and the
+        // routine wakes only to turn it red and at the end.
+        auto untilTick = [&](std::size_t k) {
+            return engine::waitPrecisely(clock.timeOfFrame(start + k * framesPerTick) - routines.time());
+        };
+        if (img) img->setFillSource(AutoMoveCountdown::fillSource(co_await engine::thisRoutine(), start, framesPerTick));
+        if (red < fills.size()) {
+            if (red > 0) co_await untilTick(red);
+            if (img) img->color = {1, 0, 0, 1};
+        }
+        co_await untilTick(fills.size());
+        if (img) img->setFillAmount(fills.back());
     }
     onTimeOutRes();
 }

@@ -163,7 +163,7 @@ public:
     MatchRoomClient* m_orlaxo = nullptr;
     engine::GameObject *autoMoveBarUser1 = nullptr, *autoMoveBarUser2 = nullptr, *autoMoveBarUser3 = nullptr, *autoMoveBarUser4 = nullptr;
     engine::GameObject* OutofTimeAlert = nullptr;
-    float autoMoveCurrentValue = 0, autoMoveSpeed = 0, autoMoveTimeLimit = 0;
+    float autoMoveSpeed = 0, autoMoveTimeLimit = 0;
     engine::RoutineHandle autoMoveTimerIE, delayBeforePlayingGameIE;
     engine::RoutineHandle updateTurnIE;  // the latest turn display
     // Online play has started on this device: a repeated start changes nothing.

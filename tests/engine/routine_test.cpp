@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/behaviour.hpp"
@@ -428,6 +430,62 @@ TEST_F(RoutineControl, RoutinesDueInOneFrameResumeInStartOrderAndAStopByAnEarlie
     EXPECT_EQ(trace.with("first"), (Events{at(21, "a first stops late")}));
     EXPECT_LT(std::find(trace.events.begin(), trace.events.end(), at(21, "a first stops late")) - trace.events.begin(),
               std::find(trace.events.begin(), trace.events.end(), at(21, "b kept 1")) - trace.events.begin());
+}
+
+// Where a stop falls in its frame: the due phase has come to the routine's place (this frame
+// counts) or not yet (the one before does).
+TEST_F(RoutineControl, AStopKeepsTheLastFrameWhoseDuePhaseCameToTheRoutine) {
+    auto& routines = game.scene().routines();
+    std::function<void()> inPump;
+    game.app().addPump([&] {
+        if (auto f = std::exchange(inPump, nullptr)) f();
+    });
+    auto start = [&] {
+        auto t = engine::makeRoutine(steps(p[1], "t", {waitFor(100)}), "t");
+        p[1]->startRoutine(t);
+        return t;
+    };
+    auto frame = [&] { return game.app().clock().frameCount(); };
+
+    auto between = start();
+    game.runFrames(2);
+    EXPECT_EQ(routines.lastDueFrame(*between), frame()) << "between frames, the frame just run";
+    EXPECT_EQ(between->stopDueFrame, engine::RoutineState::kRunning);
+    p[1]->stopRoutine(between);
+    EXPECT_EQ(between->stopDueFrame, frame());
+
+    auto fromPump = start();
+    inPump = [&] { p[0]->stopRoutine(fromPump); };
+    game.runFrames(1);
+    EXPECT_EQ(fromPump->stopDueFrame, frame() - 1) << "the pumps come before the due phase";
+
+    // A routine due in the same frame, before or after it in start order.
+    auto stopper = [&](engine::RoutineHandle* other) {
+        p[0]->startRoutine([](Probe* q, engine::RoutineHandle* o) -> engine::Routine {
+            co_await engine::wait(0.01f);
+            q->stopRoutine(*o);
+        }(p[0], other));
+    };
+    engine::RoutineHandle later;
+    stopper(&later);
+    later = start();
+    game.runFrames(2);
+    EXPECT_EQ(later->stopDueFrame, frame() - 1) << "stopped by a routine before it";
+    engine::RoutineHandle earlier = start();
+    stopper(&earlier);
+    game.runFrames(2);
+    EXPECT_EQ(earlier->stopDueFrame, frame()) << "stopped by a routine after it";
+
+    auto atTheEnd = start();
+    p[0]->startRoutine([](Probe* q, engine::RoutineHandle* o) -> engine::Routine {
+        co_await engine::endOfFrame();
+        q->stopRoutine(*o);
+    }(p[0], &atTheEnd));
+    game.runFrames(1);
+    EXPECT_EQ(atTheEnd->stopDueFrame, frame()) << "the end of the frame comes after its due phase";
+
+    p[1]->startRoutine(atTheEnd);
+    EXPECT_EQ(atTheEnd->stopDueFrame, engine::RoutineState::kRunning) << "started again";
 }
 
 }  // namespace

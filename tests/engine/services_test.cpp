@@ -33,6 +33,33 @@ TEST(Clock, VirtualFramesAdvanceByTheFixedStep) {
     }
 }
 
+// A wait's length in frames, the same from every frame; 0 where rounding could change it.
+TEST(Clock, AWaitLastsTheSameFramesFromEveryFrameOrNoCountIsGiven) {
+    const double tick = static_cast<double>(0.032f);
+    struct Case {
+        double step, seconds;
+        uint64_t frames;
+    } cases[] = {
+        {0.004, tick, 8},  {0.005, tick, 7},  {1.0 / 60, tick, 2}, {0.016, tick, 2}, {0.032, tick, 1},
+        {0.05, tick, 1},   {0.005, 0.0, 1},   {0.005, 1.0, 200},   {0.005, 1.0 + 2e-6, 201},
+        // within rounding of a frame, either side
+        {(tick - engine::kTimeEpsilon) / 7, tick, 0}, {0.005, 0.035 + engine::kTimeEpsilon, 0},
+    };
+    for (const auto& c : cases) {
+        const engine::Clock clock = engine::Clock::virtualClock(c.step);
+        EXPECT_EQ(clock.framesOfWait(c.seconds, 1000.0), c.frames) << c.step << " " << c.seconds;
+        if (c.frames == 0) continue;
+        // Against the scheduler's rule, frame by frame: the first later frame reaching the end.
+        for (uint64_t from : {uint64_t{0}, uint64_t{1}, uint64_t{977}, static_cast<uint64_t>(999.0 / c.step)}) {
+            const double due = clock.timeOfFrame(from) + c.seconds;
+            uint64_t end = from + 1;
+            while (clock.timeOfFrame(end) + engine::kTimeEpsilon < due) ++end;
+            EXPECT_EQ(end - from, c.frames) << c.step << " " << c.seconds << " from " << from;
+        }
+    }
+    EXPECT_EQ(engine::Clock::realClock().framesOfWait(tick, 10.0), 0u);
+}
+
 TEST(Clock, RealTimeNeverGoesBack) {
     engine::Clock clock = engine::Clock::realClock();
     double last = -1;

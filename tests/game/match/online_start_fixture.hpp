@@ -52,8 +52,8 @@ class OnlineMatch : public Backend, public testing_support::PlaySceneFixture {
 public:
     // A frame length that divides the turn timer's tick: its 450 ticks take 14.4 s.
     static constexpr double kStep = 0.004;
-    explicit OnlineMatch(const testing_support::PlayChoice& choice = {.gameType = "OMP", .players = 2})
-        : PlaySceneFixture(choice, {.step = kStep, .seed = 1, .echoLog = false, .dataFolder = {}}, wire(server)) {
+    explicit OnlineMatch(const testing_support::PlayChoice& choice = {.gameType = "OMP", .players = 2}, double step = kStep)
+        : PlaySceneFixture(choice, {.step = step, .seed = 1, .echoLog = false, .dataFolder = {}}, wire(server)) {
         room = &game.component<SceneRoom>("RoomClient");
         controller().moveRequest = [this](game::MatchTokenMover*, engine::Button& b) {
             moves.push_back(b.gameObject().name());

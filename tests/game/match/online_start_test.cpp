@@ -103,14 +103,14 @@ TEST(OnlineStartOfPlay, ClosesTheWaitingOverlayStartsTheTimerAndDebitsOnce) {
         EXPECT_FALSE(m.game.object(k.overlay).activeSelf()) << k.gameType;
         EXPECT_TRUE(c.autoMoveBarUser3->activeSelf());
         m.game.runFor(5.0);
-        const float fill = c.autoMoveBarUser3->get<engine::Image>()->fillAmount;
+        const float fill = c.autoMoveBarUser3->get<engine::Image>()->fillAmount();
         // A repeated "start_game": the same countdown runs on, nothing more is debited.
         const auto timer = c.autoMoveTimerIE;
         c.startPlayingGame();
         c.startDelayBeforePlayingGame();
         m.game.runFor(1.1);
         EXPECT_EQ(c.autoMoveTimerIE, timer);
-        EXPECT_LT(c.autoMoveBarUser3->get<engine::Image>()->fillAmount, fill);
+        EXPECT_LT(c.autoMoveBarUser3->get<engine::Image>()->fillAmount(), fill);
         m.settle();
         EXPECT_EQ(m.debits(), 1u) << k.gameType;
     }
@@ -231,15 +231,15 @@ TEST(TurnTimer, BarEmptiesGreenThenRedAndTimesOutAfterItsTicks) {
     EXPECT_EQ(bar->color, (engine::Color{0, 1, 0, 1}));
     // Tick k comes (k - 1) * 0.032 s in: 314 leave the bar at 0.3 or above, the 315th turns it red.
     m.game.runFor(313 * 0.032 + 0.01);
-    EXPECT_GE(bar->fillAmount, 0.3f);
+    EXPECT_GE(bar->fillAmount(), 0.3f);
     EXPECT_EQ(bar->color, (engine::Color{0, 1, 0, 1}));
     m.game.runFor(0.032);
-    EXPECT_LT(bar->fillAmount, 0.3f);
+    EXPECT_LT(bar->fillAmount(), 0.3f);
     EXPECT_EQ(bar->color, (engine::Color{1, 0, 0, 1}));
     // The time-out comes after the 450th wait, 14.4 s in.
     m.game.runFor(14.4 - (314 * 0.032 + 0.01) - 0.02);
     EXPECT_FALSE(c.isTimerExpired);
-    EXPECT_NEAR(bar->fillAmount, 0.0f, 1e-4f);  // the 450th tick came at 14.368 s
+    EXPECT_NEAR(bar->fillAmount(), 0.0f, 1e-4f);  // the 450th tick came at 14.368 s
     m.game.runFor(0.03);
     EXPECT_TRUE(c.isTimerExpired);
     EXPECT_EQ(bar->color, (engine::Color{1, 0, 0, 1}));

@@ -150,7 +150,7 @@ TEST(ShowTurn, OnlineOnlyTheLocalDieAndTheTimerRestartsOnceStarted) {
     // 450 ticks of 0.032 s, each ending on a 5 ms frame.
     m.game.runFor(12.0);
     auto* bar = c.autoMoveBarUser1->get<engine::Image>();
-    EXPECT_LT(bar->fillAmount, 0.3f);
+    EXPECT_LT(bar->fillAmount(), 0.3f);
     EXPECT_EQ(bar->color, (engine::Color{1, 0, 0, 1}));
     EXPECT_FALSE(c.isTimerExpired);
     m.game.runFor(4.0);
