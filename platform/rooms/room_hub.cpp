@@ -320,6 +320,10 @@ void RoomHub::enqueue(RoomSession& s, RoomSession::Delivery delivery) {
 }
 
 
+bool RoomHub::hasDue(const RoomSession& s) const {
+    return s.app && !s.closed && !s.queue.empty() && s.queue.front().due <= s.app->clock().time() + engine::kTimeEpsilon;
+}
+
 void RoomHub::pump(std::shared_ptr<RoomSession> s) {
     if (!s->app) return;
     const double now = s->app->clock().time();

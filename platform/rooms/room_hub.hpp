@@ -83,6 +83,8 @@ public:
     void sendUpdatePeers(RoomSession& s, const std::vector<std::uint8_t>& bytes, bool useUdp);
 
     void pump(std::shared_ptr<RoomSession> s);  // by value: a callback may destroy the client holding it
+    // Whether the session's pump has a delivery to run now.
+    bool hasDue(const RoomSession& s) const;
     double nextDue(const RoomSession& s) const;
     // The App's sessions as its pump sees them (none for an App not attached).
     std::shared_ptr<const AppSessions> sessionsOf(const engine::App& app) const;
