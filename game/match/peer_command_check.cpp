@@ -9,8 +9,10 @@
 #include "engine/key_value_store.hpp"
 #include "engine/scene.hpp"
 #include "game/match/match_token_mover.hpp"
+#include "game/match/online_seats.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/shared/app_state.hpp"
+#include "game/shared/game_type.hpp"
 #include "game/shared/player.hpp"
 #include "game/shared/seats.hpp"
 
@@ -31,12 +33,13 @@ bool PeerCommandCheck::isMember(const std::string& id) const {
 }
 
 int PeerCommandCheck::seatOf(const std::string& id) const {
-    if (!isMember(id)) return 0;
     if (id == own_) return 1;
     const int n = players();
+    if (n < 2 || n > 4 || OnlineSeats::indexIn(members_, id, n) < 0) return 0;
     if (n == 2) return 3;
-    if (n == 3 || n == 4) return controller_.onlineSeatNumber(id, n);
-    return 0;
+    // The controller's online seat, read from the member list held here.
+    if (!GameType::isOnline(controller_.store().view(controller_.keys().gameType)) || !controller_.m_orlaxo) return 1;
+    return OnlineSeats::seatNumber(members_, controller_.myId, id, n);
 }
 
 std::string PeerCommandCheck::notOnTurn(const std::string& sender, int& seat) const {

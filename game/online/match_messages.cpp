@@ -48,9 +48,32 @@ void showText(engine::GameObject* o, const std::string& text) {
     if (auto* t = o ? o->get<engine::Text>() : nullptr) t->text = text;
 }
 
-std::array<std::string, 3> seatIds(const PlaySceneController* c) {
+using SeatIds = std::array<std::string_view, 3>;
+
+SeatIds seatIds(const PlaySceneController* c) {
     if (!c) return {};
     return {c->oppositeUser1Id, c->oppositeUser2Id, c->oppositeUser3Id};
+}
+
+std::string_view turnOppositeOf(std::string_view seat, int players, int position, std::string_view own,
+                                const SeatIds& ids) {
+    const int s = Seats::number(seat);
+    if (s == 0 || players < 2 || players > 4) return "none";
+    if (s == 1) return own;
+    if (players == 2) return s == 3 ? ids[1] : own;
+    if (players == 4 || position == 0) return ids[s - 2];
+    // Three players away from the first place: the next member and the one after it.
+    if (s == 2) return position == 1 ? ids[0] : ids[1];
+    return ids[2];
+}
+
+std::string_view moveOppositeOf(std::string_view seat, int players, std::string_view own, const SeatIds& ids) {
+    const int s = Seats::number(seat);
+    if (s == 0 || players < 2 || players > 4) return "none";
+    if (s == 1) return own;
+    if (players == 2) return s == 3 ? ids[1] : own;
+    if (players == 3 && s == 4) return "none";
+    return ids[s - 2];
 }
 
 // The slot of remote seat 2..4 on a waiting screen.
@@ -65,7 +88,15 @@ void fillSlot(WaitingModalController& screen, int seat, const std::string& name,
 }  // namespace
 
 MatchMessageProtocol::MatchMessageProtocol(engine::App& app, Self self, Send send, PlayStart playStart)
-    : app_(app), self_(std::move(self)), send_(std::move(send)), playStart_(std::move(playStart)) {}
+    : app_(app),
+      members_(app.state<AppState>().allUsers),
+      gameTypeKey_(app.store().key("gameType")),
+      turnForKey_(app.store().key("turnFor")),
+      numOfPlayersKey_(app.store().key("numOfPlayers")),
+      diceScoreKey_(app.store().key("diceScore")),
+      self_(std::move(self)),
+      send_(std::move(send)),
+      playStart_(std::move(playStart)) {}
 
 MatchMessageProtocol::~MatchMessageProtocol() = default;
 
@@ -87,30 +118,23 @@ PeerCommandCheck* MatchMessageProtocol::check(PlaySceneController& c) {
 // ---------------------------------------------------------------- sending
 
 void MatchMessageProtocol::send(const std::string& text) {
-    app_.log().write("json=" + text);
+    log("json=", text);
     if (send_) send_(text);
+}
+
+void MatchMessageProtocol::log(std::string_view prefix, std::string_view text) {
+    line_.assign(prefix).append(text);
+    app_.log().write(line_);
 }
 
 std::string MatchMessageProtocol::turnOppositeUserId(const std::string& seat, int players, int position,
                                                      const std::string& own, const std::array<std::string, 3>& ids) {
-    const int s = Seats::number(seat);
-    if (s == 0 || players < 2 || players > 4) return "none";
-    if (s == 1) return own;
-    if (players == 2) return s == 3 ? ids[1] : own;
-    if (players == 4 || position == 0) return ids[s - 2];
-    // Three players away from the first place: the next member and the one after it.
-    if (s == 2) return position == 1 ? ids[0] : ids[1];
-    return ids[2];
+    return std::string(turnOppositeOf(seat, players, position, own, {ids[0], ids[1], ids[2]}));
 }
 
 std::string MatchMessageProtocol::moveOppositeUserId(const std::string& seat, int players, const std::string& own,
                                                      const std::array<std::string, 3>& ids) {
-    const int s = Seats::number(seat);
-    if (s == 0 || players < 2 || players > 4) return "none";
-    if (s == 1) return own;
-    if (players == 2) return s == 3 ? ids[1] : own;
-    if (players == 3 && s == 4) return "none";
-    return ids[s - 2];
+    return std::string(moveOppositeOf(seat, players, own, {ids[0], ids[1], ids[2]}));
 }
 
 std::string MatchMessageProtocol::SendInitialDataMessage() {
@@ -130,25 +154,25 @@ std::string MatchMessageProtocol::SendStartGameMessage() {
     return text;
 }
 
-std::string MatchMessageProtocol::turnOpposite(const std::string& seat) const {
-    const int position = OnlineSeats::localIndex(app_.state<AppState>().allUsers, self_.username);
-    return turnOppositeUserId(seat, app_.store().getInt("numOfPlayers"), position, self_.username,
-                              seatIds(controller()));
+std::string_view MatchMessageProtocol::turnOpposite(std::string_view seat) const {
+    const int position = OnlineSeats::localIndex(members_, self_.username);
+    return turnOppositeOf(seat, app_.store().getInt(numOfPlayersKey_), position, self_.username, seatIds(controller()));
 }
 
+bool MatchMessageProtocol::online() const { return GameType::isOnline(app_.store().view(gameTypeKey_)); }
+
 std::string MatchMessageProtocol::SendMessageDiecRoll() {
+    if (!online()) return {};
     auto& s = app_.store();
-    if (!GameType::isOnline(s.getString("gameType"))) return {};
-    const std::string turnFor = s.getString("turnFor");
+    const engine::StoreText turnFor = s.view(turnForKey_);
     const std::string text =
-        MatchMessage::diceRoll(turnFor, self_.username, turnOpposite(turnFor), s.getInt("diceScore"), self_.deviceId);
+        MatchMessage::diceRoll(turnFor, self_.username, turnOpposite(turnFor), s.getInt(diceScoreKey_), self_.deviceId);
     send(text);
     return text;
 }
 
 std::string MatchMessageProtocol::SendRealTimeChangeTurnUpdates(const std::string& user) {
-    auto& s = app_.store();
-    if (!GameType::isOnline(s.getString("gameType"))) return {};
+    if (!online()) return {};
     const std::string text = MatchMessage::turnChange(user, self_.username, turnOpposite(user), self_.deviceId);
     send(text);
     return text;
@@ -156,22 +180,21 @@ std::string MatchMessageProtocol::SendRealTimeChangeTurnUpdates(const std::strin
 
 std::string MatchMessageProtocol::SendMessagePlayerMovement(const Player& currentPlayer, int steps,
                                                            const std::string& movement_type) {
+    if (!online()) return {};
     auto& s = app_.store();
-    if (!GameType::isOnline(s.getString("gameType"))) return {};
-    const std::string turnFor = s.getString("turnFor");
+    const engine::StoreText turnFor = s.view(turnForKey_);
     const std::string text = MatchMessage::movement(
         movement_type, turnFor, self_.username,
-        moveOppositeUserId(turnFor, s.getInt("numOfPlayers"), self_.username, seatIds(controller())), steps,
+        moveOppositeOf(turnFor, s.getInt(numOfPlayersKey_), self_.username, seatIds(controller())), steps,
         currentPlayer.name);
     send(text);
     return text;
 }
 
 std::string MatchMessageProtocol::SendWinnerModalRealTimeMessage(const std::string& user) {
-    auto& s = app_.store();
-    if (!GameType::isOnline(s.getString("gameType"))) return {};
+    if (!online()) return {};
     const std::string text = MatchMessage::winnerModal(user, self_.username, turnOpposite(user), self_.deviceId);
-    app_.log().write("json=" + text);  // built and logged only
+    log("json=", text);  // built and logged only
     return text;
 }
 
@@ -336,7 +359,7 @@ void MatchMessageProtocol::initialData(PlaySceneController& c, PeerCommandCheck&
         if (c.isUser2InitialDataSet && c.isUser3InitialDataSet && c.isUser4InitialDataSet) c.isOpenGamePlay = true;
     } else if (n == 3) {
         // The seat no member sits at, by the own place among the first three members.
-        const int p = OnlineSeats::localIndex(app_.state<AppState>().allUsers, self_.username);
+        const int p = OnlineSeats::localIndex(members_, self_.username);
         const int empty = p == 0 ? 4 : p == 1 ? 3 : 2;
         if (auto* container = c.diceContainer(empty)) container->setActive(false);
         for (int m = 1; m <= 4; ++m)

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "engine/store_key.hpp"
 
 namespace engine {
 class App;
@@ -97,10 +100,17 @@ private:
     void initialData(PlaySceneController& c, PeerCommandCheck& check, const std::string& sender,
                      const std::function<std::string_view(const char*)>& get);
     void send(const std::string& text);
+    // Writes `prefix` + `text` to the developer log.
+    void log(std::string_view prefix, std::string_view text);
+    // Whether the stored game type is an online one.
+    bool online() const;
     // "oppositeUserId" of a roll, turn change or winner's text about `seat`, on this device.
-    std::string turnOpposite(const std::string& seat) const;
+    std::string_view turnOpposite(std::string_view seat) const;
 
     engine::App& app_;
+    // The room's member list (AppState::allUsers).
+    const std::vector<std::string>& members_;
+    engine::StoreKey gameTypeKey_, turnForKey_, numOfPlayersKey_, diceScoreKey_;
     Self self_;
     Send send_;
     PlayStart playStart_;
@@ -109,6 +119,7 @@ private:
     bool replaying_ = false;
     std::deque<Event> held_;
     std::unique_ptr<PeerCommandCheck> check_;
+    std::string line_;  // the log line being written
 };
 
 }  // namespace game

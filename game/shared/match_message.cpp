@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -67,28 +68,29 @@ constexpr std::array<bool, 256> kPlainByte = [] {
 }();
 
 // A text of the form the builders write, {"k":"v",...} without white space, every key and
-// value plain printable ASCII (no escapes), no key twice: read straight into `fields`. Any
-// other text returns false, leaving `fields` to be cleared, and goes to the JSON reader,
-// which gives these texts the same members.
+// value plain printable ASCII (no escapes), no key twice: its members are runs of the text
+// as it is, so `fields` keeps one copy of it. Any other text returns false, leaving `fields`
+// to be cleared, and goes to the JSON reader, which gives these texts the same members.
 bool readPlainFlatObject(std::string_view text, MessageFields& fields) {
-    const char* p = text.data();
+    const char* const begin = text.data();
+    const char* p = begin;
     const char* const end = p + text.size();
-    auto plain = [&p, end](std::string_view& out) {
+    auto plain = [&p, begin, end](MessageFields::Span& out) {
         if (p == end || *p != '"') return false;
-        const char* const begin = ++p;
+        const char* const first = ++p;
         while (p != end && kPlainByte[static_cast<unsigned char>(*p)]) ++p;
         if (p == end || *p != '"') return false;
-        out = std::string_view(begin, static_cast<std::size_t>(p - begin));
+        out = {static_cast<std::uint32_t>(first - begin), static_cast<std::uint32_t>(p - first)};
         ++p;
         return true;
     };
     if (p == end || *p++ != '{') return false;
-    fields.reserve(text.size());
+    fields.adopt(text);
     if (p != end && *p == '}') return p + 1 == end;
     for (;;) {
-        std::string_view key, value;
+        MessageFields::Span key, value;
         if (!plain(key) || p == end || *p++ != ':' || !plain(value)) return false;
-        if (!fields.add(key, value)) return false;  // twice: the reader says so
+        if (!fields.addSpans(key, value)) return false;  // twice: the reader says so
         if (p == end) return false;
         const char c = *p++;
         if (c == '}') return p == end;

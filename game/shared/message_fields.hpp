@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -10,32 +11,46 @@
 namespace game {
 
 // The members of one in-match message, in the order read. A message has a handful, so a
-// key is looked up by walking them. Their texts sit back to back in one buffer: no
-// allocation per member.
+// key is looked up by walking them, and the first kInline sit in the object itself. Their
+// texts sit in one buffer: no allocation per member.
 class MessageFields {
 public:
-    // The value of `key`, or nothing. A view into these fields: valid until the next add or clear.
+    // A run of the buffer's bytes.
+    struct Span {
+        std::uint32_t at = 0, size = 0;
+    };
+
+    // The value of `key`, or nothing. A view into these fields: valid until the next add, adopt or clear.
     std::optional<std::string_view> find(std::string_view key) const {
-        for (const Member& m : members_)
-            if (view(m.key) == key) return view(m.value);
-        return std::nullopt;
+        const Member* m = member(key);
+        return m ? std::optional<std::string_view>(view(m->value)) : std::nullopt;
     }
-    bool contains(std::string_view key) const { return find(key).has_value(); }
+    bool contains(std::string_view key) const { return member(key) != nullptr; }
     // Adds a member; false (and nothing added) when the key is there already.
     bool add(std::string_view key, std::string_view value) {
         if (contains(key)) return false;
-        if (members_.empty()) members_.reserve(8);
-        members_.push_back({append(key), append(value)});
+        const Span k = append(key);
+        push({k, append(value)});
         return true;
     }
-    // Room for `bytes` of keys and values.
-    void reserve(std::size_t bytes) { text_.reserve(bytes); }
+    // Starts over with a copy of `text` as the buffer, for members that are parts of it.
+    void adopt(std::string_view text) {
+        clearMembers();
+        text_.assign(text);
+    }
+    // Adds the member whose key and value are these bytes of the buffer; false (and nothing
+    // added) when the key is there already.
+    bool addSpans(Span key, Span value) {
+        if (contains(view(key))) return false;
+        push({key, value});
+        return true;
+    }
     void clear() {
-        members_.clear();
+        clearMembers();
         text_.clear();
     }
-    std::size_t size() const { return members_.size(); }
-    bool empty() const { return members_.empty(); }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
 
     // The same members as `map`, whatever their order.
     template <class Less>
@@ -47,12 +62,28 @@ public:
     }
 
 private:
-    struct Span {
-        std::uint32_t at = 0, size = 0;
-    };
     struct Member {
         Span key, value;
     };
+    static constexpr std::size_t kInline = 10;
+
+    const Member* member(std::string_view key) const {
+        const std::size_t here = count_ < kInline ? count_ : kInline;
+        for (std::size_t i = 0; i < here; ++i)
+            if (view(inline_[i].key) == key) return &inline_[i];
+        for (const Member& m : more_)
+            if (view(m.key) == key) return &m;
+        return nullptr;
+    }
+    void push(Member m) {
+        if (count_ < kInline) inline_[count_] = m;
+        else more_.push_back(m);
+        ++count_;
+    }
+    void clearMembers() {
+        count_ = 0;
+        more_.clear();
+    }
     Span append(std::string_view text) {
         const Span span{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size())};
         text_.append(text);
@@ -61,7 +92,9 @@ private:
     std::string_view view(Span s) const { return std::string_view(text_.data() + s.at, s.size); }
 
     std::string text_;
-    std::vector<Member> members_;
+    std::array<Member, kInline> inline_;
+    std::vector<Member> more_;  // the members past the first kInline
+    std::size_t count_ = 0;
 };
 
 }  // namespace game

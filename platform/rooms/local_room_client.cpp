@@ -46,7 +46,9 @@ void LocalRoomClient::sendUpdatePeers(const std::vector<std::uint8_t>& bytes, bo
     hub_->sendUpdatePeers(*session_, bytes, useUdp);
 }
 
-void LocalRoomClient::pump() { hub_->pump(session_); }
+void LocalRoomClient::pump() {
+    if (hub_->hasDue(*session_)) hub_->pump(session_);
+}
 
 double LocalRoomClient::nextDue() const { return hub_->nextDue(*session_); }
 

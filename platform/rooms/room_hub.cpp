@@ -255,13 +255,11 @@ void RoomHub::sendChat(RoomSession& s, const std::string& text) {
         return;
     }
     tell(s, [](RoomListener& l) { l.onSendChatDone(RoomResult::Success); });
-    std::vector<RoomSession*> to = r->members;
+    // Every member, then each subscriber who is none: one copy of the chat for all of them.
+    const auto chat = std::make_shared<const RoomSession::Chat>(RoomSession::Chat{s.userName, r->data.id, text});
+    for (RoomSession* o : r->members) post(*o, chat);
     for (RoomSession* sub : r->subscribers)
-        if (!contains(to, sub)) to.push_back(sub);
-    // One copy of the text for all recipients.
-    auto shared = std::make_shared<const std::string>(text);
-    for (RoomSession* o : to)
-        tell(*o, [sender = s.userName, id = r->data.id, shared](RoomListener& l) { l.onChatReceived(sender, id, *shared); });
+        if (!contains(r->members, sub)) post(*sub, chat);
 }
 
 void RoomHub::sendUpdatePeers(RoomSession& s, const std::vector<std::uint8_t>& bytes, bool useUdp) {
@@ -303,14 +301,28 @@ void RoomHub::endConnection(RoomSession& s) {
 // --- Delivery ---------------------------------------------------------------------------
 
 void RoomHub::post(RoomSession& s, std::function<void(RoomSession&)> run) {
+    enqueue(s, {0, 0, std::move(run), nullptr});
+}
+
+void RoomHub::post(RoomSession& s, std::shared_ptr<const RoomSession::Chat> chat) {
+    enqueue(s, {0, 0, nullptr, std::move(chat)});
+}
+
+void RoomHub::enqueue(RoomSession& s, RoomSession::Delivery delivery) {
     if (s.closed || !s.app) return;
     double due = s.app->clock().time() + latency();
     if (const AppRecord* rec = record(s.app)) due = std::max(due, rec->heldUntil);
     if (!s.queue.empty()) due = std::max(due, s.queue.back().due);
-    s.queue.push_back({due, ++seq_, std::move(run)});
+    delivery.due = due;
+    delivery.seq = ++seq_;
+    s.queue.push_back(std::move(delivery));
     deliveriesChanged(s);
 }
 
+
+bool RoomHub::hasDue(const RoomSession& s) const {
+    return s.app && !s.closed && !s.queue.empty() && s.queue.front().due <= s.app->clock().time() + engine::kTimeEpsilon;
+}
 
 void RoomHub::pump(std::shared_ptr<RoomSession> s) {
     if (!s->app) return;
@@ -319,9 +331,10 @@ void RoomHub::pump(std::shared_ptr<RoomSession> s) {
     const std::uint64_t last = seq_;
     while (!s->closed && !s->queue.empty() && s->queue.front().due <= now + engine::kTimeEpsilon &&
            s->queue.front().seq <= last) {
-        auto run = std::move(s->queue.front().run);
+        RoomSession::Delivery d = std::move(s->queue.front());
         s->queue.pop_front();
-        run(*s);
+        if (!d.chat) d.run(*s);
+        else if (s->listener) s->listener->onChatReceived(d.chat->sender, d.chat->roomId, d.chat->text);
     }
 }
 

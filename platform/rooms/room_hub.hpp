@@ -22,10 +22,16 @@ namespace platform {
 // callbacks. Owned by the client; the hub keeps a pointer while the client lives.
 struct RoomSession {
     enum class State { Disconnected, Connecting, Connected };
+    // A chat text as every recipient gets it: one copy for all of them.
+    struct Chat {
+        std::string sender, roomId, text;
+    };
+    // A step to run, or (`chat` set) a chat text to hand to the listener.
     struct Delivery {
         double due;
         std::uint64_t seq;
         std::function<void(RoomSession&)> run;
+        std::shared_ptr<const Chat> chat;
     };
 
     engine::App* app = nullptr;  // null once the App has gone
@@ -77,6 +83,8 @@ public:
     void sendUpdatePeers(RoomSession& s, const std::vector<std::uint8_t>& bytes, bool useUdp);
 
     void pump(std::shared_ptr<RoomSession> s);  // by value: a callback may destroy the client holding it
+    // Whether the session's pump has a delivery to run now.
+    bool hasDue(const RoomSession& s) const;
     double nextDue(const RoomSession& s) const;
     // The App's sessions as its pump sees them (none for an App not attached).
     std::shared_ptr<const AppSessions> sessionsOf(const engine::App& app) const;
@@ -119,6 +127,9 @@ private:
 
     // Queues a step in the session (it runs in the session's pump, in order).
     void post(RoomSession& s, std::function<void(RoomSession&)> run);
+    // Queues a chat text for the session's listener.
+    void post(RoomSession& s, std::shared_ptr<const RoomSession::Chat> chat);
+    void enqueue(RoomSession& s, RoomSession::Delivery delivery);  // either of the two, at its due time
     // Queues a listener callback.
     template <class Call>
     void tell(RoomSession& s, Call call);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/shared/message_fields.hpp"
 
@@ -41,6 +44,38 @@ TEST(MessageFields, AKeyTwiceAnAbsentKeyAndClearing) {
     EXPECT_FALSE(f.contains("sender"));
     ASSERT_TRUE(f.add("sender", "cy"));  // a key cleared may come again
     EXPECT_EQ(f.find("sender"), "cy");
+}
+
+// Members that are runs of an adopted text: found by their keys as the text has them, a key
+// twice refused, past the members kept in the object itself too; adopting again starts over.
+TEST(MessageFields, MembersMayBeRunsOfAnAdoptedText) {
+    using Span = MessageFields::Span;
+    std::string text;
+    std::map<std::string, std::string> expected;
+    std::vector<std::pair<Span, Span>> spans;
+    for (int i = 0; i < 14; ++i) {
+        const std::string key = "k" + std::to_string(i), value = std::string(static_cast<size_t>(i), 'v') + "!";
+        spans.push_back({{static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(key.size())},
+                         {static_cast<std::uint32_t>(text.size() + key.size() + 1),
+                          static_cast<std::uint32_t>(value.size())}});
+        text += key + "=" + value + ";";
+        expected[key] = value;
+    }
+    MessageFields f;
+    ASSERT_TRUE(f.add("stale", "gone"));
+    f.adopt(text);
+    EXPECT_TRUE(f.empty());
+    for (const auto& [key, value] : spans) ASSERT_TRUE(f.addSpans(key, value));
+    EXPECT_FALSE(f.addSpans(spans[12].first, spans[3].second));  // "k12" is there
+    EXPECT_TRUE(f == expected);
+    EXPECT_FALSE(f.contains("stale"));
+    EXPECT_EQ(f.find("k13"), "vvvvvvvvvvvvv!");
+
+    f.adopt("a=b");
+    EXPECT_TRUE(f.empty());
+    ASSERT_TRUE(f.addSpans({0, 1}, {2, 1}));
+    EXPECT_EQ(f.find("a"), "b");
+    EXPECT_FALSE(f.contains("k0"));
 }
 
 }  // namespace

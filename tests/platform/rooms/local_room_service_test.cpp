@@ -191,6 +191,7 @@ TEST_F(RoomsTest, ChatReachesMembersAndSubscribersSenderIncludedUpdatesOnlyTheOt
     const std::string room = createRoom(a, "r", 3);
     a.client->joinRoom(room);
     b.client->joinRoom(room);
+    b.client->subscribeRoom(room);  // a member who also subscribes gets each chat once
     watcher.client->subscribeRoom(room);
     frames(1);
     a.client->sendChat("hello");
@@ -198,7 +199,7 @@ TEST_F(RoomsTest, ChatReachesMembersAndSubscribersSenderIncludedUpdatesOnlyTheOt
     frames(1);
     const std::string chat = "chat " + room + " ann: hello";
     EXPECT_EQ(a.rec.only("sent chat"), Lines{"sent chat 0"});
-    for (Node* n : {&a, &b, &watcher}) EXPECT_TRUE(n->rec.has(chat));
+    for (Node* n : {&a, &b, &watcher}) EXPECT_EQ(n->rec.only("chat "), Lines{chat});
     EXPECT_FALSE(outsider.rec.has(chat));
 
     EXPECT_EQ(a.rec.only("sent update"), Lines{"sent update 0"});
