@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -109,7 +109,9 @@ private:
     Audio audio_;
     Resources resources_;
     Application application_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
+    // Keyed by the address of the type's type_info, without hashing its name: the libraries
+    // are linked statically, so a type has one type_info in the program.
+    std::unordered_map<const std::type_info*, std::shared_ptr<void>> values_;
     std::deque<Pump> pumps_;  // a pump added while another runs leaves that one in place
     bool inFrame_ = false;
     SceneManager scenes_;  // last: scenes go before the services they use
@@ -117,14 +119,14 @@ private:
 
 template <class T>
 T& App::state() {
-    auto it = values_.find(typeid(T));
-    if (it == values_.end()) it = values_.emplace(typeid(T), std::make_shared<T>()).first;
+    auto it = values_.find(&typeid(T));
+    if (it == values_.end()) it = values_.emplace(&typeid(T), std::make_shared<T>()).first;
     return *static_cast<T*>(it->second.get());
 }
 
 template <class T>
 T* App::find() const {
-    auto it = values_.find(typeid(T));
+    auto it = values_.find(&typeid(T));
     if (it == values_.end()) return nullptr;
     return static_cast<T*>(it->second.get());
 }
@@ -132,7 +134,7 @@ T* App::find() const {
 template <class T>
 T& App::provide(std::shared_ptr<T> value) {
     T& ref = *value;
-    values_[typeid(T)] = std::move(value);
+    values_[&typeid(T)] = std::move(value);
     return ref;
 }
 
