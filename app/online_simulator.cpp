@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -140,7 +141,8 @@ private:
             ao.keepLog = false;
             ao.keepRecords = false;
             auto& a = devices_[k].app = std::make_unique<engine::App>(ao);
-            game::BuildSettings::of(*a).assign(platform::SettingsLoader(game::builtInSettingsText()).load(a->log()));
+            if (!settings_) settings_ = platform::SettingsLoader(game::builtInSettingsText()).load(a->log());
+            game::BuildSettings::of(*a).assign(*settings_);
             a->provide<platform::WebRequests>(std::make_shared<platform::NoNetwork>());
             auto& store = a->store();
             const std::string n = std::to_string(k + 1);
@@ -380,6 +382,7 @@ private:
     std::vector<Device> devices_;
     std::unique_ptr<Instances> instances_;
     std::vector<Roll> rolls_;
+    std::optional<platform::SettingValues> settings_;  // loaded for the first instance, given to all
     std::vector<int> members_;  // each device's member position, by findMembers()
     std::string line_;
     std::string failure_;
