@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -72,7 +71,7 @@ public:
     T& provide(std::shared_ptr<T> value);
 
     // Called every frame after input, before starts (platform services deliver results here).
-    void addPump(Pump pump) { pumps_.push_back(std::move(pump)); }
+    void addPump(Pump pump) { pumps_.push_back(std::make_unique<Pump>(std::move(pump))); }
     // A plain callback declares no due time: while it is registered, no frame is skipped.
     void addPump(std::function<void()> pump) { addPump(Pump{std::move(pump), {}}); }
 
@@ -112,7 +111,7 @@ private:
     // Keyed by the address of the type's type_info, without hashing its name: the libraries
     // are linked statically, so a type has one type_info in the program.
     std::unordered_map<const std::type_info*, std::shared_ptr<void>> values_;
-    std::deque<Pump> pumps_;  // a pump added while another runs leaves that one in place
+    std::vector<std::unique_ptr<Pump>> pumps_;  // a pump added while another runs leaves that one in place
     bool inFrame_ = false;
     SceneManager scenes_;  // last: scenes go before the services they use
 };
