@@ -1,6 +1,7 @@
 #include "app/online_simulator.hpp"
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -38,14 +39,21 @@ constexpr double kMatchTimeLimit = 100000.0;  // simulated seconds; a match that
 constexpr double kLoadInterval = 1.0;         // seconds between the instances' loads of the play scene
 
 void appendBoard(std::string& line, const Board& b) {
-    line += '[';
+    // Written into a buffer of room enough for 48 ints and the brackets and commas, then appended once.
+    char text[16 * (3 * 12 + 5) + 2];
+    char* at = text;
+    *at++ = '[';
     for (size_t i = 0; i < b.size(); ++i) {
-        if (i) line += ',';
-        line += '[';
-        line.append(std::to_string(b[i][0])).append(",").append(std::to_string(b[i][1])).append(",").append(std::to_string(b[i][2]));
-        line += ']';
+        if (i) *at++ = ',';
+        *at++ = '[';
+        for (size_t j = 0; j < 3; ++j) {
+            if (j) *at++ = ',';
+            at = std::to_chars(at, text + sizeof text, b[i][j]).ptr;
+        }
+        *at++ = ']';
     }
-    line += ']';
+    *at++ = ']';
+    line.append(text, at);
 }
 
 bool clickable(const engine::Button* b) { return b && b->interactable && b->gameObject().activeInHierarchy(); }
