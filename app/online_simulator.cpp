@@ -1,9 +1,11 @@
 #include "app/online_simulator.hpp"
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -37,14 +39,21 @@ constexpr double kMatchTimeLimit = 100000.0;  // simulated seconds; a match that
 constexpr double kLoadInterval = 1.0;         // seconds between the instances' loads of the play scene
 
 void appendBoard(std::string& line, const Board& b) {
-    line += '[';
+    // Written into a buffer of room enough for 48 ints and the brackets and commas, then appended once.
+    char text[16 * (3 * 12 + 5) + 2];
+    char* at = text;
+    *at++ = '[';
     for (size_t i = 0; i < b.size(); ++i) {
-        if (i) line += ',';
-        line += '[';
-        line.append(std::to_string(b[i][0])).append(",").append(std::to_string(b[i][1])).append(",").append(std::to_string(b[i][2]));
-        line += ']';
+        if (i) *at++ = ',';
+        *at++ = '[';
+        for (size_t j = 0; j < 3; ++j) {
+            if (j) *at++ = ',';
+            at = std::to_chars(at, text + sizeof text, b[i][j]).ptr;
+        }
+        *at++ = ']';
     }
-    line += ']';
+    *at++ = ']';
+    line.append(text, at);
 }
 
 bool clickable(const engine::Button* b) { return b && b->interactable && b->gameObject().activeInHierarchy(); }
@@ -114,7 +123,7 @@ public:
             for (size_t k = 0; k < devices_.size(); ++k) actAsUser(k, instances_->ranLastFrame(k));
         }
         if (ok) {
-            compareBoards("at the end");
+            compareBoards(findMembers(), [] { return std::string("at the end"); });
             ok = failure_.empty();
         }
         if (ok) finish();
@@ -140,7 +149,8 @@ private:
             ao.keepLog = false;
             ao.keepRecords = false;
             auto& a = devices_[k].app = std::make_unique<engine::App>(ao);
-            game::BuildSettings::of(*a).assign(platform::SettingsLoader(game::builtInSettingsText()).load(a->log()));
+            if (!settings_) settings_ = platform::SettingsLoader(game::builtInSettingsText()).load(a->log());
+            game::BuildSettings::of(*a).assign(*settings_);
             a->provide<platform::WebRequests>(std::make_shared<platform::NoNetwork>());
             auto& store = a->store();
             const std::string n = std::to_string(k + 1);
@@ -262,44 +272,59 @@ private:
     // Arms between two members' seats on any device: opposite with two players.
     int stride() const { return options_.players == 2 ? 2 : 1; }
 
-    // The first member's device (the first instance while the members are not known).
-    const Device& firstMember() const {
-        for (const Device& d : devices_)
-            if (memberOf(d) == 0 && !d.app->state<game::AppState>().allUsers.empty()) return d;
-        return devices_.front();
+    // Every device's member position into members_; returns the first member's device (the
+    // first instance while the members are not known).
+    size_t findMembers() {
+        members_.resize(devices_.size());
+        size_t first = devices_.size();
+        for (size_t k = 0; k < devices_.size(); ++k) {
+            members_[k] = memberOf(devices_[k]);
+            if (first == devices_.size() && members_[k] == 0 && !devices_[k].app->state<game::AppState>().allUsers.empty()) first = k;
+        }
+        return first == devices_.size() ? 0 : first;
     }
 
-    Board boardOf(const Device& d) const {
+    const Device& firstMember() { return devices_[findMembers()]; }
+
+    // The device's board turned to the first member's view, given the device's member position.
+    Board boardOf(const Device& d, int member) const {
         Board b{};
         if (!d.controller) return b;
         for (int i = 0; i < 16; ++i)
             if (const auto& p = d.controller->allPlayers[i + 1]) b[i] = {p->quadrant, p->quadrantLineNumber, p->quadrantLinePosition};
-        return turnToFirstMember(b, memberOf(d), options_.players);
+        return turnToFirstMember(b, member, options_.players);
     }
 
-    // Every device's board, turned, against the first member's; a difference is the failure.
-    void compareBoards(const std::string& when) {
-        if (!failure_.empty()) return;
-        const Device& first = firstMember();
-        const Board expected = boardOf(first);
-        for (const Device& d : devices_) {
-            if (&d == &first || !d.controller) continue;
-            const Board b = boardOf(d);
+    Board boardOfFirstMember() {
+        const size_t first = findMembers();
+        return boardOf(devices_[first], members_[first]);
+    }
+
+    // Every device's board, turned, against the first member's; a difference is the failure,
+    // said to be seen `when()`. Needs findMembers() first; returns the first member's board.
+    template <class When>
+    Board compareBoards(size_t first, When when) {
+        const Board expected = boardOf(devices_[first], members_[first]);
+        if (!failure_.empty()) return expected;
+        for (size_t k = 0; k < devices_.size(); ++k) {
+            const Device& d = devices_[k];
+            if (k == first || !d.controller) continue;
+            const Board b = boardOf(d, members_[k]);
             for (int i = 0; i < 16; ++i)
                 if (b[i] != expected[i]) {
-                    failure_ = "the boards differ " + when + ": member " + std::to_string(memberOf(d)) + "'s device shows " + tokenName(i) +
+                    failure_ = "the boards differ " + when() + ": member " + std::to_string(members_[k]) + "'s device shows " + tokenName(i) +
                                " at " + squareText(b[i]) + ", member 0's at " + squareText(expected[i]);
-                    return;
+                    return expected;
                 }
         }
+        return expected;
     }
 
     void onRoll(size_t device, int value) {
         ++totalRolls_;
         ++rollCount_;
-        compareBoards("before roll " + std::to_string(rollCount_));
-        const Board board = boardOf(firstMember());
-        const int member = memberOf(devices_[device]);
+        const Board board = compareBoards(findMembers(), [this] { return "before roll " + std::to_string(rollCount_); });
+        const int member = members_[device];
         if (options_.events) {
             line_ = "{\"ev\":\"roll\",\"match\":" + std::to_string(match_) + ",\"t\":" + fixed(matchTime(), 3) +
                     ",\"member\":" + std::to_string(member) + ",\"value\":" + std::to_string(value) + ",\"board\":";
@@ -329,7 +354,7 @@ private:
     }
 
     // The winners as room members, from the first member's device.
-    std::vector<int> winners() const {
+    std::vector<int> winners() {
         std::vector<int> w;
         const auto& store = firstMember().app->store();
         for (const char* key : {"winningUser", "winningUser2"}) {
@@ -341,7 +366,7 @@ private:
     }
 
     void finish() {
-        const Board b = boardOf(firstMember());
+        const Board b = boardOfFirstMember();
         const auto w = winners();
         simSeconds_ += matchTime();
         if (options_.events) {
@@ -365,6 +390,8 @@ private:
     std::vector<Device> devices_;
     std::unique_ptr<Instances> instances_;
     std::vector<Roll> rolls_;
+    std::optional<platform::SettingValues> settings_;  // loaded for the first instance, given to all
+    std::vector<int> members_;  // each device's member position, by findMembers()
     std::string line_;
     std::string failure_;
     size_t rollCount_ = 0;

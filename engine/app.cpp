@@ -38,7 +38,7 @@ void App::runFrame() {
                 if (auto* b = o->get<Button>()) b->userClick();
         }
     // By index: a pump may add another.
-    for (size_t i = 0; i < pumps_.size(); ++i) pumps_[i].pump();
+    for (size_t i = 0; i < pumps_.size(); ++i) pumps_[i]->pump();
     if ((s = scene())) {
         s->runStarts();
         s->runUpdates();
@@ -56,8 +56,9 @@ double App::nextDueTime() const {
     if (!clock_.isVirtual() || scenes_.loadPending() || input_.hasQueued()) return Pump::now;
     const Scene* s = scene();
     double next = s ? s->nextWakeTime() : Pump::idle;  // without a scene only the pumps act
+    if (next == Pump::now) return next;
     for (const auto& p : pumps_) {
-        const double due = p.nextDue ? p.nextDue() : Pump::now;
+        const double due = p->nextDue ? p->nextDue() : Pump::now;
         if (!(due >= next)) next = due;  // a due time that is not a number stops skipping too
     }
     return next;

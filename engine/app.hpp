@@ -1,12 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -72,7 +71,7 @@ public:
     T& provide(std::shared_ptr<T> value);
 
     // Called every frame after input, before starts (platform services deliver results here).
-    void addPump(Pump pump) { pumps_.push_back(std::move(pump)); }
+    void addPump(Pump pump) { pumps_.push_back(std::make_unique<Pump>(std::move(pump))); }
     // A plain callback declares no due time: while it is registered, no frame is skipped.
     void addPump(std::function<void()> pump) { addPump(Pump{std::move(pump), {}}); }
 
@@ -109,22 +108,24 @@ private:
     Audio audio_;
     Resources resources_;
     Application application_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
-    std::deque<Pump> pumps_;  // a pump added while another runs leaves that one in place
+    // Keyed by the address of the type's type_info, without hashing its name: the libraries
+    // are linked statically, so a type has one type_info in the program.
+    std::unordered_map<const std::type_info*, std::shared_ptr<void>> values_;
+    std::vector<std::unique_ptr<Pump>> pumps_;  // a pump added while another runs leaves that one in place
     bool inFrame_ = false;
     SceneManager scenes_;  // last: scenes go before the services they use
 };
 
 template <class T>
 T& App::state() {
-    auto it = values_.find(typeid(T));
-    if (it == values_.end()) it = values_.emplace(typeid(T), std::make_shared<T>()).first;
+    auto it = values_.find(&typeid(T));
+    if (it == values_.end()) it = values_.emplace(&typeid(T), std::make_shared<T>()).first;
     return *static_cast<T*>(it->second.get());
 }
 
 template <class T>
 T* App::find() const {
-    auto it = values_.find(typeid(T));
+    auto it = values_.find(&typeid(T));
     if (it == values_.end()) return nullptr;
     return static_cast<T*>(it->second.get());
 }
@@ -132,7 +133,7 @@ T* App::find() const {
 template <class T>
 T& App::provide(std::shared_ptr<T> value) {
     T& ref = *value;
-    values_[typeid(T)] = std::move(value);
+    values_[&typeid(T)] = std::move(value);
     return ref;
 }
 

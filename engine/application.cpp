@@ -20,9 +20,18 @@ const std::string& Application::deviceId() {
             if (!deviceId_.empty()) return deviceId_;
         }
     }
-    std::random_device rd;
+    // 16 random bytes in one system call; std::random_device, which probes the processor
+    // when made, only when that fails.
+    unsigned char bytes[16];
+    if (::getentropy(bytes, sizeof bytes) != 0) {
+        std::random_device rd;
+        for (auto& b : bytes) b = static_cast<unsigned char>(rd());
+    }
     constexpr char hex[] = "0123456789abcdef";
-    for (int i = 0; i < 32; ++i) deviceId_ += hex[rd() % 16];
+    for (const unsigned char b : bytes) {
+        deviceId_ += hex[b >> 4];
+        deviceId_ += hex[b & 15];
+    }
     if (!folder_) return deviceId_;  // this instance only
     std::error_code ec;
     std::filesystem::create_directories(*folder_, ec);

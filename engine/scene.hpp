@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -100,11 +100,13 @@ private:
     std::vector<Behaviour*> updaters_;
     std::vector<Behaviour*> frameNeeders_;
     // Components by the type looked up, in the same order; rebuilt after components are added.
+    // Keyed by the address of the type's type_info, not its hashed name: a type seen under
+    // two addresses only gets its list twice.
     struct Typed {
         GameObject* object;
         void* component;  // points at the looked-up type
     };
-    mutable std::unordered_map<std::type_index, std::vector<Typed>> byType_;
+    mutable std::unordered_map<const std::type_info*, std::vector<Typed>> byType_;
     // Objects by tag, in creation order; rebuilt after tags change or objects are created.
     struct TextHash {
         using is_transparent = void;
@@ -119,7 +121,7 @@ private:
 
 template <class T>
 const std::vector<Scene::Typed>& Scene::ofType() const {
-    auto it = byType_.find(typeid(T));
+    auto it = byType_.find(&typeid(T));
     if (it != byType_.end()) return it->second;
     std::vector<Typed> list;
     for (const auto& o : objects_)
@@ -128,7 +130,7 @@ const std::vector<Scene::Typed>& Scene::ofType() const {
                 if (!c->behaviour_) continue;  // a script type is among the scripts only
             if (auto* t = c->template as<T>()) list.push_back({o.get(), t});
         }
-    return byType_.emplace(typeid(T), std::move(list)).first->second;
+    return byType_.emplace(&typeid(T), std::move(list)).first->second;
 }
 
 template <class T>

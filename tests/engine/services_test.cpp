@@ -185,6 +185,7 @@ TEST(Application, RecordsRequestsAndKeepsAStableDeviceIdPerDataFolder) {
 
     const std::string id = game.application().deviceId();
     EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(game.application().deviceId(), id);
     game.restart();
     EXPECT_EQ(game.application().deviceId(), id) << "kept in the data folder";
