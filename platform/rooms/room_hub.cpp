@@ -325,12 +325,9 @@ bool RoomHub::hasDue(const RoomSession& s) const {
 }
 
 void RoomHub::pump(std::shared_ptr<RoomSession> s) {
-    if (!s->app) return;
-    const double now = s->app->clock().time();
     // What a callback asks for now is answered in a later pump.
     const std::uint64_t last = seq_;
-    while (!s->closed && !s->queue.empty() && s->queue.front().due <= now + engine::kTimeEpsilon &&
-           s->queue.front().seq <= last) {
+    while (hasDue(*s) && s->queue.front().seq <= last) {
         RoomSession::Delivery d = std::move(s->queue.front());
         s->queue.pop_front();
         if (!d.chat) d.run(*s);
