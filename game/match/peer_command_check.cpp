@@ -12,7 +12,6 @@
 #include "game/match/online_seats.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/shared/app_state.hpp"
-#include "game/shared/game_type.hpp"
 #include "game/shared/player.hpp"
 #include "game/shared/seats.hpp"
 
@@ -37,9 +36,7 @@ int PeerCommandCheck::seatOf(const std::string& id) const {
     const int n = players();
     if (n < 2 || n > 4 || OnlineSeats::indexIn(members_, id, n) < 0) return 0;
     if (n == 2) return 3;
-    // The controller's online seat, read from the member list held here.
-    if (!GameType::isOnline(controller_.store().view(controller_.keys().gameType)) || !controller_.m_orlaxo) return 1;
-    return OnlineSeats::seatNumber(members_, controller_.myId, id, n);
+    return controller_.onlineSeatNumber(members_, id, n);
 }
 
 std::string PeerCommandCheck::notOnTurn(const std::string& sender, int& seat) const {

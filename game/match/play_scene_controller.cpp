@@ -223,9 +223,14 @@ std::string PlaySceneController::getOnlineTurnForUser4Players(const std::string&
 }
 
 int PlaySceneController::onlineSeatNumber(const std::string& participantId, int players) {
+    return onlineSeatNumber(app().state<AppState>().allUsers, participantId, players);
+}
+
+int PlaySceneController::onlineSeatNumber(const std::vector<std::string>& members, const std::string& participantId,
+                                          int players) const {
     // Outside online play, and without a room, everyone sits at seat 1.
     if (!GameType::isOnline(store().view(keys().gameType)) || !m_orlaxo) return 1;
-    return OnlineSeats::seatNumber(app().state<AppState>().allUsers, myId, participantId, players);
+    return OnlineSeats::seatNumber(members, myId, participantId, players);
 }
 
 // Both show the connecting overlay and ask the room client to connect a second later.

@@ -58,6 +58,8 @@ public:
     std::string getOnlineTurnForUser4Players(const std::string& turnForParticipantId);
     // Their seat as a number 1..4, for 3 or 4 `players`.
     int onlineSeatNumber(const std::string& participantId, int players);
+    // The same, given the room's member list.
+    int onlineSeatNumber(const std::vector<std::string>& members, const std::string& participantId, int players) const;
     void CheckingKestovaOMP();
     void delayForCheckingKestovaPWF();
     engine::Routine delayForInitializingServer();
