@@ -123,7 +123,7 @@ public:
             for (size_t k = 0; k < devices_.size(); ++k) actAsUser(k, instances_->ranLastFrame(k));
         }
         if (ok) {
-            compareBoards(findMembers(), [] { return std::string("at the end"); });
+            compareBoards(seating(), [] { return std::string("at the end"); });
             ok = failure_.empty();
         }
         if (ok) finish();
@@ -272,19 +272,26 @@ private:
     // Arms between two members' seats on any device: opposite with two players.
     int stride() const { return options_.players == 2 ? 2 : 1; }
 
-    // Every device's member position into members_; returns the first member's device (the
-    // first instance while the members are not known).
-    size_t findMembers() {
-        members_.resize(devices_.size());
-        size_t first = devices_.size();
+    // Where the devices sit in the room: each one's member position, and the first member's
+    // device (the first instance while the members are not known).
+    struct Seating {
+        std::array<int, 4> member{};
+        size_t first = 0;
+    };
+    Seating seating() const {
+        Seating s;
+        bool found = false;
         for (size_t k = 0; k < devices_.size(); ++k) {
-            members_[k] = memberOf(devices_[k]);
-            if (first == devices_.size() && members_[k] == 0 && !devices_[k].app->state<game::AppState>().allUsers.empty()) first = k;
+            s.member[k] = memberOf(devices_[k]);
+            if (!found && s.member[k] == 0 && !devices_[k].app->state<game::AppState>().allUsers.empty()) {
+                s.first = k;
+                found = true;
+            }
         }
-        return first == devices_.size() ? 0 : first;
+        return s;
     }
 
-    const Device& firstMember() { return devices_[findMembers()]; }
+    const Device& firstMember() const { return devices_[seating().first]; }
 
     // The device's board turned to the first member's view, given the device's member position.
     Board boardOf(const Device& d, int member) const {
@@ -295,24 +302,24 @@ private:
         return turnToFirstMember(b, member, options_.players);
     }
 
-    Board boardOfFirstMember() {
-        const size_t first = findMembers();
-        return boardOf(devices_[first], members_[first]);
+    Board boardOfFirstMember() const {
+        const Seating s = seating();
+        return boardOf(devices_[s.first], s.member[s.first]);
     }
 
     // Every device's board, turned, against the first member's; a difference is the failure,
-    // said to be seen `when()`. Needs findMembers() first; returns the first member's board.
+    // said to be seen `when()`. Returns the first member's board.
     template <class When>
-    Board compareBoards(size_t first, When when) {
-        const Board expected = boardOf(devices_[first], members_[first]);
+    Board compareBoards(const Seating& s, When when) {
+        const Board expected = boardOf(devices_[s.first], s.member[s.first]);
         if (!failure_.empty()) return expected;
         for (size_t k = 0; k < devices_.size(); ++k) {
             const Device& d = devices_[k];
-            if (k == first || !d.controller) continue;
-            const Board b = boardOf(d, members_[k]);
+            if (k == s.first || !d.controller) continue;
+            const Board b = boardOf(d, s.member[k]);
             for (int i = 0; i < 16; ++i)
                 if (b[i] != expected[i]) {
-                    failure_ = "the boards differ " + when() + ": member " + std::to_string(members_[k]) + "'s device shows " + tokenName(i) +
+                    failure_ = "the boards differ " + when() + ": member " + std::to_string(s.member[k]) + "'s device shows " + tokenName(i) +
                                " at " + squareText(b[i]) + ", member 0's at " + squareText(expected[i]);
                     return expected;
                 }
@@ -323,8 +330,9 @@ private:
     void onRoll(size_t device, int value) {
         ++totalRolls_;
         ++rollCount_;
-        const Board board = compareBoards(findMembers(), [this] { return "before roll " + std::to_string(rollCount_); });
-        const int member = members_[device];
+        const Seating seats = seating();
+        const Board board = compareBoards(seats, [this] { return "before roll " + std::to_string(rollCount_); });
+        const int member = seats.member[device];
         if (options_.events) {
             line_ = "{\"ev\":\"roll\",\"match\":" + std::to_string(match_) + ",\"t\":" + fixed(matchTime(), 3) +
                     ",\"member\":" + std::to_string(member) + ",\"value\":" + std::to_string(value) + ",\"board\":";
@@ -354,7 +362,7 @@ private:
     }
 
     // The winners as room members, from the first member's device.
-    std::vector<int> winners() {
+    std::vector<int> winners() const {
         std::vector<int> w;
         const auto& store = firstMember().app->store();
         for (const char* key : {"winningUser", "winningUser2"}) {
@@ -391,7 +399,6 @@ private:
     std::unique_ptr<Instances> instances_;
     std::vector<Roll> rolls_;
     std::optional<platform::SettingValues> settings_;  // loaded for the first instance, given to all
-    std::vector<int> members_;  // each device's member position, by findMembers()
     std::string line_;
     std::string failure_;
     size_t rollCount_ = 0;
