@@ -176,14 +176,7 @@ struct Match : Devices {
             load(i, "MainScene");
             ASSERT_TRUE(until([&] { return shown(i, "MainCanvas"); }));
             runFor(0.3);
-            store(i).setString("gameType", "PWF");
-            store(i).setInt("numOfPlayers", 2);
-            scene(i).findObjectOfType<game::PanelOpener>()->OpenPWFPanel2();
-            runFor(0.3);
-            ASSERT_TRUE(click(i, "JoinRoomTab"));
-            runFrames(1);
-            instance(i).component<engine::InputField>("roomCodeText").setText(code);
-            ASSERT_TRUE(click(i, "JoinRoomButton"));
+            ASSERT_TRUE(joinByCode(i, code));
             ASSERT_TRUE(until([&] { return scene(i).name() == "PlayScene"; }));
         }
         ASSERT_TRUE(until([&] {

@@ -32,6 +32,18 @@ struct Devices : testing_support::OnlineInstances {
         s.setString("playingUserColor", "red");
         load(i, "PlayScene");
     }
+    // The friends' create/join panel on device i's main scene: `code` typed into its join tab,
+    // then the join button tapped; false when a tap did not land.
+    bool joinByCode(std::size_t i, const std::string& code) {
+        store(i).setString("gameType", "PWF");
+        store(i).setInt("numOfPlayers", 2);
+        scene(i).findObjectOfType<game::PanelOpener>()->OpenPWFPanel2();
+        runFor(0.3);
+        if (!click(i, "JoinRoomTab")) return false;
+        runFrames(1);
+        instance(i).component<engine::InputField>("roomCodeText").setText(code);
+        return click(i, "JoinRoomButton");
+    }
     engine::Scene& scene(std::size_t i) { return instance(i).scene(); }
     game::RoomClientStatics& statics(std::size_t i) { return instance(i).app().state<game::RoomClientStatics>(); }
     const std::vector<std::string>& members(std::size_t i) { return instance(i).app().state<game::AppState>().allUsers; }

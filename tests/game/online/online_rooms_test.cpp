@@ -112,16 +112,8 @@ struct Friends : Devices {
     }
     // The join tab of the friends' create/join panel: a typed code, then its join button.
     void ask(std::size_t i, const std::string& typed, const std::string& coins = "500") {
-        auto& s = store(i);
-        s.setString("coins", coins);
-        s.setString("gameType", "PWF");
-        s.setInt("numOfPlayers", 2);
-        scene(i).findObjectOfType<game::PanelOpener>()->OpenPWFPanel2();
-        runFor(0.3);
-        ASSERT_TRUE(click(i, "JoinRoomTab"));
-        runFrames(1);
-        instance(i).component<engine::InputField>("roomCodeText").setText(typed);
-        ASSERT_TRUE(click(i, "JoinRoomButton"));
+        store(i).setString("coins", coins);
+        ASSERT_TRUE(joinByCode(i, typed));
         runFrames(1);
     }
     // Until the check has ended: a message, or the play scene.
