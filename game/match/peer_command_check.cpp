@@ -1,6 +1,5 @@
 #include "game/match/peer_command_check.hpp"
 
-#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -24,11 +23,8 @@ int PeerCommandCheck::players() const { return controller_.store().getInt(contro
 
 bool PeerCommandCheck::isMember(const std::string& id) const {
     if (id == own_) return true;
-    const auto& members = members_;
     const int n = players();
-    const size_t count = n >= 2 && n <= 4 ? std::min(members.size(), static_cast<size_t>(n)) : members.size();
-    const auto end = members.begin() + static_cast<std::ptrdiff_t>(count);
-    return std::find(members.begin(), end, id) != end;
+    return OnlineSeats::indexIn(members_, id, n >= 2 && n <= 4 ? n : static_cast<int>(members_.size())) >= 0;
 }
 
 int PeerCommandCheck::seatOf(const std::string& id) const {
