@@ -1,12 +1,12 @@
 #include "game/shared/match_message.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/utf8.hpp"
+#include "game/shared/plain_text.hpp"
 
 namespace game {
 
@@ -59,41 +59,32 @@ private:
 
 std::string decimal(int n) { return std::to_string(n); }
 
-// The bytes a plain text holds as they are: printable ASCII other than a quotation mark
-// or a backslash.
-constexpr std::array<bool, 256> kPlainByte = [] {
-    std::array<bool, 256> t{};
-    for (int c = 0x20; c <= 0x7e; ++c) t[c] = c != '"' && c != '\\';
-    return t;
-}();
-
 // A text of the form the builders write, {"k":"v",...} without white space, every key and
-// value plain printable ASCII (no escapes), no key twice: its members are runs of the text
-// as it is, so `fields` keeps one copy of it. Any other text returns false, leaving `fields`
-// to be cleared, and goes to the JSON reader, which gives these texts the same members.
+// value plain (no escapes), no key twice: its members are runs of the text as it is, so
+// `fields` keeps one copy of it. Any other text returns false, leaving `fields` to be
+// cleared, and goes to the JSON reader, which gives these texts the same members.
 bool readPlainFlatObject(std::string_view text, MessageFields& fields) {
-    const char* const begin = text.data();
-    const char* p = begin;
-    const char* const end = p + text.size();
-    auto plain = [&p, begin, end](MessageFields::Span& out) {
-        if (p == end || *p != '"') return false;
-        const char* const first = ++p;
-        while (p != end && kPlainByte[static_cast<unsigned char>(*p)]) ++p;
-        if (p == end || *p != '"') return false;
-        out = {static_cast<std::uint32_t>(first - begin), static_cast<std::uint32_t>(p - first)};
-        ++p;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    auto plain = [&i, n, text](MessageFields::Span& out) {
+        if (i == n || text[i] != '"') return false;
+        const std::size_t first = ++i;
+        i = PlainText::runEnd(text, i);
+        if (i == n || text[i] != '"') return false;
+        out = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(i - first)};
+        ++i;
         return true;
     };
-    if (p == end || *p++ != '{') return false;
+    if (i == n || text[i++] != '{') return false;
     fields.adopt(text);
-    if (p != end && *p == '}') return p + 1 == end;
+    if (i != n && text[i] == '}') return i + 1 == n;
     for (;;) {
         MessageFields::Span key, value;
-        if (!plain(key) || p == end || *p++ != ':' || !plain(value)) return false;
+        if (!plain(key) || i == n || text[i++] != ':' || !plain(value)) return false;
         if (!fields.addSpans(key, value)) return false;  // twice: the reader says so
-        if (p == end) return false;
-        const char c = *p++;
-        if (c == '}') return p == end;
+        if (i == n) return false;
+        const char c = text[i++];
+        if (c == '}') return i == n;
         if (c != ',') return false;
     }
 }
@@ -102,16 +93,9 @@ bool readPlainFlatObject(std::string_view text, MessageFields& fields) {
 
 namespace {
 
-// Printable ASCII other than a quotation mark or a backslash: written as it is.
-bool plainAscii(std::string_view text) {
-    for (unsigned char c : text)
-        if (!kPlainByte[c]) return false;
-    return true;
-}
-
 // `value` as a JSON string literal, appended to `out`.
 void appendQuoted(std::string& out, std::string_view value) {
-    if (plainAscii(value)) {
+    if (PlainText::isPlain(value)) {
         out += '"';
         out += value;
         out += '"';
@@ -149,7 +133,7 @@ std::string MatchMessage::flatObject(std::initializer_list<Pair> pairs) {
     bool plain = true;
     for (const auto& [key, value] : pairs) {
         size += key.size() + value.size() + 6;
-        plain = plain && plainAscii(key) && plainAscii(value);
+        plain = plain && PlainText::isPlain(key) && PlainText::isPlain(value);
     }
     if (plain) {
         // Nothing to escape: the text has exactly `size` bytes (less one comma), copied in.

@@ -125,6 +125,19 @@ TEST(MatchMessage, TextsNearTheBuildersFormReadAsJsonReadsThem) {
             t[i] = c;
             texts.push_back(t);
         }
+    // Keys and values of every length to past two 16-byte blocks, so that runs end at each
+    // place of a block, each with a byte that ends a run early at each place.
+    for (size_t n = 0; n <= 40; ++n) {
+        const std::string longer =
+            MatchMessage::flatObject({{std::string(n, 'k'), std::string(n, 'v')}, {"other", std::string(40 - n, 'w')}});
+        texts.push_back(longer);
+        for (size_t i = 0; i < longer.size(); ++i)
+            for (char c : {'"', '\\', '\x1f', '\xc3'}) {
+                std::string t = longer;
+                t[i] = c;
+                texts.push_back(t);
+            }
+    }
     int plainRead = 0;
     for (const auto& text : texts) {
         SCOPED_TRACE(text);

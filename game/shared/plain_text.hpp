@@ -1,0 +1,99 @@
+#pragma once
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace game {
+
+// Plain bytes are the ones a JSON string holds as they are, with nothing to escape or
+// decode: printable ASCII other than a quotation mark or a backslash. These find where a
+// run of them ends, several bytes at a time.
+class PlainText {
+public:
+    // The index of the first byte at or after `from` that is not plain; text.size() when all are.
+    static std::size_t runEnd(std::string_view text, std::size_t from) {
+#if defined(__SSE2__)
+        return runEndSse2(text, from);
+#else
+        return runEndPortable(text, from);
+#endif
+    }
+    static bool isPlain(std::string_view text) { return runEnd(text, 0) == text.size(); }
+
+    // Eight bytes at a time in plain C++, whatever the machine.
+    static std::size_t runEndPortable(std::string_view text, std::size_t from) {
+        const char* const b = text.data();
+        const std::size_t n = text.size();
+        if constexpr (std::endian::native == std::endian::little) {
+            std::size_t i = from;
+            for (; i + 8 <= n; i += 8)
+                if (const std::uint64_t stop = stopBits(load64(b + i))) return i + std::countr_zero(stop) / 8;
+            if (i == n) return n;
+            if (n >= 8) {
+                // The last eight bytes, those before `i` shifted out.
+                const std::uint64_t stop = stopBits(load64(b + n - 8)) >> (8 * (i - (n - 8)));
+                return stop ? i + std::countr_zero(stop) / 8 : n;
+            }
+            from = i;
+        }
+        for (std::size_t i = from; i < n; ++i)
+            if (!plainByte(static_cast<unsigned char>(b[i]))) return i;
+        return n;
+    }
+
+#if defined(__SSE2__)
+    // Sixteen bytes at a time.
+    static std::size_t runEndSse2(std::string_view text, std::size_t from) {
+        const char* const b = text.data();
+        const std::size_t n = text.size();
+        std::size_t i = from;
+        for (; i + 16 <= n; i += 16)
+            if (const unsigned stop = stopMask(b + i)) return i + std::countr_zero(stop);
+        if (i == n) return n;
+        if (n < 16) return runEndPortable(text, i);
+        const unsigned stop = stopMask(b + n - 16) >> (i - (n - 16));
+        return stop ? i + std::countr_zero(stop) : n;
+    }
+#endif
+
+private:
+    static constexpr bool plainByte(unsigned char c) { return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\'; }
+
+    static std::uint64_t load64(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    // The top bit of each byte of `w` that is not plain, exactly: every byte is reduced to
+    // its low seven bits first, so no sum carries into the next byte.
+    static std::uint64_t stopBits(std::uint64_t w) {
+        constexpr std::uint64_t ones = 0x0101010101010101u, high = 0x8080808080808080u;
+        const std::uint64_t low = w & ~high;
+        const std::uint64_t control = ~(low + 0x60 * ones);  // below 0x20
+        const std::uint64_t del = low + ones;                 // 0x7f
+        const std::uint64_t quote = ~((low ^ ('"' * ones)) + 0x7f * ones);
+        const std::uint64_t backslash = ~((low ^ ('\\' * ones)) + 0x7f * ones);
+        return (w | control | del | quote | backslash) & high;
+    }
+
+#if defined(__SSE2__)
+    static unsigned stopMask(const char* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Signed bytes: past ASCII counts as below 0x20 too.
+        const __m128i controlOrHigh = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+        const __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7f));
+        const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+        const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(controlOrHigh, del), _mm_or_si128(quote, backslash))));
+    }
+#endif
+};
+
+}  // namespace game

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/shared/plain_text.hpp"
+
+namespace {
+
+using game::PlainText;
+using RunEnd = std::function<std::size_t(std::string_view, std::size_t)>;
+
+std::size_t byteByByte(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return i;
+    }
+    return text.size();
+}
+
+struct Way {
+    const char* name;
+    RunEnd runEnd;
+};
+
+std::vector<Way> ways() {
+    std::vector<Way> w = {{"chosen", PlainText::runEnd}, {"portable", PlainText::runEndPortable}};
+#if defined(__SSE2__)
+    w.push_back({"sse2", PlainText::runEndSse2});
+#endif
+    return w;
+}
+
+// Every byte that is not plain, and the plain ones at the edges of the plain range.
+const std::vector<std::string> kStops = {"\"", "\\", std::string(1, '\0'), "\x01", "\x1f", "\n", "\x7f", "\x80", "\xc3", "\xff"};
+
+// A stop byte at every place of texts from empty to past three 16-byte blocks, searched for
+// from every place: each way finds what a byte-by-byte look finds.
+TEST(PlainText, EachWayFindsTheFirstStopWhereverItSits) {
+    for (const auto& way : ways()) {
+        SCOPED_TRACE(way.name);
+        for (std::size_t size = 0; size <= 50; ++size) {
+            const std::string plain(size, 'a');
+            for (std::size_t from = 0; from <= size; ++from) ASSERT_EQ(way.runEnd(plain, from), size) << size << " " << from;
+            for (const auto& stop : kStops)
+                for (std::size_t at = 0; at < size; ++at) {
+                    std::string text = plain;
+                    text[at] = stop[0];
+                    for (std::size_t from = 0; from <= size; ++from)
+                        ASSERT_EQ(way.runEnd(text, from), byteByByte(text, from))
+                            << "size " << size << ", stop " << int(static_cast<unsigned char>(stop[0])) << " at " << at
+                            << ", from " << from;
+                }
+        }
+    }
+}
+
+// Texts with several stops and every printable byte: the first stop after `from` counts,
+// plain bytes next to the stop bytes' values are never taken for them.
+TEST(PlainText, OnlyTheFirstStopCountsAndNeighboursArePlain) {
+    std::string printable;
+    for (int c = 0x20; c <= 0x7e; ++c)
+        if (c != '"' && c != '\\') printable += static_cast<char>(c);
+    struct Case {
+        std::string text;
+        std::size_t from, end;
+    };
+    const Case cases[] = {
+        {printable, 0, printable.size()},
+        {printable + "\"" + printable, 0, printable.size()},
+        {printable + "\"" + printable, printable.size() + 1, 2 * printable.size() + 1},
+        {"ab\"cd\\ef\x01gh", 0, 2},
+        {"ab\"cd\\ef\x01gh", 3, 5},
+        {"ab\"cd\\ef\x01gh", 6, 8},
+        {"!#[]{}~ \x7e\x7f", 0, 9},
+        {std::string(16, 'x') + "\xc3\xa9", 0, 16},
+        {std::string(15, 'x') + "\"" + std::string(16, 'y') + "\"", 0, 15},
+        {std::string(15, 'x') + "\"" + std::string(16, 'y') + "\"", 16, 32},
+        {std::string(32, 'x') + "\\", 0, 32},
+        {std::string(31, 'x') + "\\", 17, 31},
+    };
+    for (const auto& way : ways())
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ": " + c.text);
+            EXPECT_EQ(way.runEnd(c.text, c.from), c.end);
+        }
+    EXPECT_TRUE(PlainText::isPlain(""));
+    EXPECT_TRUE(PlainText::isPlain(printable));
+    EXPECT_FALSE(PlainText::isPlain(printable + "\t"));
+    EXPECT_FALSE(PlainText::isPlain("\xe2\x82\xac"));
+}
+
+}  // namespace
