@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,10 +71,32 @@ private:
     const Member* member(std::string_view key) const {
         const std::size_t here = count_ < kInline ? count_ : kInline;
         for (std::size_t i = 0; i < here; ++i)
-            if (view(inline_[i].key) == key) return &inline_[i];
+            if (sameKey(inline_[i].key, key)) return &inline_[i];
         for (const Member& m : more_)
-            if (view(m.key) == key) return &m;
+            if (sameKey(m.key, key)) return &m;
         return nullptr;
+    }
+    bool sameKey(Span s, std::string_view key) const {
+        return s.size == key.size() && sameBytes(text_.data() + s.at, key.data(), key.size());
+    }
+    // Keys are short: compared a word at a time, the last word overlapping the one before.
+    static bool sameBytes(const char* a, const char* b, std::size_t n) {
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8)
+                if (load<std::uint64_t>(a + i) != load<std::uint64_t>(b + i)) return false;
+            return load<std::uint64_t>(a + n - 8) == load<std::uint64_t>(b + n - 8);
+        }
+        if (n >= 4) return load<std::uint32_t>(a) == load<std::uint32_t>(b) &&
+                           load<std::uint32_t>(a + n - 4) == load<std::uint32_t>(b + n - 4);
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    template <class Word>
+    static Word load(const char* p) {
+        Word w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
     }
     void push(Member m) {
         if (count_ < kInline) inline_[count_] = m;

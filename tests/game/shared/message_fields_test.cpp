@@ -78,4 +78,56 @@ TEST(MessageFields, MembersMayBeRunsOfAnAdoptedText) {
     EXPECT_FALSE(f.contains("k0"));
 }
 
+// Keys alike in size and in their first and last bytes, differing by one byte anywhere
+// between, or alike in all but size past what a short size holds: each is found only as
+// itself, and each may be added beside the others.
+TEST(MessageFields, KeysThatDifferOnlyInsideOrInSizeAreTold) {
+    std::vector<std::string> keys;
+    for (std::size_t size = 0; size <= 20; ++size) {
+        const std::string base = size == 0 ? "" : "<" + std::string(size > 1 ? size - 2 : 0, 'm') + (size > 1 ? ">" : "");
+        keys.push_back(base);
+        for (std::size_t at = 1; at + 1 < size; ++at) {
+            std::string k = base;
+            k[at] = 'X';
+            keys.push_back(k);
+        }
+    }
+    const std::string huge(70000, 'h');
+    keys.push_back(huge);
+    keys.push_back(huge + "h");
+    keys.push_back(huge.substr(0, 65535));
+    keys.push_back(huge.substr(0, 65536));
+    for (const bool spans : {false, true}) {
+        SCOPED_TRACE(spans ? "runs of an adopted text" : "added one by one");
+        MessageFields f;
+        std::string text;
+        if (spans) {
+            for (const auto& k : keys) text += k + "=" + std::to_string(text.size()) + ";";
+            f.adopt(text);
+        }
+        std::size_t at = 0;
+        for (const auto& k : keys) {
+            const std::string value = std::to_string(at);
+            if (spans)
+                ASSERT_TRUE(f.addSpans({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(k.size())},
+                                       {static_cast<std::uint32_t>(at + k.size() + 1),
+                                        static_cast<std::uint32_t>(value.size())}))
+                    << k.substr(0, 30);
+            else
+                ASSERT_TRUE(f.add(k, value)) << k.substr(0, 30);
+            at += k.size() + 1 + value.size() + 1;
+        }
+        ASSERT_EQ(f.size(), keys.size());
+        at = 0;
+        for (const auto& k : keys) {
+            EXPECT_EQ(f.find(k), std::to_string(at)) << k.substr(0, 30);
+            EXPECT_FALSE(f.add(k, "again")) << k.substr(0, 30);
+            at += k.size() + 1 + std::to_string(at).size() + 1;
+        }
+        EXPECT_FALSE(f.contains("<mmmmmmmmmmmmmmmmmmmmm>"));  // one longer than any
+        EXPECT_FALSE(f.contains("<mmXmmmXmm>"));            // two bytes changed
+        EXPECT_FALSE(f.contains(huge.substr(0, 69999)));
+    }
+}
+
 }  // namespace
