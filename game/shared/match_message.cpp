@@ -18,7 +18,8 @@ using json = nlohmann::json;
 // parse with the reason kept.
 class FlatObjectReader : public nlohmann::json_sax<json> {
 public:
-    MatchMessage::Parsed result;
+    explicit FlatObjectReader(MatchMessage::Parsed& result) : result(result) {}
+    MatchMessage::Parsed& result;
 
     bool null() override { return notAString(); }
     bool boolean(bool) override { return notAString(); }
@@ -256,20 +257,19 @@ const std::vector<std::string_view>& MatchMessage::keysOf(std::string_view type)
 }
 
 MatchMessage::Parsed MatchMessage::parse(std::string_view text) {
-    {
-        Parsed plain;
-        if (readPlainFlatObject(text, plain.fields)) return plain;
-    }
-    FlatObjectReader reader;
+    Parsed result;
+    if (readPlainFlatObject(text, result.fields)) return result;
+    result.fields.clear();
+    FlatObjectReader reader(result);
     bool done = false;
     try {
         done = json::sax_parse(text.begin(), text.end(), &reader);
     } catch (...) {
         done = false;
     }
-    if (!done && reader.result.error.empty()) reader.result.error = "not JSON";
-    if (!done) reader.result.fields.clear();
-    return std::move(reader.result);
+    if (!done && result.error.empty()) result.error = "not JSON";
+    if (!done) result.fields.clear();
+    return result;
 }
 
 }  // namespace game
