@@ -234,26 +234,29 @@ std::string MatchMessage::winnerModal(std::string_view winningUser2, std::string
                        {"device_id", deviceId}});
 }
 
-const std::vector<std::string_view>& MatchMessage::keysOf(std::string_view type) {
-    static const std::vector<std::string_view> initial = {"sender",   "u_f_name",          "profile_picture",
-                                                          "fb_name",  "fb_image",          "online_login_type",
-                                                          "is_fb_pic_updated"};
-    static const std::vector<std::string_view> start = {"sender", "u_f_name", "profile_picture"};
-    static const std::vector<std::string_view> roll = {"turnFor", "sender", "oppositeUserId", "diceScore"};
-    static const std::vector<std::string_view> turn = {"turnFor", "sender", "oppositeUserId"};
-    static const std::vector<std::string_view> move = {"turnFor", "sender", "oppositeUserId", "steps",
-                                                       "currentPlayerName"};
-    static const std::vector<std::string_view> winner = {"winning_user2", "sender", "oppositeUserId"};
-    static const std::vector<std::string_view> winner1 = {"winning_user1", "oppositeUserId"};
-    static const std::vector<std::string_view> none;
-    if (type == "initial_data") return initial;
-    if (type == "start_game") return start;
-    if (type == "dice_roll") return roll;
-    if (type == "turn_change") return turn;
-    if (type == "initial_movement" || type == "step_movement") return move;
-    if (type == "winner_modal") return winner;
-    if (type == "winning_user1") return winner1;
-    return none;
+namespace {
+
+constexpr std::string_view kInitialKeys[] = {"sender",   "u_f_name",          "profile_picture",
+                                             "fb_name",  "fb_image",          "online_login_type",
+                                             "is_fb_pic_updated"};
+constexpr std::string_view kStartKeys[] = {"sender", "u_f_name", "profile_picture"};
+constexpr std::string_view kRollKeys[] = {"turnFor", "sender", "oppositeUserId", "diceScore"};
+constexpr std::string_view kTurnKeys[] = {"turnFor", "sender", "oppositeUserId"};
+constexpr std::string_view kMoveKeys[] = {"turnFor", "sender", "oppositeUserId", "steps", "currentPlayerName"};
+constexpr std::string_view kWinnerKeys[] = {"winning_user2", "sender", "oppositeUserId"};
+constexpr std::string_view kWinner1Keys[] = {"winning_user1", "oppositeUserId"};
+
+}  // namespace
+
+std::span<const std::string_view> MatchMessage::keysOf(std::string_view type) {
+    if (type == "initial_data") return kInitialKeys;
+    if (type == "start_game") return kStartKeys;
+    if (type == "dice_roll") return kRollKeys;
+    if (type == "turn_change") return kTurnKeys;
+    if (type == "initial_movement" || type == "step_movement") return kMoveKeys;
+    if (type == "winner_modal") return kWinnerKeys;
+    if (type == "winning_user1") return kWinner1Keys;
+    return {};
 }
 
 MatchMessage::Parsed MatchMessage::parse(std::string_view text) {

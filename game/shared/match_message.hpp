@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,7 +36,7 @@ public:
 
     // The keys a received text of `type` must hold besides "message_type" (its builder's keys
     // without "device_id", which is never read); empty for a type nobody handles.
-    static const std::vector<std::string_view>& keysOf(std::string_view type);
+    static std::span<const std::string_view> keysOf(std::string_view type);
 
     // A received text: its members when it is one JSON object whose values are all strings.
     struct Parsed {

@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "game/shared/match_message.hpp"
 
@@ -166,6 +167,33 @@ TEST(MatchMessage, TextsNearTheBuildersFormReadAsJsonReadsThem) {
     EXPECT_EQ(back.get("diceScore"), "6");
     EXPECT_EQ(back.get("device_id"), "dev");
     EXPECT_EQ(back.fields.size(), 6u);
+}
+
+// The keys a received text must hold are its builder's keys in their order, less
+// "message_type" and "device_id"; a type nobody builds or handles needs none.
+TEST(MatchMessage, KeysOfATypeAreItsBuildersKeys) {
+    const std::string built[] = {
+        MatchMessage::initialData("s", "n", "p", "f", "i", "l", "u", "d"),
+        MatchMessage::startGame("s", "n", "p", "d"),
+        MatchMessage::diceRoll("t", "s", "o", 3, "d"),
+        MatchMessage::turnChange("t", "s", "o", "d"),
+        MatchMessage::movement("initial_movement", "t", "s", "o", 0, "q"),
+        MatchMessage::movement("step_movement", "t", "s", "o", 4, "q"),
+        MatchMessage::winnerModal("w", "s", "o", "d"),
+    };
+    for (const auto& text : built) {
+        SCOPED_TRACE(text);
+        const auto j = nlohmann::ordered_json::parse(text);
+        std::vector<std::string> expected;
+        for (const auto& [key, value] : j.items())
+            if (key != "message_type" && key != "device_id") expected.push_back(key);
+        const auto keys = MatchMessage::keysOf(j["message_type"].get<std::string>());
+        EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()), expected);
+    }
+    const auto winner1 = MatchMessage::keysOf("winning_user1");
+    EXPECT_EQ(std::vector<std::string>(winner1.begin(), winner1.end()),
+              (std::vector<std::string>{"winning_user1", "oppositeUserId"}));
+    for (const char* none : {"", "dice", "dice_roll ", "Dice_roll", "device_id"}) EXPECT_TRUE(MatchMessage::keysOf(none).empty()) << none;
 }
 
 }  // namespace
