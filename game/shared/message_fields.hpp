@@ -29,7 +29,7 @@ public:
     bool contains(std::string_view key) const { return member(key) != nullptr; }
     // Adds a member; false (and nothing added) when the key is there already.
     bool add(std::string_view key, std::string_view value) {
-        if (contains(key)) return false;
+        if (maybeHas(key.size()) && contains(key)) return false;
         const Span k = append(key);
         push({k, append(value)});
         return true;
@@ -42,7 +42,7 @@ public:
     // Adds the member whose key and value are these bytes of the buffer; false (and nothing
     // added) when the key is there already.
     bool addSpans(Span key, Span value) {
-        if (contains(view(key))) return false;
+        if (maybeHas(key.size) && contains(view(key))) return false;
         push({key, value});
         return true;
     }
@@ -98,12 +98,18 @@ private:
         std::memcpy(&w, p, sizeof w);
         return w;
     }
+    // Whether a key of this size may be here: one bit per key size, modulo 64, so that the
+    // check for a key twice mostly needs no walk.
+    static std::uint64_t sizeBit(std::size_t size) { return std::uint64_t{1} << (size % 64); }
+    bool maybeHas(std::size_t keySize) const { return (keySizes_ & sizeBit(keySize)) != 0; }
     void push(Member m) {
         if (count_ < kInline) inline_[count_] = m;
         else more_.push_back(m);
         ++count_;
+        keySizes_ |= sizeBit(m.key.size);
     }
     void clearMembers() {
+        keySizes_ = 0;
         count_ = 0;
         more_.clear();
     }
@@ -118,6 +124,7 @@ private:
     std::array<Member, kInline> inline_;
     std::vector<Member> more_;  // the members past the first kInline
     std::size_t count_ = 0;
+    std::uint64_t keySizes_ = 0;  // sizeBit of every key here
 };
 
 }  // namespace game
