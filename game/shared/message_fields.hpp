@@ -13,7 +13,8 @@ namespace game {
 
 // The members of one in-match message, in the order read. A message has a handful, so a
 // key is looked up by walking them, and the first kInline sit in the object itself. Their
-// texts sit in one buffer: no allocation per member.
+// texts sit in one buffer, itself in the object up to kLocalText bytes: a message's text
+// mostly needs no allocation at all.
 class MessageFields {
 public:
     // A run of the buffer's bytes.
@@ -37,7 +38,9 @@ public:
     // Starts over with a copy of `text` as the buffer, for members that are parts of it.
     void adopt(std::string_view text) {
         clearMembers();
-        text_.assign(text);
+        size_ = 0;
+        onHeap_ = false;
+        append(text);
     }
     // Adds the member whose key and value are these bytes of the buffer; false (and nothing
     // added) when the key is there already.
@@ -48,7 +51,8 @@ public:
     }
     void clear() {
         clearMembers();
-        text_.clear();
+        size_ = 0;
+        onHeap_ = false;
     }
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -67,6 +71,7 @@ private:
         Span key, value;
     };
     static constexpr std::size_t kInline = 10;
+    static constexpr std::size_t kLocalText = 256;
 
     const Member* member(std::string_view key) const {
         const std::size_t here = count_ < kInline ? count_ : kInline;
@@ -77,7 +82,7 @@ private:
         return nullptr;
     }
     bool sameKey(Span s, std::string_view key) const {
-        return s.size == key.size() && sameBytes(text_.data() + s.at, key.data(), key.size());
+        return s.size == key.size() && sameBytes(data() + s.at, key.data(), key.size());
     }
     // Keys are short: compared a word at a time, the last word overlapping the one before.
     static bool sameBytes(const char* a, const char* b, std::size_t n) {
@@ -114,13 +119,25 @@ private:
         more_.clear();
     }
     Span append(std::string_view text) {
-        const Span span{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size())};
-        text_.append(text);
+        const Span span{static_cast<std::uint32_t>(size_), static_cast<std::uint32_t>(text.size())};
+        if (!onHeap_ && text.size() <= kLocalText - size_) {
+            if (!text.empty()) std::memcpy(local_.data() + size_, text.data(), text.size());
+        } else {
+            if (!onHeap_) heap_.assign(data(), size_);
+            onHeap_ = true;
+            heap_.append(text);
+        }
+        size_ += text.size();
         return span;
     }
-    std::string_view view(Span s) const { return std::string_view(text_.data() + s.at, s.size); }
+    const char* data() const { return onHeap_ ? heap_.data() : reinterpret_cast<const char*>(local_.data()); }
+    std::string_view view(Span s) const { return std::string_view(data() + s.at, s.size); }
 
-    std::string text_;
+    // The buffer: size_ bytes of local_, or of heap_ once they do not fit.
+    std::array<unsigned char, kLocalText> local_;
+    std::string heap_;
+    std::size_t size_ = 0;
+    bool onHeap_ = false;
     std::array<Member, kInline> inline_;
     std::vector<Member> more_;  // the members past the first kInline
     std::size_t count_ = 0;

@@ -130,4 +130,34 @@ TEST(MessageFields, KeysThatDifferOnlyInsideOrInSizeAreTold) {
     }
 }
 
+// Adopted texts on either side of the size kept in the object, then members added after
+// them past it: every member keeps its value, in the fields and in a copy of them.
+TEST(MessageFields, TextsOfAnySizeKeepTheirMembersWhenGrownAndCopied) {
+    for (const std::size_t size : {0u, 1u, 200u, 255u, 256u, 257u, 1000u}) {
+        SCOPED_TRACE(size);
+        std::string text(size, '.');
+        for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
+        MessageFields f;
+        ASSERT_TRUE(f.add("stale", std::string(300, 's')));  // a grown buffer from before
+        f.adopt(text);
+        std::map<std::string, std::string> expected;
+        if (size >= 2) {
+            ASSERT_TRUE(f.addSpans({0, 1}, {1, static_cast<std::uint32_t>(size - 1)}));
+            expected[text.substr(0, 1)] = text.substr(1);
+        }
+        for (int i = 0; i < 6; ++i) {
+            const std::string key = "added" + std::to_string(i), value(static_cast<std::size_t>(i * 20), 'v');
+            ASSERT_TRUE(f.add(key, value));
+            expected[key] = value;
+        }
+        EXPECT_TRUE(f == expected);
+        const MessageFields copy = f;
+        f.clear();
+        EXPECT_TRUE(copy == expected);
+        if (size >= 2) {
+            EXPECT_EQ(copy.find(text.substr(0, 1)), text.substr(1));
+        }
+    }
+}
+
 }  // namespace
