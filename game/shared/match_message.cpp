@@ -131,13 +131,10 @@ void appendQuoted(std::string& out, std::string_view value) {
 
 std::string MatchMessage::flatObject(std::initializer_list<Pair> pairs) {
     std::size_t size = 2;
-    bool plain = true;
-    for (const auto& [key, value] : pairs) {
-        size += key.size() + value.size() + 6;
-        plain = plain && PlainText::isPlain(key) && PlainText::isPlain(value);
-    }
-    if (plain) {
-        // Nothing to escape: the text has exactly `size` bytes (less one comma), copied in.
+    for (const auto& [key, value] : pairs) size += key.size() + value.size() + 6;
+    {
+        // Written as they are, less one comma; plain when besides the plain bytes there are
+        // only the four quotation marks of each pair.
         std::string out(size - (pairs.size() > 0 ? 1 : 0), '\0');
         char* p = out.data();
         auto put = [&p](std::string_view text) {
@@ -153,7 +150,8 @@ std::string MatchMessage::flatObject(std::initializer_list<Pair> pairs) {
             put(value);
         }
         *p = '}';
-        return out;
+        std::size_t quotes = 0;
+        if (PlainText::plainOrQuotes(out, quotes) && quotes == 4 * pairs.size()) return out;
     }
     std::string out;
     out.reserve(size);

@@ -25,6 +25,15 @@ public:
 #endif
     }
     static bool isPlain(std::string_view text) { return runEnd(text, 0) == text.size(); }
+    // Whether every byte of `text` is plain or a quotation mark, with `quotes` set to how many
+    // of the latter there are when it is.
+    static bool plainOrQuotes(std::string_view text, std::size_t& quotes) {
+#if defined(__SSE2__)
+        return plainOrQuotesSse2(text, quotes);
+#else
+        return plainOrQuotesPortable(text, quotes);
+#endif
+    }
 
     // Eight bytes at a time in plain C++, whatever the machine.
     static std::size_t runEndPortable(std::string_view text, std::size_t from) {
@@ -47,7 +56,52 @@ public:
         return n;
     }
 
+    static bool plainOrQuotesPortable(std::string_view text, std::size_t& quotes) {
+        const char* const b = text.data();
+        const std::size_t n = text.size();
+        std::size_t i = 0, count = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Each word's quotation marks counted and cleared from its bytes that are not plain.
+            auto word = [&count](std::uint64_t w, unsigned shift) {
+                const std::uint64_t quote = quoteBits(w) >> shift;
+                count += static_cast<std::size_t>(std::popcount(quote));
+                return ((stopBits(w) >> shift) & ~quote) == 0;
+            };
+            for (; i + 8 <= n; i += 8)
+                if (!word(load64(b + i), 0)) return false;
+            if (i != n && n >= 8) {
+                if (!word(load64(b + n - 8), static_cast<unsigned>(8 * (i - (n - 8))))) return false;
+                i = n;
+            }
+        }
+        for (; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(b[i]);
+            if (c == '"') ++count;
+            else if (!plainByte(c)) return false;
+        }
+        quotes = count;
+        return true;
+    }
+
 #if defined(__SSE2__)
+    static bool plainOrQuotesSse2(std::string_view text, std::size_t& quotes) {
+        const char* const b = text.data();
+        const std::size_t n = text.size();
+        if (n < 16) return plainOrQuotesPortable(text, quotes);
+        std::size_t count = 0;
+        auto block = [&count](const char* p, unsigned shift) {
+            const unsigned quote = quoteMask(p) >> shift;
+            count += static_cast<std::size_t>(std::popcount(quote));
+            return ((stopMask(p) >> shift) & ~quote) == 0;
+        };
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            if (!block(b + i, 0)) return false;
+        if (i != n && !block(b + n - 16, static_cast<unsigned>(i - (n - 16)))) return false;
+        quotes = count;
+        return true;
+    }
+
     // Sixteen bytes at a time.
     static std::size_t runEndSse2(std::string_view text, std::size_t from) {
         const char* const b = text.data();
@@ -81,6 +135,11 @@ private:
         const std::uint64_t backslash = ~((low ^ ('\\' * ones)) + 0x7f * ones);
         return (w | control | del | quote | backslash) & high;
     }
+    // The top bit of each byte of `w` that is a quotation mark.
+    static std::uint64_t quoteBits(std::uint64_t w) {
+        constexpr std::uint64_t ones = 0x0101010101010101u, high = 0x8080808080808080u;
+        return ~(((w & ~high) ^ ('"' * ones)) + 0x7f * ones) & ~w & high;
+    }
 
 #if defined(__SSE2__)
     static unsigned stopMask(const char* p) {
@@ -92,6 +151,10 @@ private:
         const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
         return static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(controlOrHigh, del), _mm_or_si128(quote, backslash))));
+    }
+    static unsigned quoteMask(const char* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
     }
 #endif
 };

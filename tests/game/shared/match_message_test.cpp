@@ -40,6 +40,7 @@ TEST(MatchMessage, EachTypesExactText) {
          R"({"message_type":"winner_modal","winning_user2":"user2","sender":"1_ann","oppositeUserId":"2_bob","device_id":"dev"})"},
         {"a sender with quotes", MatchMessage::turnChange("user1", "a\"b\\c", "", ""),
          R"({"message_type":"turn_change","turnFor":"user1","sender":"a\"b\\c","oppositeUserId":"","device_id":""})"},
+        {"keys to escape", MatchMessage::flatObject({{"k\"ey", "v"}, {"x\\", "\x01"}}), R"({"k\"ey":"v","x\\":"\u0001"})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -21,15 +22,19 @@ std::size_t byteByByte(std::string_view text, std::size_t from) {
     return text.size();
 }
 
+using PlainOrQuotes = std::function<bool(std::string_view, std::size_t&)>;
+
 struct Way {
     const char* name;
     RunEnd runEnd;
+    PlainOrQuotes plainOrQuotes;
 };
 
 std::vector<Way> ways() {
-    std::vector<Way> w = {{"chosen", PlainText::runEnd}, {"portable", PlainText::runEndPortable}};
+    std::vector<Way> w = {{"chosen", PlainText::runEnd, PlainText::plainOrQuotes},
+                          {"portable", PlainText::runEndPortable, PlainText::plainOrQuotesPortable}};
 #if defined(__SSE2__)
-    w.push_back({"sse2", PlainText::runEndSse2});
+    w.push_back({"sse2", PlainText::runEndSse2, PlainText::plainOrQuotesSse2});
 #endif
     return w;
 }
@@ -91,6 +96,38 @@ TEST(PlainText, OnlyTheFirstStopCountsAndNeighboursArePlain) {
     EXPECT_TRUE(PlainText::isPlain(printable));
     EXPECT_FALSE(PlainText::isPlain(printable + "\t"));
     EXPECT_FALSE(PlainText::isPlain("\xe2\x82\xac"));
+}
+
+// Texts with quotation marks at every second or third place, or all of them, and another
+// byte at every place: each way counts the marks when the rest is plain, and refuses any
+// other byte that is not.
+TEST(PlainText, EachWayCountsQuotationMarksAndRefusesAnyOtherStop) {
+    for (const auto& way : ways()) {
+        SCOPED_TRACE(way.name);
+        for (std::size_t size = 0; size <= 50; ++size)
+            for (const std::size_t every : {1u, 2u, 3u, 100u}) {
+                std::string marked(size, 'a');
+                std::size_t marks = 0;
+                for (std::size_t i = 0; i < size; i += every, ++marks) marked[i] = '"';
+                std::size_t quotes = 12345;
+                ASSERT_TRUE(way.plainOrQuotes(marked, quotes)) << size << " " << every;
+                EXPECT_EQ(quotes, marks) << size << " " << every;
+                for (const auto& stop : kStops)
+                    for (std::size_t at = 0; at < size; ++at) {
+                        std::string text = marked;
+                        text[at] = stop[0];
+                        const std::size_t expected = static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
+                        const bool plain = byteByByte(text, 0) == size || stop == "\"";
+                        quotes = 12345;
+                        ASSERT_EQ(way.plainOrQuotes(text, quotes), plain)
+                            << "size " << size << ", every " << every << ", stop "
+                            << int(static_cast<unsigned char>(stop[0])) << " at " << at;
+                        if (plain) {
+                            EXPECT_EQ(quotes, expected) << size << " " << every << " " << at;
+                        }
+                    }
+            }
+    }
 }
 
 }  // namespace
