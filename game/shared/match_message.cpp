@@ -66,27 +66,25 @@ std::string decimal(int n) { return std::to_string(n); }
 // cleared, and goes to the JSON reader, which gives these texts the same members.
 bool readPlainFlatObject(std::string_view text, MessageFields& fields) {
     const std::size_t n = text.size();
-    std::size_t i = 0;
-    auto plain = [&i, n, text](MessageFields::Span& out) {
-        if (i == n || text[i] != '"') return false;
-        const std::size_t first = ++i;
-        i = PlainText::runEnd(text, i);
-        if (i == n || text[i] != '"') return false;
-        out = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(i - first)};
-        ++i;
-        return true;
-    };
-    if (i == n || text[i++] != '{') return false;
+    const char* const t = text.data();
+    if (n < 2 || t[0] != '{' || t[n - 1] != '}') return false;
     fields.adopt(text);
-    if (i != n && text[i] == '}') return i + 1 == n;
-    for (;;) {
-        MessageFields::Span key, value;
-        if (!plain(key) || i == n || text[i++] != ':' || !plain(value)) return false;
-        if (!fields.addSpans(key, value)) return false;  // twice: the reader says so
-        if (i == n) return false;
-        const char c = text[i++];
-        if (c == '}') return i == n;
+    if (n == 2) return true;
+    auto span = [](std::size_t first, std::size_t end) {
+        return MessageFields::Span{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end - first)};
+    };
+    // At a member's first byte, which lies before the closing brace.
+    for (std::size_t i = 1;;) {
+        if (t[i] != '"') return false;
+        const std::size_t keyEnd = PlainText::runEnd(text, i + 1);
+        if (n - keyEnd < 3 || t[keyEnd] != '"' || t[keyEnd + 1] != ':' || t[keyEnd + 2] != '"') return false;
+        const std::size_t valueEnd = PlainText::runEnd(text, keyEnd + 3);
+        if (n - valueEnd < 2 || t[valueEnd] != '"') return false;
+        if (!fields.addSpans(span(i + 1, keyEnd), span(keyEnd + 3, valueEnd))) return false;  // twice: the reader says so
+        const char c = t[valueEnd + 1];
+        if (c == '}') return valueEnd + 2 == n;
         if (c != ',') return false;
+        i = valueEnd + 2;  // not past the brace: the comma is not the last byte
     }
 }
 
