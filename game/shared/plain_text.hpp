@@ -64,7 +64,7 @@ public:
             // Each word's quotation marks counted and cleared from its bytes that are not plain.
             auto word = [&count](std::uint64_t w, unsigned shift) {
                 const std::uint64_t quote = quoteBits(w) >> shift;
-                count += static_cast<std::size_t>(std::popcount(quote));
+                count += static_cast<std::size_t>(((quote >> 7) * 0x0101010101010101u) >> 56);  // the bytes' sum
                 return ((stopBits(w) >> shift) & ~quote) == 0;
             };
             for (; i + 8 <= n; i += 8)
@@ -88,17 +88,28 @@ public:
         const char* const b = text.data();
         const std::size_t n = text.size();
         if (n < 16) return plainOrQuotesPortable(text, quotes);
-        std::size_t count = 0;
-        auto block = [&count](const char* p, unsigned shift) {
-            const unsigned quote = quoteMask(p) >> shift;
-            count += static_cast<std::size_t>(std::popcount(quote));
-            return ((stopMask(p) >> shift) & ~quote) == 0;
+        // Bytes that are neither plain nor quotation marks gathered, the marks summed per lane;
+        // `keep` holds 1 for each byte to count.
+        const __m128i zero = _mm_setzero_si128();
+        __m128i other = zero, count = zero;
+        auto block = [&other, &count, zero](const char* p, __m128i keep) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            other = _mm_or_si128(other, otherStops(v));
+            const __m128i quote = _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), keep);
+            count = _mm_add_epi64(count, _mm_sad_epu8(quote, zero));
         };
         std::size_t i = 0;
-        for (; i + 16 <= n; i += 16)
-            if (!block(b + i, 0)) return false;
-        if (i != n && !block(b + n - 16, static_cast<unsigned>(i - (n - 16)))) return false;
-        quotes = count;
+        for (; i + 16 <= n; i += 16) block(b + i, _mm_set1_epi8(1));
+        if (i != n) {
+            // The last sixteen bytes, counting only those from `i` on.
+            static constexpr unsigned char kKeep[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                        1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+            block(b + n - 16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - (i - (n - 16)))));
+        }
+        if (_mm_movemask_epi8(other) != 0) return false;
+        alignas(16) std::uint64_t lanes[2];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), count);
+        quotes = static_cast<std::size_t>(lanes[0] + lanes[1]);
         return true;
     }
 
@@ -142,19 +153,17 @@ private:
     }
 
 #if defined(__SSE2__)
-    static unsigned stopMask(const char* p) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // 0xff for each byte that is neither plain nor a quotation mark.
+    static __m128i otherStops(__m128i v) {
         // Signed bytes: past ASCII counts as below 0x20 too.
         const __m128i controlOrHigh = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
         const __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7f));
-        const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
         const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
-        return static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(controlOrHigh, del), _mm_or_si128(quote, backslash))));
+        return _mm_or_si128(_mm_or_si128(controlOrHigh, del), backslash);
     }
-    static unsigned quoteMask(const char* p) {
+    static unsigned stopMask(const char* p) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(otherStops(v), _mm_cmpeq_epi8(v, _mm_set1_epi8('"')))));
     }
 #endif
 };
