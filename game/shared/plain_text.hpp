@@ -155,11 +155,10 @@ private:
 #if defined(__SSE2__)
     // 0xff for each byte that is neither plain nor a quotation mark.
     static __m128i otherStops(__m128i v) {
-        // Signed bytes: past ASCII counts as below 0x20 too.
-        const __m128i controlOrHigh = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
-        const __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7f));
-        const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
-        return _mm_or_si128(_mm_or_si128(controlOrHigh, del), backslash);
+        // One added, as signed bytes: DEL and past ASCII turn negative, so all but the
+        // backslash fall below 0x21.
+        const __m128i notPrintable = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x21));
+        return _mm_or_si128(notPrintable, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
     }
     static unsigned stopMask(const char* p) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
