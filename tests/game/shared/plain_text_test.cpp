@@ -60,6 +60,13 @@ TEST(PlainText, EachWayFindsTheFirstStopWhereverItSits) {
                             << ", from " << from;
                 }
         }
+        // Every byte value, at the edges of the blocks and words.
+        for (int c = 0; c < 256; ++c)
+            for (const std::size_t at : {0u, 7u, 8u, 15u, 16u, 31u, 39u}) {
+                std::string text(40, 'a');
+                text[at] = static_cast<char>(c);
+                ASSERT_EQ(way.runEnd(text, 0), byteByByte(text, 0)) << "byte " << c << " at " << at;
+            }
     }
 }
 
