@@ -47,7 +47,9 @@ void LocalRoomClient::sendUpdatePeers(const std::vector<std::uint8_t>& bytes, bo
 }
 
 void LocalRoomClient::pump() {
-    if (hub_->hasDue(*session_)) hub_->pump(session_);
+    if (!session_->hasDue()) return;
+    const std::shared_ptr<RoomSession> keep = session_;  // a callback may destroy this client
+    hub_->pump(*keep);
 }
 
 double LocalRoomClient::nextDue() const { return hub_->nextDue(*session_); }

@@ -320,18 +320,14 @@ void RoomHub::enqueue(RoomSession& s, RoomSession::Delivery delivery) {
 }
 
 
-bool RoomHub::hasDue(const RoomSession& s) const {
-    return s.app && !s.closed && !s.queue.empty() && s.queue.front().due <= s.app->clock().time() + engine::kTimeEpsilon;
-}
-
-void RoomHub::pump(std::shared_ptr<RoomSession> s) {
+void RoomHub::pump(RoomSession& s) {
     // What a callback asks for now is answered in a later pump.
     const std::uint64_t last = seq_;
-    while (hasDue(*s) && s->queue.front().seq <= last) {
-        RoomSession::Delivery d = std::move(s->queue.front());
-        s->queue.pop_front();
-        if (!d.chat) d.run(*s);
-        else if (s->listener) s->listener->onChatReceived(d.chat->sender, d.chat->roomId, d.chat->text);
+    while (s.hasDue() && s.queue.front().seq <= last) {
+        RoomSession::Delivery d = std::move(s.queue.front());
+        s.queue.pop_front();
+        if (!d.chat) d.run(s);
+        else if (s.listener) s.listener->onChatReceived(d.chat->sender, d.chat->roomId, d.chat->text);
     }
 }
 

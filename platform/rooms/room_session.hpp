@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app.hpp"
+#include "platform/rooms/room_client.hpp"
+
+namespace platform {
+
+// One client's side of the local service: its connection, its room and its queue of
+// callbacks. Owned by the client; the hub keeps a pointer while the client lives.
+struct RoomSession {
+    enum class State { Disconnected, Connecting, Connected };
+    // A chat text as every recipient gets it: one copy for all of them.
+    struct Chat {
+        std::string sender, roomId, text;
+    };
+    // A step to run, or (`chat` set) a chat text to hand to the listener.
+    struct Delivery {
+        double due;
+        std::uint64_t seq;
+        std::function<void(RoomSession&)> run;
+        std::shared_ptr<const Chat> chat;
+    };
+
+    engine::App* app = nullptr;  // null once the App has gone
+    RoomListener* listener = nullptr;
+    State state = State::Disconnected;
+    std::string userName;      // while connecting or connected
+    std::uint64_t attempt = 0;  // bumped whenever the connection ends
+    bool udp = false;
+    std::string joinedRoom;    // empty: none
+    std::deque<Delivery> queue;  // due times never decrease; empty once closed or the App has gone
+    bool closed = false;
+
+    // Whether the pump has a delivery to run now, on the App's clock.
+    bool hasDue() const {
+        return !queue.empty() && queue.front().due <= app->clock().time() + engine::kTimeEpsilon;
+    }
+};
+
+}  // namespace platform
