@@ -47,9 +47,12 @@ void LocalRoomClient::sendUpdatePeers(const std::vector<std::uint8_t>& bytes, bo
 }
 
 void LocalRoomClient::pump() {
-    if (!session_->hasDue()) return;
-    const std::shared_ptr<RoomSession> keep = session_;  // a callback may destroy this client
-    hub_->pump(*keep);
+    if (session_->hasDue()) pumpDue();
+}
+
+void LocalRoomClient::pumpDue() {
+    const std::shared_ptr<RoomSession> session = session_;  // a callback may destroy this client
+    hub_->pump(*session);
 }
 
 double LocalRoomClient::nextDue() const { return hub_->nextDue(*session_); }

@@ -50,7 +50,10 @@ std::shared_ptr<RoomSession> RoomHub::open(engine::App& app) {
     auto s = std::make_shared<RoomSession>();
     s->app = &app;
     sessions_.push_back(s.get());
-    if (AppRecord* rec = record(&app)) rec->sessions->open.push_back(s.get());
+    if (AppRecord* rec = record(&app)) {
+        rec->sessions->open.push_back(s.get());
+        s->heldUntil = rec->heldUntil;
+    }
     return s;
 }
 
@@ -310,12 +313,11 @@ void RoomHub::post(RoomSession& s, std::shared_ptr<const RoomSession::Chat> chat
 
 void RoomHub::enqueue(RoomSession& s, RoomSession::Delivery delivery) {
     if (s.closed || !s.app) return;
-    double due = s.app->clock().time() + latency();
-    if (const AppRecord* rec = record(s.app)) due = std::max(due, rec->heldUntil);
+    double due = std::max(s.app->clock().time() + latency(), s.heldUntil);
     if (!s.queue.empty()) due = std::max(due, s.queue.back().due);
     delivery.due = due;
     delivery.seq = ++seq_;
-    s.queue.push_back(std::move(delivery));
+    s.queue.push(std::move(delivery));
     deliveriesChanged(s);
 }
 
@@ -324,8 +326,7 @@ void RoomHub::pump(RoomSession& s) {
     // What a callback asks for now is answered in a later pump.
     const std::uint64_t last = seq_;
     while (s.hasDue() && s.queue.front().seq <= last) {
-        RoomSession::Delivery d = std::move(s.queue.front());
-        s.queue.pop_front();
+        RoomSession::Delivery d = s.queue.take();
         if (!d.chat) d.run(s);
         else if (s.listener) s.listener->onChatReceived(d.chat->sender, d.chat->roomId, d.chat->text);
     }
@@ -417,6 +418,7 @@ void RoomHub::holdDeliveries(engine::App& app, double seconds) {
     const double until = app.clock().time() + std::max(0.0, seconds);
     rec->heldUntil = std::max(rec->heldUntil, until);
     for (RoomSession* s : rec->sessions->open) {
+        s->heldUntil = rec->heldUntil;
         for (auto& d : s->queue) d.due = std::max(d.due, until);
         if (!s->queue.empty()) deliveriesChanged(*s);
     }

@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/app.hpp"
 #include "platform/rooms/room_client.hpp"
+#include "platform/rooms/vector_queue.hpp"
 
 namespace platform {
 
@@ -33,7 +33,8 @@ struct RoomSession {
     std::uint64_t attempt = 0;  // bumped whenever the connection ends
     bool udp = false;
     std::string joinedRoom;    // empty: none
-    std::deque<Delivery> queue;  // due times never decrease; empty once closed or the App has gone
+    VectorQueue<Delivery> queue;  // due times never decrease; empty once closed or the App has gone
+    double heldUntil = 0;  // no delivery is due before (the App's deliveries are held back)
     bool closed = false;
 
     // Whether the pump has a delivery to run now, on the App's clock.
