@@ -258,8 +258,8 @@ void RoomHub::sendChat(RoomSession& s, const std::string& text) {
         return;
     }
     tell(s, [](RoomListener& l) { l.onSendChatDone(RoomResult::Success); });
-    // Every member, then each subscriber who is none: one copy of the chat for all of them.
-    const auto chat = std::make_shared<const RoomSession::Chat>(RoomSession::Chat{s.userName, r->data.id, text});
+    // Every member, then each subscriber who is none: one record of the chat for all of them.
+    const ChatRecords::Ref chat = chats_.make(s.userName, r->data.id, text);
     for (RoomSession* o : r->members) post(*o, chat);
     for (RoomSession* sub : r->subscribers)
         if (!contains(r->members, sub)) post(*sub, chat);
@@ -304,11 +304,11 @@ void RoomHub::endConnection(RoomSession& s) {
 // --- Delivery ---------------------------------------------------------------------------
 
 void RoomHub::post(RoomSession& s, std::function<void(RoomSession&)> run) {
-    enqueue(s, {0, 0, std::move(run), nullptr});
+    enqueue(s, {0, 0, std::move(run), {}});
 }
 
-void RoomHub::post(RoomSession& s, std::shared_ptr<const RoomSession::Chat> chat) {
-    enqueue(s, {0, 0, nullptr, std::move(chat)});
+void RoomHub::post(RoomSession& s, const ChatRecords::Ref& chat) {
+    enqueue(s, {0, 0, nullptr, chat});
 }
 
 void RoomHub::enqueue(RoomSession& s, RoomSession::Delivery delivery) {

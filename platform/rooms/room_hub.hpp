@@ -102,7 +102,7 @@ private:
     // Queues a step in the session (it runs in the session's pump, in order).
     void post(RoomSession& s, std::function<void(RoomSession&)> run);
     // Queues a chat text for the session's listener.
-    void post(RoomSession& s, std::shared_ptr<const RoomSession::Chat> chat);
+    void post(RoomSession& s, const ChatRecords::Ref& chat);
     void enqueue(RoomSession& s, RoomSession::Delivery delivery);  // either of the two, at its due time
     // Queues a listener callback.
     template <class Call>
@@ -126,6 +126,7 @@ private:
     std::map<const engine::App*, AppRecord> apps_;
     std::map<std::string, std::deque<int>> refuseSubscribeOfRoom_, refuseJoinOfRoom_;
     std::function<void(const engine::App&)> changed_;
+    ChatRecords chats_;  // last: the sessions' deliveries hold records until the sessions close
 };
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/app.hpp"
+#include "platform/rooms/chat_records.hpp"
 #include "platform/rooms/room_client.hpp"
 #include "platform/rooms/vector_queue.hpp"
 
@@ -14,16 +14,12 @@ namespace platform {
 // callbacks. Owned by the client; the hub keeps a pointer while the client lives.
 struct RoomSession {
     enum class State { Disconnected, Connecting, Connected };
-    // A chat text as every recipient gets it: one copy for all of them.
-    struct Chat {
-        std::string sender, roomId, text;
-    };
     // A step to run, or (`chat` set) a chat text to hand to the listener.
     struct Delivery {
         double due;
         std::uint64_t seq;
         std::function<void(RoomSession&)> run;
-        std::shared_ptr<const Chat> chat;
+        ChatRecords::Ref chat;
     };
 
     engine::App* app = nullptr;  // null once the App has gone
