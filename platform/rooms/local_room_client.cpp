@@ -51,10 +51,8 @@ void LocalRoomClient::pump() {
 }
 
 void LocalRoomClient::pumpDue() {
-    // A callback may destroy this client: the session and the hub stay until the pump ends.
-    const std::shared_ptr<RoomSession> session = session_;
-    const std::shared_ptr<RoomHub> hub = hub_;
-    hub->pump(*session);
+    const std::shared_ptr<RoomSession> session = session_;  // a callback may destroy this client
+    hub_->pump(*session);
 }
 
 double LocalRoomClient::nextDue() const { return hub_->nextDue(*session_); }

@@ -49,6 +49,7 @@ void RoomHub::detach(engine::App& app) {
 std::shared_ptr<RoomSession> RoomHub::open(engine::App& app) {
     auto s = std::make_shared<RoomSession>();
     s->app = &app;
+    s->chats = chats_;
     sessions_.push_back(s.get());
     if (AppRecord* rec = record(&app)) {
         rec->sessions->open.push_back(s.get());
@@ -259,7 +260,7 @@ void RoomHub::sendChat(RoomSession& s, const std::string& text) {
     }
     tell(s, [](RoomListener& l) { l.onSendChatDone(RoomResult::Success); });
     // Every member, then each subscriber who is none: one record of the chat for all of them.
-    const ChatRecords::Ref chat = chats_.make(s.userName, r->data.id, text);
+    const ChatRecords::Ref chat = chats_->make(s.userName, r->data.id, text);
     for (RoomSession* o : r->members) post(*o, chat);
     for (RoomSession* sub : r->subscribers)
         if (!contains(r->members, sub)) post(*sub, chat);

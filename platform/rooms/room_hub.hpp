@@ -126,7 +126,9 @@ private:
     std::map<const engine::App*, AppRecord> apps_;
     std::map<std::string, std::deque<int>> refuseSubscribeOfRoom_, refuseJoinOfRoom_;
     std::function<void(const engine::App&)> changed_;
-    ChatRecords chats_;  // last: the sessions' deliveries hold records until the sessions close
+    // Shared with the sessions, whose deliveries hold records: they stay while a session
+    // pumps, even should a callback let the hub go.
+    std::shared_ptr<ChatRecords> chats_ = std::make_shared<ChatRecords>();
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/app.hpp"
@@ -29,6 +30,7 @@ struct RoomSession {
     std::uint64_t attempt = 0;  // bumped whenever the connection ends
     bool udp = false;
     std::string joinedRoom;    // empty: none
+    std::shared_ptr<const ChatRecords> chats;  // the hub's, which the queued chats are held in
     VectorQueue<Delivery> queue;  // due times never decrease; empty once closed or the App has gone
     double heldUntil = 0;  // no delivery is due before (the App's deliveries are held back)
     bool closed = false;
