@@ -47,7 +47,12 @@ void LocalRoomClient::sendUpdatePeers(const std::vector<std::uint8_t>& bytes, bo
 }
 
 void LocalRoomClient::pump() {
-    if (hub_->hasDue(*session_)) hub_->pump(session_);
+    if (session_->hasDue()) pumpDue();
+}
+
+void LocalRoomClient::pumpDue() {
+    const std::shared_ptr<RoomSession> session = session_;  // a callback may destroy this client
+    hub_->pump(*session);
 }
 
 double LocalRoomClient::nextDue() const { return hub_->nextDue(*session_); }

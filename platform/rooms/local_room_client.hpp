@@ -35,6 +35,9 @@ public:
     double nextDue() const override;
 
 private:
+    // Out of line: the check of every frame stays small.
+    [[gnu::noinline]] void pumpDue();
+
     std::shared_ptr<RoomHub> hub_;
     std::shared_ptr<RoomSession> session_;
 };

@@ -49,8 +49,12 @@ void RoomHub::detach(engine::App& app) {
 std::shared_ptr<RoomSession> RoomHub::open(engine::App& app) {
     auto s = std::make_shared<RoomSession>();
     s->app = &app;
+    s->chats = chats_;
     sessions_.push_back(s.get());
-    if (AppRecord* rec = record(&app)) rec->sessions->open.push_back(s.get());
+    if (AppRecord* rec = record(&app)) {
+        rec->sessions->open.push_back(s.get());
+        s->heldUntil = rec->heldUntil;
+    }
     return s;
 }
 
@@ -255,8 +259,8 @@ void RoomHub::sendChat(RoomSession& s, const std::string& text) {
         return;
     }
     tell(s, [](RoomListener& l) { l.onSendChatDone(RoomResult::Success); });
-    // Every member, then each subscriber who is none: one copy of the chat for all of them.
-    const auto chat = std::make_shared<const RoomSession::Chat>(RoomSession::Chat{s.userName, r->data.id, text});
+    // Every member, then each subscriber who is none: one record of the chat for all of them.
+    const ChatRecords::Ref chat = chats_->make(s.userName, r->data.id, text);
     for (RoomSession* o : r->members) post(*o, chat);
     for (RoomSession* sub : r->subscribers)
         if (!contains(r->members, sub)) post(*sub, chat);
@@ -301,37 +305,31 @@ void RoomHub::endConnection(RoomSession& s) {
 // --- Delivery ---------------------------------------------------------------------------
 
 void RoomHub::post(RoomSession& s, std::function<void(RoomSession&)> run) {
-    enqueue(s, {0, 0, std::move(run), nullptr});
+    enqueue(s, {0, 0, std::move(run), {}});
 }
 
-void RoomHub::post(RoomSession& s, std::shared_ptr<const RoomSession::Chat> chat) {
-    enqueue(s, {0, 0, nullptr, std::move(chat)});
+void RoomHub::post(RoomSession& s, const ChatRecords::Ref& chat) {
+    enqueue(s, {0, 0, nullptr, chat});
 }
 
 void RoomHub::enqueue(RoomSession& s, RoomSession::Delivery delivery) {
     if (s.closed || !s.app) return;
-    double due = s.app->clock().time() + latency();
-    if (const AppRecord* rec = record(s.app)) due = std::max(due, rec->heldUntil);
+    double due = std::max(s.app->clock().time() + latency(), s.heldUntil);
     if (!s.queue.empty()) due = std::max(due, s.queue.back().due);
     delivery.due = due;
     delivery.seq = ++seq_;
-    s.queue.push_back(std::move(delivery));
+    s.queue.push(std::move(delivery));
     deliveriesChanged(s);
 }
 
 
-bool RoomHub::hasDue(const RoomSession& s) const {
-    return s.app && !s.closed && !s.queue.empty() && s.queue.front().due <= s.app->clock().time() + engine::kTimeEpsilon;
-}
-
-void RoomHub::pump(std::shared_ptr<RoomSession> s) {
+void RoomHub::pump(RoomSession& s) {
     // What a callback asks for now is answered in a later pump.
     const std::uint64_t last = seq_;
-    while (hasDue(*s) && s->queue.front().seq <= last) {
-        RoomSession::Delivery d = std::move(s->queue.front());
-        s->queue.pop_front();
-        if (!d.chat) d.run(*s);
-        else if (s->listener) s->listener->onChatReceived(d.chat->sender, d.chat->roomId, d.chat->text);
+    while (s.hasDue() && s.queue.front().seq <= last) {
+        RoomSession::Delivery d = s.queue.take();
+        if (!d.chat) d.run(s);
+        else if (s.listener) s.listener->onChatReceived(d.chat->sender, d.chat->roomId, d.chat->text);
     }
 }
 
@@ -421,6 +419,7 @@ void RoomHub::holdDeliveries(engine::App& app, double seconds) {
     const double until = app.clock().time() + std::max(0.0, seconds);
     rec->heldUntil = std::max(rec->heldUntil, until);
     for (RoomSession* s : rec->sessions->open) {
+        s->heldUntil = rec->heldUntil;
         for (auto& d : s->queue) d.due = std::max(d.due, until);
         if (!s->queue.empty()) deliveriesChanged(*s);
     }

@@ -11,39 +11,13 @@
 
 #include "platform/rooms/local_room_service.hpp"
 #include "platform/rooms/room_client.hpp"
+#include "platform/rooms/room_session.hpp"
 
 namespace engine {
 class App;
 }
 
 namespace platform {
-
-// One client's side of the local service: its connection, its room and its queue of
-// callbacks. Owned by the client; the hub keeps a pointer while the client lives.
-struct RoomSession {
-    enum class State { Disconnected, Connecting, Connected };
-    // A chat text as every recipient gets it: one copy for all of them.
-    struct Chat {
-        std::string sender, roomId, text;
-    };
-    // A step to run, or (`chat` set) a chat text to hand to the listener.
-    struct Delivery {
-        double due;
-        std::uint64_t seq;
-        std::function<void(RoomSession&)> run;
-        std::shared_ptr<const Chat> chat;
-    };
-
-    engine::App* app = nullptr;  // null once the App has gone
-    RoomListener* listener = nullptr;
-    State state = State::Disconnected;
-    std::string userName;      // while connecting or connected
-    std::uint64_t attempt = 0;  // bumped whenever the connection ends
-    bool udp = false;
-    std::string joinedRoom;    // empty: none
-    std::deque<Delivery> queue;  // due times never decrease
-    bool closed = false;
-};
 
 // The open sessions of one App, shared with the App's pump, which reads their due times
 // without going through the hub. Emptied when the App leaves the hub or the hub goes.
@@ -82,9 +56,9 @@ public:
     void sendChat(RoomSession& s, const std::string& text);
     void sendUpdatePeers(RoomSession& s, const std::vector<std::uint8_t>& bytes, bool useUdp);
 
-    void pump(std::shared_ptr<RoomSession> s);  // by value: a callback may destroy the client holding it
-    // Whether the session's pump has a delivery to run now.
-    bool hasDue(const RoomSession& s) const;
+    // Runs the session's due deliveries (RoomSession::hasDue()). The caller keeps the session
+    // alive: a callback may destroy the client holding it.
+    void pump(RoomSession& s);
     double nextDue(const RoomSession& s) const;
     // The App's sessions as its pump sees them (none for an App not attached).
     std::shared_ptr<const AppSessions> sessionsOf(const engine::App& app) const;
@@ -128,7 +102,7 @@ private:
     // Queues a step in the session (it runs in the session's pump, in order).
     void post(RoomSession& s, std::function<void(RoomSession&)> run);
     // Queues a chat text for the session's listener.
-    void post(RoomSession& s, std::shared_ptr<const RoomSession::Chat> chat);
+    void post(RoomSession& s, const ChatRecords::Ref& chat);
     void enqueue(RoomSession& s, RoomSession::Delivery delivery);  // either of the two, at its due time
     // Queues a listener callback.
     template <class Call>
@@ -152,6 +126,9 @@ private:
     std::map<const engine::App*, AppRecord> apps_;
     std::map<std::string, std::deque<int>> refuseSubscribeOfRoom_, refuseJoinOfRoom_;
     std::function<void(const engine::App&)> changed_;
+    // Shared with the sessions, whose deliveries hold records: they stay while a session
+    // pumps, even should a callback let the hub go.
+    std::shared_ptr<ChatRecords> chats_ = std::make_shared<ChatRecords>();
 };
 
 }  // namespace platform

@@ -428,6 +428,29 @@ TEST_F(RoomsTest, HeldDeliveriesComeAtTheDelayInOrder) {
     EXPECT_EQ(a.rec.lines.back(), "chat " + room + " bob: now");
 }
 
+// Texts of every length in flight at once, some held back on one App while the others get
+// theirs and send more: each recipient gets every text whole, in the one order of the room.
+TEST_F(RoomsTest, ChatTextsInFlightTogetherArriveWholeInOneOrder) {
+    service->setLatency(0.0, 0.1);
+    const Lines names{"ann", "bob", "cid"};
+    for (const auto& n : names) connected(n);
+    const std::string room = createRoom(*nodes[0], "r", 3);
+    for (auto& n : nodes) n->client->joinRoom(room);
+    runFor(0.5);
+    const std::vector<std::string> texts = {std::string(200, 'a'), "b", "", std::string(40, 'c'), "dd",
+                                            std::string(500, 'e'), "f", std::string(16, 'g')};
+    Lines expected;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i == 2) service->holdDeliveries(nodes[2]->game.app(), 0.3);
+        const size_t from = i % names.size();
+        nodes[from]->client->sendChat(texts[i]);
+        expected.push_back("chat " + room + " " + names[from] + ": " + texts[i]);
+        frames(static_cast<int>(i % 3) * 10);
+    }
+    runFor(1);
+    for (size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(nodes[i]->rec.only("chat "), expected) << names[i];
+}
+
 TEST_F(RoomsTest, AListenerMayCallItsClientItsRequestIsAnsweredInALaterPump) {
     struct Chain : rooms_testing::Recorder {
         using Recorder::Recorder;

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app.hpp"
+#include "platform/rooms/chat_records.hpp"
+#include "platform/rooms/room_client.hpp"
+#include "platform/rooms/vector_queue.hpp"
+
+namespace platform {
+
+// One client's side of the local service: its connection, its room and its queue of
+// callbacks. Owned by the client; the hub keeps a pointer while the client lives.
+struct RoomSession {
+    enum class State { Disconnected, Connecting, Connected };
+    // A step to run, or (`chat` set) a chat text to hand to the listener.
+    struct Delivery {
+        double due;
+        std::uint64_t seq;
+        std::function<void(RoomSession&)> run;
+        ChatRecords::Ref chat;
+    };
+
+    engine::App* app = nullptr;  // null once the App has gone
+    RoomListener* listener = nullptr;
+    State state = State::Disconnected;
+    std::string userName;      // while connecting or connected
+    std::uint64_t attempt = 0;  // bumped whenever the connection ends
+    bool udp = false;
+    std::string joinedRoom;    // empty: none
+    std::shared_ptr<const ChatRecords> chats;  // the hub's, which the queued chats are held in
+    VectorQueue<Delivery> queue;  // due times never decrease; empty once closed or the App has gone
+    double heldUntil = 0;  // no delivery is due before (the App's deliveries are held back)
+    bool closed = false;
+
+    // Whether the pump has a delivery to run now, on the App's clock.
+    bool hasDue() const {
+        return !queue.empty() && queue.front().due <= app->clock().time() + engine::kTimeEpsilon;
+    }
+};
+
+}  // namespace platform
