@@ -1,8 +1,6 @@
 #include "game/match/auto_move_countdown.hpp"
 
-#include <algorithm>
-
-#include "engine/routine_scheduler.hpp"
+#include <utility>
 
 namespace game {
 
@@ -37,15 +35,8 @@ const std::vector<float>& AutoMoveCountdown::fills() { return steps().fills; }
 
 std::size_t AutoMoveCountdown::firstRed() { return steps().firstRed; }
 
-std::function<float()> AutoMoveCountdown::fillSource(engine::RoutineHandle countdown, std::uint64_t start, std::uint64_t framesPerTick) {
-    return [countdown = std::move(countdown), start, framesPerTick] {
-        const auto& f = fills();
-        const engine::RoutineState& r = *countdown;
-        std::uint64_t last = r.stopDueFrame;
-        if (r.isScheduled() && r.scheduler) last = r.scheduler->lastDueFrame(r);
-        const std::uint64_t ticks = last <= start ? 0 : (last - start) / framesPerTick;
-        return f[static_cast<std::size_t>(std::min<std::uint64_t>(ticks, f.size() - 1))];
-    };
+engine::SteppedFill AutoMoveCountdown::fillSource(engine::RoutineHandle countdown, std::uint64_t start, std::uint64_t framesPerTick) {
+    return {std::move(countdown), start, framesPerTick, fills()};
 }
 
 }  // namespace game
