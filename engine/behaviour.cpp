@@ -10,7 +10,7 @@ RectTransform& Component::rectTransform() const { return object_->rect(); }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled && gameObject().activeInHierarchy(); }
 
-RoutineHandle Behaviour::startRoutine(Routine routine, std::string_view name) {
+RoutineHandle Behaviour::startRoutine(Routine routine, const char* name) {
     auto handle = makeRoutine(std::move(routine), name);
     startRoutine(handle);
     return handle;

@@ -30,8 +30,8 @@ public:
     bool enabled = true;
     bool isActiveAndEnabled() const;
 
-    // Timed routines started on this script.
-    RoutineHandle startRoutine(Routine routine, std::string_view name = {});
+    // Timed routines started on this script; `name` must outlive the routine (a literal).
+    RoutineHandle startRoutine(Routine routine, const char* name = "");
     void startRoutine(const RoutineHandle& routine);
     void stopRoutine(const RoutineHandle& routine);
     void stopRoutine(const std::string& name);

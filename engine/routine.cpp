@@ -4,7 +4,7 @@
 
 namespace engine {
 
-RoutineState::RoutineState(Routine r, std::string_view n) : h(r.release()), name(n) {
+RoutineState::RoutineState(Routine r, const char* n) : h(r.release()), name(n ? n : "") {
     if (h) h.promise().state = this;
 }
 
@@ -21,7 +21,7 @@ void RoutineState::destroyFrame() {
     scheduled = false;
 }
 
-RoutineHandle makeRoutine(Routine r, std::string_view name) { return RoutineHandle(new RoutineState(std::move(r), name)); }
+RoutineHandle makeRoutine(Routine r, const char* name) { return RoutineHandle(new RoutineState(std::move(r), name)); }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) {
     RoutineState* s = h.promise().state;

@@ -60,7 +60,7 @@ enum class WaitKind { None, Time, NextFrame, EndOfFrame, Until };
 // The shared state of a started routine. A handle keeps its place when stopped; starting
 // the same handle again resumes it at once.
 struct RoutineState {
-    explicit RoutineState(Routine r, std::string_view n);
+    explicit RoutineState(Routine r, const char* n);
     ~RoutineState();
     RoutineState(const RoutineState&) = delete;
     RoutineState& operator=(const RoutineState&) = delete;
@@ -69,7 +69,8 @@ struct RoutineState {
     bool isScheduled() const { return scheduled; }
 
     Routine::Handle h;
-    std::string name;
+    // A literal, or other text that outlives the routine: a start copies no name.
+    const char* name = "";
     Behaviour* owner = nullptr;
     RoutineScheduler* scheduler = nullptr;
     WaitKind wait = WaitKind::None;
@@ -135,7 +136,8 @@ private:
 };
 
 // Wraps a not-yet-started routine in a handle that can be started, stopped and resumed.
-RoutineHandle makeRoutine(Routine r, std::string_view name = {});
+// `name` must outlive the routine (names are literals).
+RoutineHandle makeRoutine(Routine r, const char* name = "");
 
 struct WaitAwaiter {
     WaitKind kind;

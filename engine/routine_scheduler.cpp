@@ -58,7 +58,7 @@ void RoutineScheduler::stopAll(const Behaviour* owner) {
 void RoutineScheduler::stopByName(const Behaviour* owner, const std::string& name) {
     assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
     for (auto& r : list_)
-        if (r->owner == owner && r->name == name) stop(r);
+        if (r->owner == owner && name == r->name) stop(r);
     mayCompact_ = true;
 }
 
@@ -105,9 +105,9 @@ void RoutineScheduler::resume(RoutineState& s) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                log_.escapedException("Routine '" + s.name + "'", e.what());
+                log_.escapedException(std::string("Routine '") + s.name + "'", e.what());
             } catch (...) {
-                log_.escapedException("Routine '" + s.name + "'", {});
+                log_.escapedException(std::string("Routine '") + s.name + "'", {});
             }
         }
     }

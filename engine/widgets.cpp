@@ -1,7 +1,10 @@
 #include "engine/widgets.hpp"
 
+#include <algorithm>
+
 #include "engine/app.hpp"
 #include "engine/game_object.hpp"
+#include "engine/routine_scheduler.hpp"
 
 namespace engine {
 
@@ -21,6 +24,23 @@ bool Button::userClick() {
     if (!interactable || !gameObject().activeInHierarchy()) return false;
     click();
     return true;
+}
+
+float SteppedFill::now() const {
+    const RoutineState& r = *routine;
+    std::uint64_t last = r.stopDueFrame;
+    if (r.isScheduled() && r.scheduler) last = r.scheduler->lastDueFrame(r);
+    const std::uint64_t steps = last <= start ? 0 : (last - start) / framesPerStep;
+    return fills[static_cast<size_t>(std::min<std::uint64_t>(steps, fills.size() - 1))];
+}
+
+void Image::setFillAmount(float fill) {
+    fill_ = fill;
+    steps_.routine.reset();
+}
+
+void Image::setFillSteps(SteppedFill steps) {
+    if (!steps.fills.empty()) steps_ = std::move(steps);
 }
 
 size_t utf16Length(const std::string& s) {

@@ -1,11 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/behaviour.hpp"
 #include "engine/math.hpp"
+#include "engine/routine.hpp"
 
 namespace engine {
 
@@ -46,24 +49,33 @@ private:
     std::shared_ptr<const Listeners> listeners_;
 };
 
+// A fill that steps through `fills`, one step every `framesPerStep` frames from frame
+// `start`, as far as `routine`'s scheduler has come (where it stood when stopped), the last
+// step held once reached.
+struct SteppedFill {
+    RoutineHandle routine;
+    std::uint64_t start = 0;
+    std::uint64_t framesPerStep = 1;
+    std::span<const float> fills;
+
+    float now() const;
+};
+
 class Image final : public Component {
 public:
     std::string sprite;
     Color color = Color::white();
     bool enabled = true;
 
-    // The fill shown: the one set last, or while a source drives it, what the source gives
-    // now (a bar that drains on a schedule needs nothing to run each frame).
-    float fillAmount() const { return fillSource_ ? fillSource_() : fill_; }
-    void setFillAmount(float fill) {
-        fill_ = fill;
-        fillSource_ = nullptr;
-    }
-    void setFillSource(std::function<float()> source) { fillSource_ = std::move(source); }
+    // The fill shown: the one set last, or while steps drive it, the step come to now (a bar
+    // that drains on a schedule needs nothing to run each frame).
+    float fillAmount() const { return steps_.routine ? steps_.now() : fill_; }
+    void setFillAmount(float fill);
+    void setFillSteps(SteppedFill steps);
 
 private:
     float fill_ = 1;
-    std::function<float()> fillSource_;
+    SteppedFill steps_;
 };
 
 class RawImage final : public Component {

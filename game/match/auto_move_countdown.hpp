@@ -1,14 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/routine.hpp"
-
-namespace engine {
-class Image;
-}
+#include "engine/widgets.hpp"
 
 namespace game {
 
@@ -30,7 +26,7 @@ public:
     // The fill the bar shows while `countdown`, started on frame `start`, stands for steps
     // that come every `framesPerTick` frames: those whose frame its scheduler has reached,
     // or had reached when it was stopped.
-    static std::function<float()> fillSource(engine::RoutineHandle countdown, std::uint64_t start, std::uint64_t framesPerTick);
+    static engine::SteppedFill fillSource(engine::RoutineHandle countdown, std::uint64_t start, std::uint64_t framesPerTick);
 };
 
 }  // namespace game

@@ -74,8 +74,8 @@ void MatchCommands::changeTurn(int seat, Origin origin) {
         const int players = s.getInt(k.numOfPlayers);
         if (players == 3 || players == 4) {
             const auto& c = controller_;
-            const int b =
-                OnlineSeats::localIndex(c.m_orlaxo ? c.app().state<AppState>().allUsers : std::vector<std::string>{}, c.myId);
+            const std::vector<std::string> noRoom;
+            const int b = OnlineSeats::localIndex(c.m_orlaxo ? c.app().state<AppState>().allUsers : noRoom, c.myId);
             const std::array<bool, 4> left = {c.isRealUser1Left, c.isRealUser2Left, c.isRealUser3Left,
                                               c.isRealUser4Left};
             next = OnlineSeats::nextTurn(next, players, b, s.getString(k.winningUser), left);

@@ -315,7 +315,7 @@ engine::Routine PlaySceneController::autoMoveTimer(std::function<void()> onTimeO
         auto untilTick = [&](std::size_t k) {
             return engine::waitPrecisely(clock.timeOfFrame(start + k * framesPerTick) - routines.time());
         };
-        if (img) img->setFillSource(AutoMoveCountdown::fillSource(co_await engine::thisRoutine(), start, framesPerTick));
+        if (img) img->setFillSteps(AutoMoveCountdown::fillSource(co_await engine::thisRoutine(), start, framesPerTick));
         if (red < fills.size()) {
             if (red > 0) co_await untilTick(red);
             if (img) img->color = {1, 0, 0, 1};

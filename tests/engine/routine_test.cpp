@@ -300,8 +300,9 @@ TEST_F(RoutineControl, StopByNameStopsOnlyThatNameOnThatScript) {
     // Two long names alike in their first fifty characters, and short ones.
     const std::string common(50, 'n');
     const std::string longA = common + "A", longB = common + "B";
+    const std::string names[] = {"x", "y", longA, longB};  // outlive the routines named after them
     for (auto* q : p)
-        for (const std::string& n : {std::string("x"), std::string("y"), longA, longB}) q->startRoutine(steps(q, n, {waitFor(0.1f)}), n);
+        for (const std::string& n : names) q->startRoutine(steps(q, n, {waitFor(0.1f)}), n.c_str());
     p[0]->stopRoutine(std::string("x"));
     p[0]->stopRoutine(longA);
     p[0]->stopRoutine(std::string("nothing"));

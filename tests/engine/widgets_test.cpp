@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/routine_scheduler.hpp"
+#include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "tests/support/harness.hpp"
 
@@ -114,6 +119,57 @@ TEST_F(Widgets, AudioSourcesRecordWhatTheyPlay) {
     EXPECT_EQ(game.audio().count("Audio/buttonclick1"), 1);
     EXPECT_EQ(game.audio().count("Audio/inactive"), 0);
     EXPECT_FALSE(speaker.isPlaying());
+}
+
+class Ticker : public engine::Behaviour {
+public:
+    engine::Routine forever() {
+        for (;;) co_await engine::nextFrame();
+    }
+};
+
+// What the image shows after each frame from the start of its steps; stopping the routine
+// holds the step it had come to.
+TEST(SteppedFill, TheImageShowsTheStepItsRoutineHasComeToHoldsItWhenStoppedAndASetFillEndsIt) {
+    Harness game;
+    Ticker* ticker = nullptr;
+    engine::Image* bar = nullptr;
+    game.addScene("S", [&](engine::Scene& s) {
+        auto& o = s.create("bar");
+        ticker = &o.add<Ticker>();
+        bar = &o.add<engine::Image>();
+    });
+    game.load("S");
+    game.runFrames(1);
+    const std::vector<float> fills{0.75f, 0.5f, 0.25f};
+    struct Case {
+        std::uint64_t framesPerStep;
+        int stopAfter;  // frames; -1: runs on
+        std::vector<float> shown;
+    };
+    const Case cases[] = {
+        {1, -1, {0.75f, 0.5f, 0.25f, 0.25f, 0.25f}},
+        {2, -1, {0.75f, 0.75f, 0.5f, 0.5f, 0.25f, 0.25f, 0.25f}},
+        {3, 4, {0.75f, 0.75f, 0.75f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
+        {2, 0, {0.75f, 0.75f, 0.75f}},
+    };
+    engine::RoutineHandle routine;
+    for (const auto& c : cases) {
+        routine = engine::makeRoutine(ticker->forever(), "ticker");
+        ticker->startRoutine(routine);
+        bar->setFillSteps({routine, ticker->scene().routines().frame(), c.framesPerStep, fills});
+        for (size_t f = 0; f < c.shown.size(); ++f) {
+            if (static_cast<int>(f) == c.stopAfter) ticker->stopRoutine(routine);
+            EXPECT_EQ(bar->fillAmount(), c.shown[f]) << "frames per step " << c.framesPerStep << ", frame " << f;
+            game.runFrames(1);
+        }
+        ticker->stopRoutine(routine);
+    }
+    bar->setFillAmount(0.4f);
+    game.runFrames(3);
+    EXPECT_EQ(bar->fillAmount(), 0.4f);
+    bar->setFillSteps({routine, 0, 1, {}});  // no steps: the set fill stays
+    EXPECT_EQ(bar->fillAmount(), 0.4f);
 }
 
 TEST(Transform, MoveTowardsStepsByAtMostTheDistanceAndLandsExactly) {
