@@ -71,6 +71,8 @@ struct Device {
     bool covered = true;
     bool dieUp = false;
     unsigned tokensUp = 0;
+    // Its user saw something to tap after the last frame (the match not won, the board uncovered).
+    bool aboutToTap = false;
 };
 
 struct Roll {
@@ -87,6 +89,7 @@ public:
     // Plays match `number`; false when it failed (failure() says why, or it did not end).
     bool playMatch(int number) {
         match_ = number;
+        aboutToTap_ = false;
         rolls_.clear();
         rollCount_ = 0;
         const size_t stakeIndex = choices_() % game::kStakeLadder.size();
@@ -115,12 +118,19 @@ public:
             else {
                 // A frame passes for every device (a tap comes after it); only those with work
                 // in it run it. While no tap is coming, the idle frames before it are skipped.
-                if (aboutToTap())
+                if (aboutToTap_)
                     instances_->runDueFrame();
                 else
                     instances_->skipAndRunDueFrame(loaded < devices_.size() ? nextLoad() : instances_->time() + 3600.0);
             }
-            for (size_t k = 0; k < devices_.size(); ++k) actAsUser(k, instances_->ranLastFrame(k));
+            // A device that passed the frame, was not acted on and saw nothing to tap still
+            // shows nothing to tap: its user does nothing.
+            aboutToTap_ = false;
+            for (size_t k = 0; k < devices_.size(); ++k) {
+                Device& d = devices_[k];
+                const bool ran = instances_->ranLastFrame(k);
+                if (ran || d.seenStale || d.aboutToTap) actAsUser(k, ran);
+            }
         }
         if (ok) {
             compareBoards(seating(), [] { return std::string("at the end"); });
@@ -212,7 +222,6 @@ private:
         return false;
     }
 
-    // The device's user: its die when it can be tapped, else one of its tappable tokens.
     // The device's user sees a frame, then taps in the next: the board uncovered in both,
     // its die when it could be tapped in both, else one of the tokens that could.
     // A device that passed the frame (ran nothing) shows what it showed after the last one.
@@ -231,7 +240,15 @@ private:
             // Whether the board is covered matters only while something could be tapped.
             d.covered = (d.dieUp || d.tokensUp != 0) && covered(d);
         }
-        if (d.controller->isWinnerModalOpened || d.covered || wasCovered) return;
+        if (!d.controller->isWinnerModalOpened && !d.covered && !wasCovered) tap(k, d, dieWasUp, tokensWereUp);
+        // Some user saw something to tap after this frame: the next frame must run, as it
+        // does without skipping, for the tap to come after it.
+        d.aboutToTap = !d.controller->isWinnerModalOpened && !d.covered && (d.dieUp || d.tokensUp != 0);
+        aboutToTap_ = aboutToTap_ || d.aboutToTap;
+    }
+
+    // Taps the die when it could be tapped before and now, else one of the tokens that could.
+    void tap(size_t k, Device& d, bool dieWasUp, unsigned tokensWereUp) {
         if (d.dieUp && dieWasUp) {
             d.die->userClick();
             instances_->changed(k);
@@ -250,14 +267,6 @@ private:
                 d.seenStale = true;
                 return;
             }
-    }
-
-    // Some user saw something to tap after the last frame: the next frame must run, as it
-    // does without skipping, for the tap to come after it.
-    bool aboutToTap() const {
-        for (const Device& d : devices_)
-            if (d.controller && !d.controller->isWinnerModalOpened && !d.covered && (d.dieUp || d.tokensUp != 0)) return true;
-        return false;
     }
 
     // The device's position among the room's members (0 while it is not among them).
@@ -401,6 +410,7 @@ private:
     std::optional<platform::SettingValues> settings_;  // loaded for the first instance, given to all
     std::string line_;
     std::string failure_;
+    bool aboutToTap_ = false;  // some device's aboutToTap
     size_t rollCount_ = 0;
     int match_ = 0;
     double start_ = 0;
