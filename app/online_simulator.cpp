@@ -1,7 +1,6 @@
 #include "app/online_simulator.hpp"
 
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/event_writer.hpp"
 #include "app/instances/instances.hpp"
 #include "app/sim_text.hpp"
 #include "engine/app.hpp"
@@ -38,29 +38,12 @@ using Board = SimBoard;
 constexpr double kMatchTimeLimit = 100000.0;  // simulated seconds; a match that runs longer is stuck
 constexpr double kLoadInterval = 1.0;         // seconds between the instances' loads of the play scene
 
-void appendBoard(std::string& line, const Board& b) {
-    // Written into a buffer of room enough for 48 ints and the brackets and commas, then appended once.
-    char text[16 * (3 * 12 + 5) + 2];
-    char* at = text;
-    *at++ = '[';
-    for (size_t i = 0; i < b.size(); ++i) {
-        if (i) *at++ = ',';
-        *at++ = '[';
-        for (size_t j = 0; j < 3; ++j) {
-            if (j) *at++ = ',';
-            at = std::to_chars(at, text + sizeof text, b[i][j]).ptr;
-        }
-        *at++ = ']';
-    }
-    *at++ = ']';
-    line.append(text, at);
-}
-
 bool clickable(const engine::Button* b) { return b && b->interactable && b->gameObject().activeInHierarchy(); }
 
 // One game instance of a match: its App, the play scene's controller and the buttons its user taps.
 struct Device {
     std::unique_ptr<engine::App> app;
+    game::AppState* state = nullptr;  // the app's
     game::PlaySceneController* controller = nullptr;
     game::PanelOpener2* overlays = nullptr;
     engine::Button* die = nullptr;
@@ -95,9 +78,8 @@ public:
         const size_t stakeIndex = choices_() % game::kStakeLadder.size();
         setUp(number, stakeIndex);
         if (options_.events) {
-            line_ = "{\"ev\":\"start\",\"match\":" + std::to_string(number) + ",\"mode\":\"online\",\"players\":" +
-                    std::to_string(options_.players) + ",\"team\":false,\"seed\":" + std::to_string(options_.seed) + "}\n";
-            out_ << line_;
+            events_.text("{\"ev\":\"start\",\"match\":").integer(number).text(",\"mode\":\"online\",\"players\":");
+            events_.integer(options_.players).text(",\"team\":false,\"seed\":").integer(options_.seed).endLine();
         } else
             out_ << "Match " << number << ": online, " << options_.players << " players, seed " << options_.seed << "\n";
 
@@ -137,6 +119,7 @@ public:
             ok = failure_.empty();
         }
         if (ok) finish();
+        events_.flush();
         tearDown();
         return ok;
     }
@@ -177,7 +160,8 @@ private:
             store.setString("playingUserColor", "red");
             store.setInt("betAmount", game::kStakeLadder[stakeIndex]);
             store.setInt("betAmountNumber", static_cast<int>(stakeIndex));
-            a->state<game::AppState>().onRollEnded = [this, k](const std::string&, int value) { onRoll(k, value); };
+            devices_[k].state = &a->state<game::AppState>();
+            devices_[k].state->onRollEnded = [this, k](const std::string&, int value) { onRoll(k, value); };
             apps.push_back(a.get());
         }
         instances_ = std::make_unique<Instances>(apps, options_.seed + static_cast<uint64_t>(number - 1), true);
@@ -271,7 +255,7 @@ private:
 
     // The device's position among the room's members (0 while it is not among them).
     int memberOf(const Device& d) const {
-        const auto& members = d.app->state<game::AppState>().allUsers;
+        const auto& members = d.state->allUsers;
         if (d.controller)
             for (size_t i = 0; i < members.size(); ++i)
                 if (members[i] == d.controller->myId) return static_cast<int>(i);
@@ -292,7 +276,7 @@ private:
         bool found = false;
         for (size_t k = 0; k < devices_.size(); ++k) {
             s.member[k] = memberOf(devices_[k]);
-            if (!found && s.member[k] == 0 && !devices_[k].app->state<game::AppState>().allUsers.empty()) {
+            if (!found && s.member[k] == 0 && !devices_[k].state->allUsers.empty()) {
                 s.first = k;
                 found = true;
             }
@@ -326,6 +310,7 @@ private:
             const Device& d = devices_[k];
             if (k == s.first || !d.controller) continue;
             const Board b = boardOf(d, s.member[k]);
+            if (b == expected) continue;
             for (int i = 0; i < 16; ++i)
                 if (b[i] != expected[i]) {
                     failure_ = "the boards differ " + when() + ": member " + std::to_string(s.member[k]) + "'s device shows " + tokenName(i) +
@@ -343,11 +328,9 @@ private:
         const Board board = compareBoards(seats, [this] { return "before roll " + std::to_string(rollCount_); });
         const int member = seats.member[device];
         if (options_.events) {
-            line_ = "{\"ev\":\"roll\",\"match\":" + std::to_string(match_) + ",\"t\":" + fixed(matchTime(), 3) +
-                    ",\"member\":" + std::to_string(member) + ",\"value\":" + std::to_string(value) + ",\"board\":";
-            appendBoard(line_, board);
-            line_ += "}\n";
-            out_ << line_;
+            events_.text("{\"ev\":\"roll\",\"match\":").integer(match_).text(",\"t\":").millis(matchTime());
+            events_.text(",\"member\":").integer(member).text(",\"value\":").integer(value);
+            events_.text(",\"board\":").board(board).endLine();
         } else {
             rolls_.push_back({matchTime(), member, value, board});
             if (rolls_.size() >= 2) describe(rolls_[rolls_.size() - 2], board);
@@ -387,12 +370,9 @@ private:
         const auto w = winners();
         simSeconds_ += matchTime();
         if (options_.events) {
-            line_ = "{\"ev\":\"end\",\"match\":" + std::to_string(match_) + ",\"t\":" + fixed(matchTime(), 3) + ",\"winners\":[";
-            for (size_t i = 0; i < w.size(); ++i) line_.append(i ? "," : "").append(std::to_string(w[i]));
-            line_ += "],\"board\":";
-            appendBoard(line_, b);
-            line_ += ",\"rolls\":" + std::to_string(rollCount_) + "}\n";
-            out_ << line_;
+            events_.text("{\"ev\":\"end\",\"match\":").integer(match_).text(",\"t\":").millis(matchTime()).text(",\"winners\":[");
+            for (size_t i = 0; i < w.size(); ++i) events_.text(i ? "," : "").integer(w[i]);
+            events_.text("],\"board\":").board(b).text(",\"rolls\":").integer(rollCount_).endLine();
         } else {
             if (!rolls_.empty()) describe(rolls_.back(), b);
             out_ << "Winner: ";
@@ -408,7 +388,7 @@ private:
     std::unique_ptr<Instances> instances_;
     std::vector<Roll> rolls_;
     std::optional<platform::SettingValues> settings_;  // loaded for the first instance, given to all
-    std::string line_;
+    EventWriter events_{out_};
     std::string failure_;
     bool aboutToTap_ = false;  // some device's aboutToTap
     size_t rollCount_ = 0;
@@ -421,13 +401,15 @@ private:
 }  // namespace
 
 SimBoard turnToFirstMember(const SimBoard& board, int member, int players) {
-    const int shift = member * (players == 2 ? 2 : 1);
-    auto turn = [shift](int quadrant) { return (quadrant - 1 + shift) % 4 + 1; };
-    SimBoard turned{};
-    for (int i = 0; i < 16; ++i) {
+    // Arms turned by: the first member's device shows its own board as it is.
+    const unsigned shift = static_cast<unsigned>(member * (players == 2 ? 2 : 1)) & 3u;
+    if (shift == 0) return board;
+    SimBoard turned;
+    for (unsigned i = 0; i < 16; ++i) {
         const auto& s = board[i];
-        const int q = s[0] >= 1 && s[0] <= 4 ? turn(s[0]) : s[0];  // base and home stay
-        turned[4 * (turn(i / 4 + 1) - 1) + i % 4] = {q, s[1], s[2]};
+        const unsigned arm = static_cast<unsigned>(s[0]) - 1;  // base and home stay
+        const int q = arm < 4 ? static_cast<int>((arm + shift) & 3u) + 1 : s[0];
+        turned[(i + 4 * shift) & 15u] = {q, s[1], s[2]};  // quadrant i / 4 + 1 turned, the same token
     }
     return turned;
 }
