@@ -143,7 +143,7 @@ private:
             ao.keepRecords = false;
             auto& a = devices_[k].app = std::make_unique<engine::App>(ao);
             if (!settings_) settings_ = platform::SettingsLoader(game::builtInSettingsText()).load(a->log());
-            game::BuildSettings::of(*a).assign(*settings_);
+            a->state<game::BuildSettings>().assign(*settings_);  // in place of the built-in text
             a->provide<platform::WebRequests>(std::make_shared<platform::NoNetwork>());
             auto& store = a->store();
             const std::string n = std::to_string(k + 1);
