@@ -78,22 +78,25 @@ std::size_t Instances::runDueFrame() {
 }
 
 std::size_t Instances::skipAndRunDueFrame(double limitTime) {
+    // The lists do not change here: their elements are read through local pointers.
+    engine::App* const* apps = apps_.data();
+    Kept* kept = kept_.data();
     const std::size_t n = apps_.size();
     double next = limitTime;
     for (std::size_t i = 0; i < n; ++i) {
-        const double due = dueOf(*apps_[i], kept_[i]);
+        const double due = dueOf(*apps[i], kept[i]);
         if (!(due >= next)) next = due;
     }
     // One clock step and frame for all: the others jump to the frame the first jumps to.
-    if (std::isfinite(next) && apps_.front()->skipBefore(next)) {
-        const std::uint64_t frame = apps_.front()->clock().frameCount() + 1;
-        for (std::size_t i = 1; i < n; ++i) apps_[i]->clock().skipToBefore(frame);
+    if (std::isfinite(next) && apps[0]->skipBefore(next)) {
+        const std::uint64_t frame = apps[0]->clock().frameCount() + 1;
+        for (std::size_t i = 1; i < n; ++i) apps[i]->clock().skipToBefore(frame);
     }
     // What an instance that runs queues for the ones after it makes them ask again.
     std::size_t ran = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        engine::App& a = *apps_[i];
-        Kept& k = kept_[i];
+        engine::App& a = *apps[i];
+        Kept& k = kept[i];
         k.ran = !a.passIdleFrame(dueOf(a, k));
         if (!k.ran) continue;
         a.runFrame();
