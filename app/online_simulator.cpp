@@ -38,6 +38,15 @@ using Board = SimBoard;
 constexpr double kMatchTimeLimit = 100000.0;  // simulated seconds; a match that runs longer is stuck
 constexpr double kLoadInterval = 1.0;         // seconds between the instances' loads of the play scene
 
+// A device's board in the first member's view, by the arms it is turned by (0..3): where
+// its token i stands, and what becomes of a quadrant (base and home stay).
+unsigned armsTurned(int member, int players) { return static_cast<unsigned>(member * (players == 2 ? 2 : 1)) & 3u; }
+unsigned turnedToken(unsigned i, unsigned shift) { return (i + 4 * shift) & 15u; }
+int turnedQuadrant(int quadrant, unsigned shift) {
+    const unsigned arm = static_cast<unsigned>(quadrant) - 1;
+    return arm < 4 ? static_cast<int>((arm + shift) & 3u) + 1 : quadrant;
+}
+
 bool clickable(const engine::Button* b) { return b && b->interactable && b->gameObject().activeInHierarchy(); }
 
 // One game instance of a match: its App, the play scene's controller and the buttons its user taps.
@@ -47,7 +56,8 @@ struct Device {
     game::PlaySceneController* controller = nullptr;
     game::PanelOpener2* overlays = nullptr;
     engine::Button* die = nullptr;
-    std::vector<engine::Button*> tokens;
+    std::array<engine::Button*, 4> tokens{};  // the first tokenCount
+    unsigned tokenCount = 0;
     // What the user saw after the last frame; `seenStale` while it must be looked at again
     // even if the device passes the next frame (a tap changed it, or the scene is new).
     bool seenStale = true;
@@ -108,7 +118,7 @@ public:
             // A device that passed the frame, was not acted on and saw nothing to tap still
             // shows nothing to tap: its user does nothing.
             aboutToTap_ = false;
-            for (size_t k = 0; k < devices_.size(); ++k) {
+            for (size_t k = 0, n = devices_.size(); k < n; ++k) {
                 Device& d = devices_[k];
                 const bool ran = instances_->ranLastFrame(k);
                 if (ran || d.seenStale || d.aboutToTap) actAsUser(k, ran);
@@ -181,9 +191,9 @@ private:
         d.controller = scene ? scene->findObjectOfType<game::PlaySceneController>() : nullptr;
         d.overlays = scene ? scene->findObjectOfType<game::PanelOpener2>() : nullptr;
         d.die = d.controller ? d.controller->dice(1) : nullptr;
-        d.tokens.clear();
+        d.tokenCount = 0;
         for (int m = 1; m <= 4 && d.controller; ++m)
-            if (engine::Button* b = d.controller->tokenButton(1, m)) d.tokens.push_back(b);
+            if (engine::Button* b = d.controller->tokenButton(1, m)) d.tokens[d.tokenCount++] = b;
         d.seenStale = true;
     }
 
@@ -218,9 +228,9 @@ private:
         if (ran || d.seenStale) {
             d.seenStale = false;
             d.dieUp = clickable(d.die);
-            d.tokensUp = 0;
-            for (size_t i = 0; i < d.tokens.size(); ++i)
-                if (clickable(d.tokens[i])) d.tokensUp |= 1u << i;
+            unsigned up = 0;
+            for (unsigned i = 0; i < d.tokenCount; ++i) up |= static_cast<unsigned>(clickable(d.tokens[i])) << i;
+            d.tokensUp = up;
             // Whether the board is covered matters only while something could be tapped.
             d.covered = (d.dieUp || d.tokensUp != 0) && covered(d);
         }
@@ -243,7 +253,7 @@ private:
         const unsigned up = d.tokensUp & tokensWereUp;
         if (up == 0) return;
         size_t pick = choices_() % static_cast<size_t>(__builtin_popcount(up));
-        for (size_t i = 0; i < d.tokens.size(); ++i)
+        for (unsigned i = 0; i < d.tokenCount; ++i)
             if ((up >> i & 1u) && pick-- == 0) {
                 d.tokens[i]->userClick();
                 instances_->changed(k);
@@ -300,6 +310,18 @@ private:
         return boardOf(devices_[s.first], s.member[s.first]);
     }
 
+    // Whether the device's board, turned to the first member's view, is `expected`.
+    bool shows(const Device& d, int member, const Board& expected) const {
+        const unsigned shift = armsTurned(member, options_.players);
+        for (unsigned i = 0; i < 16; ++i) {
+            const Square& e = expected[turnedToken(i, shift)];
+            const auto& p = d.controller->allPlayers[i + 1];
+            const Square shown = p ? Square{turnedQuadrant(p->quadrant, shift), p->quadrantLineNumber, p->quadrantLinePosition} : Square{};
+            if (shown != e) return false;
+        }
+        return true;
+    }
+
     // Every device's board, turned, against the first member's; a difference is the failure,
     // said to be seen `when()`. Returns the first member's board.
     template <class When>
@@ -308,9 +330,8 @@ private:
         if (!failure_.empty()) return expected;
         for (size_t k = 0; k < devices_.size(); ++k) {
             const Device& d = devices_[k];
-            if (k == s.first || !d.controller) continue;
+            if (k == s.first || !d.controller || shows(d, s.member[k], expected)) continue;
             const Board b = boardOf(d, s.member[k]);
-            if (b == expected) continue;
             for (int i = 0; i < 16; ++i)
                 if (b[i] != expected[i]) {
                     failure_ = "the boards differ " + when() + ": member " + std::to_string(s.member[k]) + "'s device shows " + tokenName(i) +
@@ -401,15 +422,12 @@ private:
 }  // namespace
 
 SimBoard turnToFirstMember(const SimBoard& board, int member, int players) {
-    // Arms turned by: the first member's device shows its own board as it is.
-    const unsigned shift = static_cast<unsigned>(member * (players == 2 ? 2 : 1)) & 3u;
-    if (shift == 0) return board;
+    const unsigned shift = armsTurned(member, players);
+    if (shift == 0) return board;  // the first member's device shows its own board as it is
     SimBoard turned;
     for (unsigned i = 0; i < 16; ++i) {
         const auto& s = board[i];
-        const unsigned arm = static_cast<unsigned>(s[0]) - 1;  // base and home stay
-        const int q = arm < 4 ? static_cast<int>((arm + shift) & 3u) + 1 : s[0];
-        turned[(i + 4 * shift) & 15u] = {q, s[1], s[2]};  // quadrant i / 4 + 1 turned, the same token
+        turned[turnedToken(i, shift)] = {turnedQuadrant(s[0], shift), s[1], s[2]};
     }
     return turned;
 }
