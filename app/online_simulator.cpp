@@ -231,8 +231,14 @@ private:
             unsigned up = 0;
             for (unsigned i = 0; i < d.tokenCount; ++i) up |= static_cast<unsigned>(clickable(d.tokens[i])) << i;
             d.tokensUp = up;
-            // Whether the board is covered matters only while something could be tapped.
-            d.covered = (d.dieUp || d.tokensUp != 0) && covered(d);
+            if (!d.dieUp && up == 0) {
+                // Nothing to tap now, so no tap now or after the next frame. Whether the board
+                // is covered matters only while something could be tapped.
+                d.covered = false;
+                d.aboutToTap = false;
+                return;
+            }
+            d.covered = covered(d);
         }
         if (!d.controller->isWinnerModalOpened && !d.covered && !wasCovered) tap(k, d, dieWasUp, tokensWereUp);
         // Some user saw something to tap after this frame: the next frame must run, as it
