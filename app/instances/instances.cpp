@@ -85,7 +85,7 @@ std::size_t Instances::skipAndRunDueFrame(double limitTime) {
     double next = limitTime;
     for (std::size_t i = 0; i < n; ++i) {
         const double due = dueOf(*apps[i], kept[i]);
-        if (!(due >= next)) next = due;
+        next = next < due ? next : due;  // a due time that is not a number wins
     }
     // One clock step and frame for all: the others jump to the frame the first jumps to.
     if (std::isfinite(next) && apps[0]->skipBefore(next)) {
