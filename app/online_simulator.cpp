@@ -1,7 +1,6 @@
 #include "app/online_simulator.hpp"
 
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/event_writer.hpp"
 #include "app/instances/instances.hpp"
 #include "app/sim_text.hpp"
 #include "engine/app.hpp"
@@ -38,22 +38,13 @@ using Board = SimBoard;
 constexpr double kMatchTimeLimit = 100000.0;  // simulated seconds; a match that runs longer is stuck
 constexpr double kLoadInterval = 1.0;         // seconds between the instances' loads of the play scene
 
-void appendBoard(std::string& line, const Board& b) {
-    // Written into a buffer of room enough for 48 ints and the brackets and commas, then appended once.
-    char text[16 * (3 * 12 + 5) + 2];
-    char* at = text;
-    *at++ = '[';
-    for (size_t i = 0; i < b.size(); ++i) {
-        if (i) *at++ = ',';
-        *at++ = '[';
-        for (size_t j = 0; j < 3; ++j) {
-            if (j) *at++ = ',';
-            at = std::to_chars(at, text + sizeof text, b[i][j]).ptr;
-        }
-        *at++ = ']';
-    }
-    *at++ = ']';
-    line.append(text, at);
+// A device's board in the first member's view, by the arms it is turned by (0..3): where
+// its token i stands, and what becomes of a quadrant (base and home stay).
+unsigned armsTurned(int member, int players) { return static_cast<unsigned>(member * (players == 2 ? 2 : 1)) & 3u; }
+unsigned turnedToken(unsigned i, unsigned shift) { return (i + 4 * shift) & 15u; }
+int turnedQuadrant(int quadrant, unsigned shift) {
+    const unsigned arm = static_cast<unsigned>(quadrant) - 1;
+    return arm < 4 ? static_cast<int>((arm + shift) & 3u) + 1 : quadrant;
 }
 
 bool clickable(const engine::Button* b) { return b && b->interactable && b->gameObject().activeInHierarchy(); }
@@ -61,16 +52,20 @@ bool clickable(const engine::Button* b) { return b && b->interactable && b->game
 // One game instance of a match: its App, the play scene's controller and the buttons its user taps.
 struct Device {
     std::unique_ptr<engine::App> app;
+    game::AppState* state = nullptr;  // the app's
     game::PlaySceneController* controller = nullptr;
     game::PanelOpener2* overlays = nullptr;
     engine::Button* die = nullptr;
-    std::vector<engine::Button*> tokens;
+    std::array<engine::Button*, 4> tokens{};  // the first tokenCount
+    unsigned tokenCount = 0;
     // What the user saw after the last frame; `seenStale` while it must be looked at again
     // even if the device passes the next frame (a tap changed it, or the scene is new).
     bool seenStale = true;
     bool covered = true;
     bool dieUp = false;
     unsigned tokensUp = 0;
+    // Its user saw something to tap after the last frame (the match not won, the board uncovered).
+    bool aboutToTap = false;
 };
 
 struct Roll {
@@ -87,14 +82,14 @@ public:
     // Plays match `number`; false when it failed (failure() says why, or it did not end).
     bool playMatch(int number) {
         match_ = number;
+        aboutToTap_ = false;
         rolls_.clear();
         rollCount_ = 0;
         const size_t stakeIndex = choices_() % game::kStakeLadder.size();
         setUp(number, stakeIndex);
         if (options_.events) {
-            line_ = "{\"ev\":\"start\",\"match\":" + std::to_string(number) + ",\"mode\":\"online\",\"players\":" +
-                    std::to_string(options_.players) + ",\"team\":false,\"seed\":" + std::to_string(options_.seed) + "}\n";
-            out_ << line_;
+            events_.text("{\"ev\":\"start\",\"match\":").integer(number).text(",\"mode\":\"online\",\"players\":");
+            events_.integer(options_.players).text(",\"team\":false,\"seed\":").integer(options_.seed).endLine();
         } else
             out_ << "Match " << number << ": online, " << options_.players << " players, seed " << options_.seed << "\n";
 
@@ -115,18 +110,26 @@ public:
             else {
                 // A frame passes for every device (a tap comes after it); only those with work
                 // in it run it. While no tap is coming, the idle frames before it are skipped.
-                if (aboutToTap())
+                if (aboutToTap_)
                     instances_->runDueFrame();
                 else
                     instances_->skipAndRunDueFrame(loaded < devices_.size() ? nextLoad() : instances_->time() + 3600.0);
             }
-            for (size_t k = 0; k < devices_.size(); ++k) actAsUser(k, instances_->ranLastFrame(k));
+            // A device that passed the frame, was not acted on and saw nothing to tap still
+            // shows nothing to tap: its user does nothing.
+            aboutToTap_ = false;
+            for (size_t k = 0, n = devices_.size(); k < n; ++k) {
+                Device& d = devices_[k];
+                const bool ran = instances_->ranLastFrame(k);
+                if (ran || d.seenStale || d.aboutToTap) actAsUser(k, ran);
+            }
         }
         if (ok) {
             compareBoards(seating(), [] { return std::string("at the end"); });
             ok = failure_.empty();
         }
         if (ok) finish();
+        events_.flush();
         tearDown();
         return ok;
     }
@@ -150,7 +153,7 @@ private:
             ao.keepRecords = false;
             auto& a = devices_[k].app = std::make_unique<engine::App>(ao);
             if (!settings_) settings_ = platform::SettingsLoader(game::builtInSettingsText()).load(a->log());
-            game::BuildSettings::of(*a).assign(*settings_);
+            a->state<game::BuildSettings>().assign(*settings_);  // in place of the built-in text
             a->provide<platform::WebRequests>(std::make_shared<platform::NoNetwork>());
             auto& store = a->store();
             const std::string n = std::to_string(k + 1);
@@ -167,7 +170,8 @@ private:
             store.setString("playingUserColor", "red");
             store.setInt("betAmount", game::kStakeLadder[stakeIndex]);
             store.setInt("betAmountNumber", static_cast<int>(stakeIndex));
-            a->state<game::AppState>().onRollEnded = [this, k](const std::string&, int value) { onRoll(k, value); };
+            devices_[k].state = &a->state<game::AppState>();
+            devices_[k].state->onRollEnded = [this, k](const std::string&, int value) { onRoll(k, value); };
             apps.push_back(a.get());
         }
         instances_ = std::make_unique<Instances>(apps, options_.seed + static_cast<uint64_t>(number - 1), true);
@@ -187,9 +191,9 @@ private:
         d.controller = scene ? scene->findObjectOfType<game::PlaySceneController>() : nullptr;
         d.overlays = scene ? scene->findObjectOfType<game::PanelOpener2>() : nullptr;
         d.die = d.controller ? d.controller->dice(1) : nullptr;
-        d.tokens.clear();
+        d.tokenCount = 0;
         for (int m = 1; m <= 4 && d.controller; ++m)
-            if (engine::Button* b = d.controller->tokenButton(1, m)) d.tokens.push_back(b);
+            if (engine::Button* b = d.controller->tokenButton(1, m)) d.tokens[d.tokenCount++] = b;
         d.seenStale = true;
     }
 
@@ -212,7 +216,6 @@ private:
         return false;
     }
 
-    // The device's user: its die when it can be tapped, else one of its tappable tokens.
     // The device's user sees a frame, then taps in the next: the board uncovered in both,
     // its die when it could be tapped in both, else one of the tokens that could.
     // A device that passed the frame (ran nothing) shows what it showed after the last one.
@@ -225,13 +228,27 @@ private:
         if (ran || d.seenStale) {
             d.seenStale = false;
             d.dieUp = clickable(d.die);
-            d.tokensUp = 0;
-            for (size_t i = 0; i < d.tokens.size(); ++i)
-                if (clickable(d.tokens[i])) d.tokensUp |= 1u << i;
-            // Whether the board is covered matters only while something could be tapped.
-            d.covered = (d.dieUp || d.tokensUp != 0) && covered(d);
+            unsigned up = 0;
+            for (unsigned i = 0; i < d.tokenCount; ++i) up |= static_cast<unsigned>(clickable(d.tokens[i])) << i;
+            d.tokensUp = up;
+            if (!d.dieUp && up == 0) {
+                // Nothing to tap now, so no tap now or after the next frame. Whether the board
+                // is covered matters only while something could be tapped.
+                d.covered = false;
+                d.aboutToTap = false;
+                return;
+            }
+            d.covered = covered(d);
         }
-        if (d.controller->isWinnerModalOpened || d.covered || wasCovered) return;
+        if (!d.controller->isWinnerModalOpened && !d.covered && !wasCovered) tap(k, d, dieWasUp, tokensWereUp);
+        // Some user saw something to tap after this frame: the next frame must run, as it
+        // does without skipping, for the tap to come after it.
+        d.aboutToTap = !d.controller->isWinnerModalOpened && !d.covered && (d.dieUp || d.tokensUp != 0);
+        aboutToTap_ = aboutToTap_ || d.aboutToTap;
+    }
+
+    // Taps the die when it could be tapped before and now, else one of the tokens that could.
+    void tap(size_t k, Device& d, bool dieWasUp, unsigned tokensWereUp) {
         if (d.dieUp && dieWasUp) {
             d.die->userClick();
             instances_->changed(k);
@@ -242,7 +259,7 @@ private:
         const unsigned up = d.tokensUp & tokensWereUp;
         if (up == 0) return;
         size_t pick = choices_() % static_cast<size_t>(__builtin_popcount(up));
-        for (size_t i = 0; i < d.tokens.size(); ++i)
+        for (unsigned i = 0; i < d.tokenCount; ++i)
             if ((up >> i & 1u) && pick-- == 0) {
                 d.tokens[i]->userClick();
                 instances_->changed(k);
@@ -252,17 +269,9 @@ private:
             }
     }
 
-    // Some user saw something to tap after the last frame: the next frame must run, as it
-    // does without skipping, for the tap to come after it.
-    bool aboutToTap() const {
-        for (const Device& d : devices_)
-            if (d.controller && !d.controller->isWinnerModalOpened && !d.covered && (d.dieUp || d.tokensUp != 0)) return true;
-        return false;
-    }
-
     // The device's position among the room's members (0 while it is not among them).
     int memberOf(const Device& d) const {
-        const auto& members = d.app->state<game::AppState>().allUsers;
+        const auto& members = d.state->allUsers;
         if (d.controller)
             for (size_t i = 0; i < members.size(); ++i)
                 if (members[i] == d.controller->myId) return static_cast<int>(i);
@@ -283,7 +292,7 @@ private:
         bool found = false;
         for (size_t k = 0; k < devices_.size(); ++k) {
             s.member[k] = memberOf(devices_[k]);
-            if (!found && s.member[k] == 0 && !devices_[k].app->state<game::AppState>().allUsers.empty()) {
+            if (!found && s.member[k] == 0 && !devices_[k].state->allUsers.empty()) {
                 s.first = k;
                 found = true;
             }
@@ -307,6 +316,18 @@ private:
         return boardOf(devices_[s.first], s.member[s.first]);
     }
 
+    // Whether the device's board, turned to the first member's view, is `expected`.
+    bool shows(const Device& d, int member, const Board& expected) const {
+        const unsigned shift = armsTurned(member, options_.players);
+        for (unsigned i = 0; i < 16; ++i) {
+            const Square& e = expected[turnedToken(i, shift)];
+            const auto& p = d.controller->allPlayers[i + 1];
+            const Square shown = p ? Square{turnedQuadrant(p->quadrant, shift), p->quadrantLineNumber, p->quadrantLinePosition} : Square{};
+            if (shown != e) return false;
+        }
+        return true;
+    }
+
     // Every device's board, turned, against the first member's; a difference is the failure,
     // said to be seen `when()`. Returns the first member's board.
     template <class When>
@@ -315,7 +336,7 @@ private:
         if (!failure_.empty()) return expected;
         for (size_t k = 0; k < devices_.size(); ++k) {
             const Device& d = devices_[k];
-            if (k == s.first || !d.controller) continue;
+            if (k == s.first || !d.controller || shows(d, s.member[k], expected)) continue;
             const Board b = boardOf(d, s.member[k]);
             for (int i = 0; i < 16; ++i)
                 if (b[i] != expected[i]) {
@@ -334,11 +355,9 @@ private:
         const Board board = compareBoards(seats, [this] { return "before roll " + std::to_string(rollCount_); });
         const int member = seats.member[device];
         if (options_.events) {
-            line_ = "{\"ev\":\"roll\",\"match\":" + std::to_string(match_) + ",\"t\":" + fixed(matchTime(), 3) +
-                    ",\"member\":" + std::to_string(member) + ",\"value\":" + std::to_string(value) + ",\"board\":";
-            appendBoard(line_, board);
-            line_ += "}\n";
-            out_ << line_;
+            events_.text("{\"ev\":\"roll\",\"match\":").integer(match_).text(",\"t\":").millis(matchTime());
+            events_.text(",\"member\":").integer(member).text(",\"value\":").integer(value);
+            events_.text(",\"board\":").board(board).endLine();
         } else {
             rolls_.push_back({matchTime(), member, value, board});
             if (rolls_.size() >= 2) describe(rolls_[rolls_.size() - 2], board);
@@ -378,12 +397,9 @@ private:
         const auto w = winners();
         simSeconds_ += matchTime();
         if (options_.events) {
-            line_ = "{\"ev\":\"end\",\"match\":" + std::to_string(match_) + ",\"t\":" + fixed(matchTime(), 3) + ",\"winners\":[";
-            for (size_t i = 0; i < w.size(); ++i) line_.append(i ? "," : "").append(std::to_string(w[i]));
-            line_ += "],\"board\":";
-            appendBoard(line_, b);
-            line_ += ",\"rolls\":" + std::to_string(rollCount_) + "}\n";
-            out_ << line_;
+            events_.text("{\"ev\":\"end\",\"match\":").integer(match_).text(",\"t\":").millis(matchTime()).text(",\"winners\":[");
+            for (size_t i = 0; i < w.size(); ++i) events_.text(i ? "," : "").integer(w[i]);
+            events_.text("],\"board\":").board(b).text(",\"rolls\":").integer(rollCount_).endLine();
         } else {
             if (!rolls_.empty()) describe(rolls_.back(), b);
             out_ << "Winner: ";
@@ -399,8 +415,9 @@ private:
     std::unique_ptr<Instances> instances_;
     std::vector<Roll> rolls_;
     std::optional<platform::SettingValues> settings_;  // loaded for the first instance, given to all
-    std::string line_;
+    EventWriter events_{out_};
     std::string failure_;
+    bool aboutToTap_ = false;  // some device's aboutToTap
     size_t rollCount_ = 0;
     int match_ = 0;
     double start_ = 0;
@@ -411,13 +428,12 @@ private:
 }  // namespace
 
 SimBoard turnToFirstMember(const SimBoard& board, int member, int players) {
-    const int shift = member * (players == 2 ? 2 : 1);
-    auto turn = [shift](int quadrant) { return (quadrant - 1 + shift) % 4 + 1; };
-    SimBoard turned{};
-    for (int i = 0; i < 16; ++i) {
+    const unsigned shift = armsTurned(member, players);
+    if (shift == 0) return board;  // the first member's device shows its own board as it is
+    SimBoard turned;
+    for (unsigned i = 0; i < 16; ++i) {
         const auto& s = board[i];
-        const int q = s[0] >= 1 && s[0] <= 4 ? turn(s[0]) : s[0];  // base and home stay
-        turned[4 * (turn(i / 4 + 1) - 1) + i % 4] = {q, s[1], s[2]};
+        turned[turnedToken(i, shift)] = {turnedQuadrant(s[0], shift), s[1], s[2]};
     }
     return turned;
 }

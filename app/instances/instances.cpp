@@ -50,61 +50,57 @@ void Instances::setUp(std::uint64_t seed, bool registerScenes) {
         rooms_->attach(*a);
         if (registerScenes) game::registerScenes(*a);
     }
-    dues_.assign(apps_.size(), 0);
-    forgetDues();
+    kept_.assign(apps_.size(), Kept{});
     rooms_->onDeliveriesChanged([this](const engine::App& changed) {
         for (std::size_t i = 0; i < apps_.size(); ++i)
-            if (apps_[i] == &changed) fresh_[i] = 0;
+            if (apps_[i] == &changed) kept_[i].fresh = false;
     });
 }
 
-double Instances::dueOf(std::size_t i) {
-    if (!fresh_[i]) {
-        dues_[i] = apps_[i]->nextDueTime();
-        fresh_[i] = 1;
-    }
-    return dues_[i];
-}
-
 void Instances::runFrame() {
-    forgetDues();
-    for (engine::App* a : apps_) a->runFrame();
-    ran_.assign(apps_.size(), 1);
+    for (std::size_t i = 0; i < apps_.size(); ++i) {
+        apps_[i]->runFrame();
+        kept_[i] = {0, false, true};
+    }
 }
 
 std::size_t Instances::runDueFrame() {
-    forgetDues();
-    ran_.assign(apps_.size(), 0);
     std::size_t ran = 0;
     for (std::size_t i = 0; i < apps_.size(); ++i) {
-        if (apps_[i]->passIdleFrame()) continue;
+        Kept& k = kept_[i];
+        k.fresh = false;
+        k.ran = !apps_[i]->passIdleFrame();
+        if (!k.ran) continue;
         apps_[i]->runFrame();
-        ran_[i] = 1;
         ++ran;
     }
     return ran;
 }
 
 std::size_t Instances::skipAndRunDueFrame(double limitTime) {
+    // The lists do not change here: their elements are read through local pointers.
+    engine::App* const* apps = apps_.data();
+    Kept* kept = kept_.data();
+    const std::size_t n = apps_.size();
     double next = limitTime;
-    for (std::size_t i = 0; i < apps_.size(); ++i) {
-        const double due = dueOf(i);
-        if (!(due >= next)) next = due;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double due = dueOf(*apps[i], kept[i]);
+        next = next < due ? next : due;  // a due time that is not a number wins
     }
     // One clock step and frame for all: the others jump to the frame the first jumps to.
-    if (std::isfinite(next) && apps_.front()->skipBefore(next)) {
-        const std::uint64_t frame = apps_.front()->clock().frameCount() + 1;
-        for (std::size_t i = 1; i < apps_.size(); ++i) apps_[i]->clock().skipToBefore(frame);
+    if (std::isfinite(next) && apps[0]->skipBefore(next)) {
+        const std::uint64_t frame = apps[0]->clock().frameCount() + 1;
+        for (std::size_t i = 1; i < n; ++i) apps[i]->clock().skipToBefore(frame);
     }
     // What an instance that runs queues for the ones after it makes them ask again.
-    ran_.assign(apps_.size(), 0);
     std::size_t ran = 0;
-    for (std::size_t i = 0; i < apps_.size(); ++i) {
-        engine::App* a = apps_[i];
-        if (a->passIdleFrame(dueOf(i))) continue;
-        a->runFrame();
-        fresh_[i] = 0;
-        ran_[i] = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        engine::App& a = *apps[i];
+        Kept& k = kept[i];
+        k.ran = !a.passIdleFrame(dueOf(a, k));
+        if (!k.ran) continue;
+        a.runFrame();
+        k.fresh = false;
         ++ran;
     }
     return ran;
@@ -129,10 +125,10 @@ bool Instances::runUntil(const std::function<bool()>& done, double limitSeconds)
 }
 
 bool Instances::skipIdleFrames(double limitTime) {
-    forgetDues();
     double next = limitTime;
-    for (engine::App* a : apps_) {
-        const double due = a->nextDueTime();
+    for (std::size_t i = 0; i < apps_.size(); ++i) {
+        kept_[i].fresh = false;
+        const double due = apps_[i]->nextDueTime();
         if (!(due >= next)) next = due;
     }
     if (!std::isfinite(next)) return false;

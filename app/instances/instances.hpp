@@ -56,7 +56,7 @@ public:
     // many instances ran.
     std::size_t skipAndRunDueFrame(double limitTime);
     // Instance i was acted on between frames: its kept due time is asked for again.
-    void changed(std::size_t i) { fresh_.at(i) = 0; }
+    void changed(std::size_t i) { kept_.at(i).fresh = false; }
     void runFrames(int n);
     // Runs frames until the time has advanced by `seconds`.
     void runFor(double seconds);
@@ -69,18 +69,27 @@ public:
     // skipped.
     bool skipIdleFrames(double limitTime);
     // Whether instance i ran the last frame of a run function (it did not pass it).
-    bool ranLastFrame(std::size_t i) const { return ran_.at(i) != 0; }
+    bool ranLastFrame(std::size_t i) const { return kept_.at(i).ran; }
 
 private:
     void setUp(std::uint64_t seed, bool registerScenes);
-    double dueOf(std::size_t i);  // the kept due time, asked for when not fresh
-    void forgetDues() { fresh_.assign(apps_.size(), 0); }
+    // What is kept of instance i between two run functions.
+    struct Kept {
+        double due = 0;
+        bool fresh = false;  // `due` holds the instance's due time
+        bool ran = false;    // it ran the last frame
+    };
+    double dueOf(engine::App& a, Kept& k) {
+        if (!k.fresh) {
+            k.due = a.nextDueTime();
+            k.fresh = true;
+        }
+        return k.due;
+    }
     std::shared_ptr<platform::LocalRoomService> rooms_;
     std::vector<std::unique_ptr<engine::App>> owned_;
     std::vector<engine::App*> apps_;
-    std::vector<double> dues_;
-    std::vector<char> fresh_;  // dues_[i] holds instance i's due time
-    std::vector<char> ran_;
+    std::vector<Kept> kept_;  // one per instance
 };
 
 }  // namespace app

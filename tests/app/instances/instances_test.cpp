@@ -217,6 +217,13 @@ TEST(Instances, SkippingIdleFramesTogetherGivesTheEventsOfEveryFrame) {
     EXPECT_LT(skipping.framesRun * 4, everyFrame.framesRun);
 }
 
+// How many instances say they ran the last frame.
+std::size_t ranLastFrame(const app::Instances& instances) {
+    std::size_t ran = 0;
+    for (std::size_t i = 0; i < instances.size(); ++i) ran += instances.ranLastFrame(i);
+    return ran;
+}
+
 // Three instances on one room service, each with a "Talk" scene whose talker writes to `lines`.
 std::unique_ptr<app::Instances> threeTalkers(Lines& lines, double latencyMin, double latencyMax) {
     auto instances = std::make_unique<app::Instances>(app::Instances::Options{
@@ -250,8 +257,11 @@ TEST(Instances, RunningOnlyTheDueInstancesOfEachFrameGivesTheEventsOfEveryFrame)
             if (mode == Mode::EveryFrame) {
                 instances.runFrame();
                 r.instanceFrames += instances.size();
-            } else
-                r.instanceFrames += instances.runDueFrame();
+            } else {
+                const std::size_t ran = instances.runDueFrame();
+                r.instanceFrames += ran;
+                EXPECT_EQ(ranLastFrame(instances), ran);
+            }
             for (std::size_t i = 1; i < instances.size(); ++i)
                 EXPECT_EQ(instances.app(i).clock().frameCount(), instances.app(0).clock().frameCount());
         };
@@ -305,11 +315,14 @@ TEST(Instances, KeepingEachInstancesDueTimeAcrossFramesGivesTheEventsOfEveryFram
         app::Instances& instances = *talkers;
         // Up to a frame that reaches `until`, every frame run or only the due ones.
         auto frame = [&](double until) {
-            if (keep)
-                r.instanceFrames += instances.skipAndRunDueFrame(until);
-            else {
+            if (keep) {
+                const std::size_t ran = instances.skipAndRunDueFrame(until);
+                r.instanceFrames += ran;
+                EXPECT_EQ(ranLastFrame(instances), ran);
+            } else {
                 instances.runFrame();
                 r.instanceFrames += instances.size();
+                EXPECT_EQ(ranLastFrame(instances), instances.size());
             }
             for (std::size_t i = 1; i < instances.size(); ++i)
                 EXPECT_EQ(instances.app(i).clock().frameCount(), instances.app(0).clock().frameCount());
