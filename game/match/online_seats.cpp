@@ -17,11 +17,9 @@ std::string OnlineSeats::seatOf(const std::vector<std::string>& members, const s
 
 int OnlineSeats::seatNumber(const std::vector<std::string>& members, const std::string& myId,
                             const std::string& member, int numOfPlayers) {
-    int p = indexIn(members, myId, numOfPlayers);
-    if (p < 0) p = 0;
     const int i = indexIn(members, member, numOfPlayers);
     if (i < 0) return 1;
-    return (((i - p) % 4) + 4) % 4 + 1;
+    return seatAt(i, indexIn(members, myId, numOfPlayers));
 }
 
 int OnlineSeats::localIndex(const std::vector<std::string>& members, const std::string& myId) {

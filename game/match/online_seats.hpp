@@ -18,6 +18,11 @@ public:
     static int seatNumber(const std::vector<std::string>& members, const std::string& myId, const std::string& member,
                           int numOfPlayers);
 
+    // The same seat from the member's index and the local member's (-1 when missing: 0).
+    static int seatAt(int index, int localIndex) {
+        return (((index - (localIndex < 0 ? 0 : localIndex)) % 4) + 4) % 4 + 1;
+    }
+
     // Index of `name` among the first `count` entries of `members`; -1 when absent.
     static int indexIn(const std::vector<std::string>& members, const std::string& name, int count);
     // The local member's index among the first three entries of `members`; 0 when absent.

@@ -270,16 +270,16 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
     PlaySceneController* c = controller();
     if (!c) return drop("no match here", msgVal);
     PeerCommandCheck& gate = *check(*c);
-    if (!gate.isMember(sender)) return drop("from no member of the room", msgVal);
+    const PeerCommandCheck::Place from = gate.placeOf(sender);
+    if (!from.member) return drop("from no member of the room", msgVal);
 
-    const std::string& own = self_.username;
     const std::string_view x = m.get("oppositeUserId");
     const bool isRoll = type == "dice_roll";
     const bool isMove = type == "initial_movement" || type == "step_movement";
     if ((isRoll || isMove) && x != sender) return drop("a roll or move about another member", msgVal);
 
     if (type == "initial_data") {
-        return initialData(*c, gate, sender, [&m](const char* key) { return m.get(key); });
+        return initialData(*c, from, [&m](const char* key) { return m.get(key); });
     }
     if (type == "start_game") {
         if (!c->isOpenGamePlay) return drop("before every opponent's profile", msgVal);
@@ -289,15 +289,15 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
     if (isRoll) {
         const auto score = decimalInteger(m.get("diceScore"));
         if (!score) return drop("a \"diceScore\" that is no integer", msgVal);
-        if (x == own) return;  // the own roll, back from the room
-        if (std::string why = gate.roll(sender, *score); !why.empty()) return drop(why, msgVal);
+        if (from.own) return;  // the own roll, back from the room
+        if (std::string why = gate.roll(from, *score); !why.empty()) return drop(why, msgVal);
         return;
     }
     if (type == "turn_change") {
         // The own change, back from the room: applied when it was sent, and by now perhaps
         // followed by a roll or a later change that it must not undo.
-        if (sender == own) return;
-        if (std::string why = gate.changeTurn(sender, std::string(x)); !why.empty()) return drop(why, msgVal);
+        if (from.own) return;
+        if (std::string why = gate.changeTurn(from, std::string(x)); !why.empty()) return drop(why, msgVal);
         app_.store().setString(c->keys().isUpdateTurnCalledFromTurnChange, "true");
         c->updateTurn();
         return;
@@ -307,12 +307,12 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
         if (!steps) return drop("\"steps\" that are no integer", msgVal);
         const int index = Seats::tokenIndex(m.get("currentPlayerName"));
         if (index == 0) return drop("no token name", msgVal);
-        if (x == own) return;  // the own move, back from the room
+        if (from.own) return;  // the own move, back from the room
         const TokenMove move = type == "initial_movement" ? TokenMove::outOfBase() : TokenMove::walk(*steps);
         // The sender's token K is token K of the quadrant its seat has here.
         // Set first: a move that settles at once reports it from inside.
         replaying_ = true;
-        if (std::string why = gate.move(sender, (index - 1) % 4 + 1, move); !why.empty()) {
+        if (std::string why = gate.move(from, (index - 1) % 4 + 1, move); !why.empty()) {
             replaying_ = false;
             return drop(why, msgVal);
         }
@@ -322,7 +322,7 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
     app_.log().write("onMsg: " + std::string(type) + " from " + sender + " not acted on");
 }
 
-void MatchMessageProtocol::initialData(PlaySceneController& c, PeerCommandCheck& gate, const std::string& sender,
+void MatchMessageProtocol::initialData(PlaySceneController& c, const PeerCommandCheck::Place& from,
                                        const std::function<std::string_view(const char*)>& get) {
     auto& s = app_.store();
     const int n = s.getInt("numOfPlayers");
@@ -334,7 +334,7 @@ void MatchMessageProtocol::initialData(PlaySceneController& c, PeerCommandCheck&
     showTexture(c.diceProfleImageUser1, c.getTextureToLoad(s.getString("profile_picture")));
     showText(c.headingPlayer1, s.getString("u_f_name"));
 
-    const int seat = sender == self_.username ? 1 : gate.seatOf(sender);
+    const int seat = from.seat;
     if (seat >= 2 && seat <= 4) {
         const int i = seat - 2;
         showTexture(c.*fields::kProfileImages[seat - 1], texture);

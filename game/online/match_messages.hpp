@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/store_key.hpp"
+#include "game/match/peer_command_check.hpp"
 
 namespace engine {
 class App;
@@ -16,7 +17,6 @@ class App;
 
 namespace game {
 
-class PeerCommandCheck;
 class Player;
 class PlaySceneController;
 
@@ -97,7 +97,7 @@ private:
     // The check for the scene's match controller, made anew when the controller changes.
     PeerCommandCheck* check(PlaySceneController& controller);
     PlaySceneController* controller() const;
-    void initialData(PlaySceneController& c, PeerCommandCheck& check, const std::string& sender,
+    void initialData(PlaySceneController& c, const PeerCommandCheck::Place& from,
                      const std::function<std::string_view(const char*)>& get);
     void send(const std::string& text);
     // Writes `prefix` + `text` to the developer log.
