@@ -1,5 +1,6 @@
 #include "game/online/match_messages.hpp"
 
+#include <optional>
 #include <string_view>
 
 #include "engine/app.hpp"
@@ -75,6 +76,32 @@ std::string_view moveOppositeOf(std::string_view seat, int players, std::string_
     if (players == 3 && s == 4) return "none";
     return ids[s - 2];
 }
+
+// The kinds of text a device acts on, by "message_type"; `winner` for the winners' texts.
+enum class Kind { profile, start, roll, turn, leaveBase, walk, winner };
+
+Kind kindOf(std::string_view type) {
+    if (type == "dice_roll") return Kind::roll;
+    if (type == "turn_change") return Kind::turn;
+    if (type == "step_movement") return Kind::walk;
+    if (type == "initial_movement") return Kind::leaveBase;
+    if (type == "initial_data") return Kind::profile;
+    if (type == "start_game") return Kind::start;
+    return Kind::winner;
+}
+
+// The values of a text that its handler reads, each taken as its key is checked.
+struct Values {
+    std::optional<std::string_view> sender;
+    std::string_view opposite, diceScore, steps, token;
+    void take(std::string_view key, std::string_view value) {
+        if (key == "sender") sender = value;
+        else if (key == "oppositeUserId") opposite = value;
+        else if (key == "diceScore") diceScore = value;
+        else if (key == "steps") steps = value;
+        else if (key == "currentPlayerName") token = value;
+    }
+};
 
 // The slot of remote seat 2..4 on a waiting screen.
 void fillSlot(WaitingModalController& screen, int seat, const std::string& name, const std::string& texture,
@@ -262,10 +289,14 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
     const std::string_view type = *typeField;
     const auto& keys = MatchMessage::keysOf(type);
     if (keys.empty()) return drop("an unknown message type", msgVal);
-    for (std::string_view key : keys)
-        if (!m.has(key)) return drop("no \"" + std::string(key) + "\"", msgVal);
-    if (const auto named = m.fields.find("sender"); named && *named != sender)
-        return drop("a sender other than the room's", msgVal);
+    Values v;
+    for (std::string_view key : keys) {
+        const auto value = m.fields.find(key);
+        if (!value) return drop("no \"" + std::string(key) + "\"", msgVal);
+        v.take(key, *value);
+    }
+    if (!v.sender) v.sender = m.fields.find("sender");
+    if (v.sender && *v.sender != sender) return drop("a sender other than the room's", msgVal);
 
     PlaySceneController* c = controller();
     if (!c) return drop("no match here", msgVal);
@@ -273,50 +304,53 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
     const PeerCommandCheck::Place from = gate.placeOf(sender);
     if (!from.member) return drop("from no member of the room", msgVal);
 
-    const std::string_view x = m.get("oppositeUserId");
-    const bool isRoll = type == "dice_roll";
-    const bool isMove = type == "initial_movement" || type == "step_movement";
-    if ((isRoll || isMove) && x != sender) return drop("a roll or move about another member", msgVal);
+    const Kind kind = kindOf(type);
+    const bool isMove = kind == Kind::leaveBase || kind == Kind::walk;
+    if ((kind == Kind::roll || isMove) && v.opposite != sender)
+        return drop("a roll or move about another member", msgVal);
 
-    if (type == "initial_data") {
-        return initialData(*c, from, [&m](const char* key) { return m.get(key); });
-    }
-    if (type == "start_game") {
-        if (!c->isOpenGamePlay) return drop("before every opponent's profile", msgVal);
-        if (playStart_.startPlayingGame) playStart_.startPlayingGame(*c);
-        return;
-    }
-    if (isRoll) {
-        const auto score = decimalInteger(m.get("diceScore"));
-        if (!score) return drop("a \"diceScore\" that is no integer", msgVal);
-        if (from.own) return;  // the own roll, back from the room
-        if (std::string why = gate.roll(from, *score); !why.empty()) return drop(why, msgVal);
-        return;
-    }
-    if (type == "turn_change") {
-        // The own change, back from the room: applied when it was sent, and by now perhaps
-        // followed by a roll or a later change that it must not undo.
-        if (from.own) return;
-        if (std::string why = gate.changeTurn(from, std::string(x)); !why.empty()) return drop(why, msgVal);
-        app_.store().setString(c->keys().isUpdateTurnCalledFromTurnChange, "true");
-        c->updateTurn();
-        return;
-    }
-    if (isMove) {
-        const auto steps = decimalInteger(m.get("steps"));
-        if (!steps) return drop("\"steps\" that are no integer", msgVal);
-        const int index = Seats::tokenIndex(m.get("currentPlayerName"));
-        if (index == 0) return drop("no token name", msgVal);
-        if (from.own) return;  // the own move, back from the room
-        const TokenMove move = type == "initial_movement" ? TokenMove::outOfBase() : TokenMove::walk(*steps);
-        // The sender's token K is token K of the quadrant its seat has here.
-        // Set first: a move that settles at once reports it from inside.
-        replaying_ = true;
-        if (std::string why = gate.move(from, (index - 1) % 4 + 1, move); !why.empty()) {
-            replaying_ = false;
-            return drop(why, msgVal);
+    switch (kind) {
+        case Kind::profile:
+            return initialData(*c, from, [&m](const char* key) { return m.get(key); });
+        case Kind::start:
+            if (!c->isOpenGamePlay) return drop("before every opponent's profile", msgVal);
+            if (playStart_.startPlayingGame) playStart_.startPlayingGame(*c);
+            return;
+        case Kind::roll: {
+            const auto score = decimalInteger(v.diceScore);
+            if (!score) return drop("a \"diceScore\" that is no integer", msgVal);
+            if (from.own) return;  // the own roll, back from the room
+            if (std::string why = gate.roll(from, *score); !why.empty()) return drop(why, msgVal);
+            return;
         }
-        return;
+        case Kind::turn:
+            // The own change, back from the room: applied when it was sent, and by now perhaps
+            // followed by a roll or a later change that it must not undo.
+            if (from.own) return;
+            if (std::string why = gate.changeTurn(from, std::string(v.opposite)); !why.empty())
+                return drop(why, msgVal);
+            app_.store().setString(c->keys().isUpdateTurnCalledFromTurnChange, "true");
+            c->updateTurn();
+            return;
+        case Kind::leaveBase:
+        case Kind::walk: {
+            const auto steps = decimalInteger(v.steps);
+            if (!steps) return drop("\"steps\" that are no integer", msgVal);
+            const int index = Seats::tokenIndex(v.token);
+            if (index == 0) return drop("no token name", msgVal);
+            if (from.own) return;  // the own move, back from the room
+            const TokenMove move = kind == Kind::leaveBase ? TokenMove::outOfBase() : TokenMove::walk(*steps);
+            // The sender's token K is token K of the quadrant its seat has here.
+            // Set first: a move that settles at once reports it from inside.
+            replaying_ = true;
+            if (std::string why = gate.move(from, (index - 1) % 4 + 1, move); !why.empty()) {
+                replaying_ = false;
+                return drop(why, msgVal);
+            }
+            return;
+        }
+        case Kind::winner:
+            break;
     }
     // "winner_modal" and "winning_user1": each device finds the winners by itself.
     app_.log().write("onMsg: " + std::string(type) + " from " + sender + " not acted on");
