@@ -56,25 +56,31 @@ SeatIds seatIds(const PlaySceneController* c) {
     return {c->oppositeUser1Id, c->oppositeUser2Id, c->oppositeUser3Id};
 }
 
-std::string_view turnOppositeOf(std::string_view seat, int players, int position, std::string_view own,
-                                const SeatIds& ids) {
+// `position()` (the own index among the first three members) and `ids()` are asked only
+// when the seat needs them.
+template <class Position, class Ids>
+std::string_view turnOppositeOf(std::string_view seat, int players, std::string_view own, Position position,
+                                Ids ids) {
     const int s = Seats::number(seat);
     if (s == 0 || players < 2 || players > 4) return "none";
     if (s == 1) return own;
-    if (players == 2) return s == 3 ? ids[1] : own;
-    if (players == 4 || position == 0) return ids[s - 2];
+    if (players == 2) return s == 3 ? ids()[1] : own;
+    if (players == 4) return ids()[s - 2];
+    const int p = position();
+    if (p == 0) return ids()[s - 2];
     // Three players away from the first place: the next member and the one after it.
-    if (s == 2) return position == 1 ? ids[0] : ids[1];
-    return ids[2];
+    if (s == 2) return p == 1 ? ids()[0] : ids()[1];
+    return ids()[2];
 }
 
-std::string_view moveOppositeOf(std::string_view seat, int players, std::string_view own, const SeatIds& ids) {
+template <class Ids>
+std::string_view moveOppositeOf(std::string_view seat, int players, std::string_view own, Ids ids) {
     const int s = Seats::number(seat);
     if (s == 0 || players < 2 || players > 4) return "none";
     if (s == 1) return own;
-    if (players == 2) return s == 3 ? ids[1] : own;
+    if (players == 2) return s == 3 ? ids()[1] : own;
     if (players == 3 && s == 4) return "none";
-    return ids[s - 2];
+    return ids()[s - 2];
 }
 
 // The kinds of text a device acts on, by "message_type"; `winner` for the winners' texts.
@@ -156,12 +162,13 @@ void MatchMessageProtocol::log(std::string_view prefix, std::string_view text) {
 
 std::string MatchMessageProtocol::turnOppositeUserId(const std::string& seat, int players, int position,
                                                      const std::string& own, const std::array<std::string, 3>& ids) {
-    return std::string(turnOppositeOf(seat, players, position, own, {ids[0], ids[1], ids[2]}));
+    return std::string(turnOppositeOf(seat, players, own, [position] { return position; },
+                                      [&ids] { return SeatIds{ids[0], ids[1], ids[2]}; }));
 }
 
 std::string MatchMessageProtocol::moveOppositeUserId(const std::string& seat, int players, const std::string& own,
                                                      const std::array<std::string, 3>& ids) {
-    return std::string(moveOppositeOf(seat, players, own, {ids[0], ids[1], ids[2]}));
+    return std::string(moveOppositeOf(seat, players, own, [&ids] { return SeatIds{ids[0], ids[1], ids[2]}; }));
 }
 
 std::string MatchMessageProtocol::SendInitialDataMessage() {
@@ -182,8 +189,9 @@ std::string MatchMessageProtocol::SendStartGameMessage() {
 }
 
 std::string_view MatchMessageProtocol::turnOpposite(std::string_view seat) const {
-    const int position = OnlineSeats::localIndex(members_, self_.username);
-    return turnOppositeOf(seat, app_.store().getInt(numOfPlayersKey_), position, self_.username, seatIds(controller()));
+    return turnOppositeOf(
+        seat, app_.store().getInt(numOfPlayersKey_), self_.username,
+        [this] { return OnlineSeats::localIndex(members_, self_.username); }, [this] { return seatIds(controller()); });
 }
 
 bool MatchMessageProtocol::online() const { return GameType::isOnline(app_.store().view(gameTypeKey_)); }
@@ -212,8 +220,8 @@ std::string MatchMessageProtocol::SendMessagePlayerMovement(const Player& curren
     const engine::StoreText turnFor = s.view(turnForKey_);
     const std::string text = MatchMessage::movement(
         movement_type, turnFor, self_.username,
-        moveOppositeOf(turnFor, s.getInt(numOfPlayersKey_), self_.username, seatIds(controller())), steps,
-        currentPlayer.name);
+        moveOppositeOf(turnFor, s.getInt(numOfPlayersKey_), self_.username, [this] { return seatIds(controller()); }),
+        steps, currentPlayer.name);
     send(text);
     return text;
 }
