@@ -4,7 +4,7 @@
 
 namespace game {
 
-int OnlineSeats::indexIn(const std::vector<std::string>& members, const std::string& name, int count) {
+int OnlineSeats::indexIn(const std::vector<std::string>& members, std::string_view name, int count) {
     for (int k = 0; k < count && k < static_cast<int>(members.size()); ++k)
         if (members[k] == name) return k;
     return -1;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -24,7 +25,7 @@ public:
     }
 
     // Index of `name` among the first `count` entries of `members`; -1 when absent.
-    static int indexIn(const std::vector<std::string>& members, const std::string& name, int count);
+    static int indexIn(const std::vector<std::string>& members, std::string_view name, int count);
     // The local member's index among the first three entries of `members`; 0 when absent.
     static int localIndex(const std::vector<std::string>& members, const std::string& myId);
 

@@ -22,7 +22,7 @@ PeerCommandCheck::PeerCommandCheck(PlaySceneController& controller, std::string 
 
 int PeerCommandCheck::players() const { return controller_.store().getInt(controller_.keys().numOfPlayers); }
 
-PeerCommandCheck::Place PeerCommandCheck::placeOf(const std::string& id) const {
+PeerCommandCheck::Place PeerCommandCheck::placeOf(std::string_view id) const {
     const int n = players();
     if (id == own_) return {n, true, true, 1};
     const bool counted = n >= 2 && n <= 4;
@@ -80,7 +80,7 @@ std::string PeerCommandCheck::move(const Place& sender, int token, TokenMove mov
     return {};
 }
 
-std::string PeerCommandCheck::changeTurn(const Place& sender, const std::string& named) {
+std::string PeerCommandCheck::changeTurn(const Place& sender, std::string_view named) {
     if (!sender.own)
         if (std::string why = notOnTurn(sender); !why.empty()) return why;
     const int n = sender.players;

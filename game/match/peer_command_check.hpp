@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/match/match_commands.hpp"
@@ -31,8 +32,8 @@ public:
         // than 2, 3 or 4
         int seat = 0;
     };
-    Place placeOf(const std::string& id) const;
-    int seatOf(const std::string& id) const { return placeOf(id).seat; }
+    Place placeOf(std::string_view id) const;
+    int seatOf(std::string_view id) const { return placeOf(id).seat; }
 
     // Each returns why the command was refused, or "" once it has entered the match.
     // A roll of `score` by `sender`, replayed on the sender's die.
@@ -40,7 +41,7 @@ public:
     // A move of token 1..4 of the sender's quadrant here.
     std::string move(const Place& sender, int token, TokenMove move);
     // The turn passed by `sender` to member `named`.
-    std::string changeTurn(const Place& sender, const std::string& named);
+    std::string changeTurn(const Place& sender, std::string_view named);
 
     // The squares a token still has to walk to reach home; 0 at home or in its base.
     static int squaresLeft(const Player& token);

@@ -335,8 +335,7 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
             // The own change, back from the room: applied when it was sent, and by now perhaps
             // followed by a roll or a later change that it must not undo.
             if (from.own) return;
-            if (std::string why = gate.changeTurn(from, std::string(v.opposite)); !why.empty())
-                return drop(why, msgVal);
+            if (std::string why = gate.changeTurn(from, v.opposite); !why.empty()) return drop(why, msgVal);
             app_.store().setString(c->keys().isUpdateTurnCalledFromTurnChange, "true");
             c->updateTurn();
             return;
