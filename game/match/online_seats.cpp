@@ -4,12 +4,6 @@
 
 namespace game {
 
-int OnlineSeats::indexIn(const std::vector<std::string>& members, std::string_view name, int count) {
-    for (int k = 0; k < count && k < static_cast<int>(members.size()); ++k)
-        if (members[k] == name) return k;
-    return -1;
-}
-
 std::string OnlineSeats::seatOf(const std::vector<std::string>& members, const std::string& myId,
                                 const std::string& member, int numOfPlayers) {
     return std::string(Seats::name(seatNumber(members, myId, member, numOfPlayers)));

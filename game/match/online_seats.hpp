@@ -25,7 +25,11 @@ public:
     }
 
     // Index of `name` among the first `count` entries of `members`; -1 when absent.
-    static int indexIn(const std::vector<std::string>& members, std::string_view name, int count);
+    static int indexIn(const std::vector<std::string>& members, std::string_view name, int count) {
+        for (int k = 0; k < count && k < static_cast<int>(members.size()); ++k)
+            if (members[k] == name) return k;
+        return -1;
+    }
     // The local member's index among the first three entries of `members`; 0 when absent.
     static int localIndex(const std::vector<std::string>& members, const std::string& myId);
 
