@@ -239,7 +239,7 @@ bool MatchMessageProtocol::mustWait() const { return !seated_ || replaying_ || !
 
 void MatchMessageProtocol::onMsg(const std::string& sender, const std::string& msgVal) {
     if (mustWait()) {
-        held_.push_back({sender, msgVal, false});
+        held_.emplace_back(sender, msgVal, false);
         return;
     }
     handle(sender, msgVal);
@@ -248,7 +248,7 @@ void MatchMessageProtocol::onMsg(const std::string& sender, const std::string& m
 void MatchMessageProtocol::onUserLeft(const std::string& user) {
     // Before seating, a leave frees a place in the room at once.
     if (seated_ && mustWait()) {
-        held_.push_back({user, {}, true});
+        held_.emplace_back(user, std::string_view{}, true);
         return;
     }
     userLeft(user);
@@ -264,6 +264,12 @@ void MatchMessageProtocol::peerMoveSettled() {
     handleHeld();
 }
 
+MatchMessageProtocol::Event::Event(std::string_view sender, std::string_view text, bool isLeave)
+    : senderSize(sender.size()), leave(isLeave) {
+    data.reserve(sender.size() + text.size());
+    data.append(sender).append(text);
+}
+
 void MatchMessageProtocol::handleHeld() {
     while (seated_ && !replaying_ && !held_.empty()) {
         Event event = std::move(held_.front());
@@ -273,22 +279,24 @@ void MatchMessageProtocol::handleHeld() {
 }
 
 void MatchMessageProtocol::handle(const Event& event) {
-    if (event.leave) userLeft(event.sender);
-    else handle(event.sender, event.text);
+    if (event.leave) userLeft(std::string(event.sender()));
+    else handle(event.sender(), event.text());
 }
 
 void MatchMessageProtocol::userLeft(const std::string& user) {
     if (PlaySceneController* c = controller()) OnlineLeaves(*c).onUserLeft(user);
 }
 
-void MatchMessageProtocol::drop(const std::string& why, const std::string& msgVal) {
+void MatchMessageProtocol::drop(std::string_view why, std::string_view msgVal) {
     // A peer's text is logged up to a length, so an oversized one cannot flood the log.
     constexpr size_t kShown = 300;
-    app_.log().write("onMsg: dropped, " + why + ": " +
-                     (msgVal.size() > kShown ? msgVal.substr(0, kShown) + "..." : msgVal));
+    std::string line = "onMsg: dropped, ";
+    line.append(why).append(": ").append(msgVal.substr(0, kShown));
+    if (msgVal.size() > kShown) line.append("...");
+    app_.log().write(line);
 }
 
-void MatchMessageProtocol::handle(const std::string& sender, const std::string& msgVal) {
+void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgVal) {
     const MatchMessage::Parsed m = MatchMessage::parse(msgVal);
     if (!m.ok()) return drop(m.error, msgVal);
     const auto typeField = m.fields.find("message_type");
@@ -360,7 +368,7 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
             break;
     }
     // "winner_modal" and "winning_user1": each device finds the winners by itself.
-    app_.log().write("onMsg: " + std::string(type) + " from " + sender + " not acted on");
+    app_.log().write(std::string("onMsg: ").append(type).append(" from ").append(sender).append(" not acted on"));
 }
 
 void MatchMessageProtocol::initialData(PlaySceneController& c, const PeerCommandCheck::Place& from,

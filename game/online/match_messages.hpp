@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -81,19 +82,23 @@ public:
                                           const std::array<std::string, 3>& ids);
 
 private:
-    // A text, or a leave (`leave` set, `text` empty), in the order the room delivered it.
+    // A text, or a leave (`leave` set, no text), in the order the room delivered it: the
+    // sender's id and then the text, in one buffer.
     struct Event {
-        std::string sender;
-        std::string text;
+        std::string data;
+        std::size_t senderSize = 0;
         bool leave = false;
+        Event(std::string_view sender, std::string_view text, bool isLeave);
+        std::string_view sender() const { return std::string_view(data).substr(0, senderSize); }
+        std::string_view text() const { return std::string_view(data).substr(senderSize); }
     };
     // Whether a new event must wait behind others.
     bool mustWait() const;
     void handleHeld();
     void handle(const Event& event);
-    void handle(const std::string& sender, const std::string& msgVal);
+    void handle(std::string_view sender, std::string_view msgVal);
     void userLeft(const std::string& user);
-    void drop(const std::string& why, const std::string& msgVal);
+    void drop(std::string_view why, std::string_view msgVal);
     // The check for the scene's match controller, made anew when the controller changes.
     PeerCommandCheck* check(PlaySceneController& controller);
     PlaySceneController* controller() const;

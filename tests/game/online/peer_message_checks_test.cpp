@@ -176,6 +176,44 @@ TEST(PeerMessageChecks, ASenderSitsWhereTheControllerSeatsIt) {
     }
 }
 
+// A dropped text is logged with its reason, shown up to 300 characters, whether it was
+// handled at once or waited for the seating; so is a winner's text with its sender.
+TEST(PeerMessageChecks, ADroppedTextIsLoggedWithItsReasonUpToALength) {
+    const auto unknown = [](size_t size) {
+        std::string text = R"({"message_type":"dice_rolled","sender":"c","pad":")";
+        text.append(size - text.size() - 2, 'p');
+        return text + "\"}";
+    };
+    struct Case {
+        const char* what;
+        bool seated;
+        std::string from, text, line;
+    };
+    const Case cases[] = {
+        {"short", true, "c", unknown(60), "onMsg: dropped, an unknown message type: " + unknown(60)},
+        {"300 characters", true, "c", unknown(300), "onMsg: dropped, an unknown message type: " + unknown(300)},
+        {"longer", true, "c", unknown(301),
+         "onMsg: dropped, an unknown message type: " + unknown(301).substr(0, 300) + "..."},
+        {"kept until seated", false, "c", unknown(301),
+         "onMsg: dropped, an unknown message type: " + unknown(301).substr(0, 300) + "..."},
+        {"another member's name, kept", false, "d", roll("c", 3).second,
+         "onMsg: dropped, a sender other than the room's: " + roll("c", 3).second},
+        {"a winner's text, kept", false, "c", MatchMessage::winnerModal("user3", "c", "b", "x"),
+         "onMsg: winner_modal from c not acted on"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageRoom m({.seated = c.seated});
+        m.deliver(c.from, c.text);
+        if (!c.seated) m.seat();
+        m.game.runFor(1.0);
+        std::vector<std::string> lines;
+        for (const auto& l : m.game.log().lines())
+            if (l.starts_with("onMsg: ")) lines.push_back(l);
+        EXPECT_EQ(lines, std::vector<std::string>{c.line});
+    }
+}
+
 // A walk that ends exactly at home is the longest one allowed.
 TEST(PeerMessageChecks, AWalkMayEndAtHomeButNotBeyond) {
     struct Case {
