@@ -4,12 +4,6 @@
 
 namespace game {
 
-int OnlineSeats::indexIn(const std::vector<std::string>& members, const std::string& name, int count) {
-    for (int k = 0; k < count && k < static_cast<int>(members.size()); ++k)
-        if (members[k] == name) return k;
-    return -1;
-}
-
 std::string OnlineSeats::seatOf(const std::vector<std::string>& members, const std::string& myId,
                                 const std::string& member, int numOfPlayers) {
     return std::string(Seats::name(seatNumber(members, myId, member, numOfPlayers)));
@@ -17,11 +11,9 @@ std::string OnlineSeats::seatOf(const std::vector<std::string>& members, const s
 
 int OnlineSeats::seatNumber(const std::vector<std::string>& members, const std::string& myId,
                             const std::string& member, int numOfPlayers) {
-    int p = indexIn(members, myId, numOfPlayers);
-    if (p < 0) p = 0;
     const int i = indexIn(members, member, numOfPlayers);
     if (i < 0) return 1;
-    return (((i - p) % 4) + 4) % 4 + 1;
+    return seatAt(i, indexIn(members, myId, numOfPlayers));
 }
 
 int OnlineSeats::localIndex(const std::vector<std::string>& members, const std::string& myId) {

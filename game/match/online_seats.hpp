@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -18,8 +19,17 @@ public:
     static int seatNumber(const std::vector<std::string>& members, const std::string& myId, const std::string& member,
                           int numOfPlayers);
 
+    // The same seat from the member's index and the local member's (-1 when missing: 0).
+    static int seatAt(int index, int localIndex) {
+        return (((index - (localIndex < 0 ? 0 : localIndex)) % 4) + 4) % 4 + 1;
+    }
+
     // Index of `name` among the first `count` entries of `members`; -1 when absent.
-    static int indexIn(const std::vector<std::string>& members, const std::string& name, int count);
+    static int indexIn(const std::vector<std::string>& members, std::string_view name, int count) {
+        for (int k = 0; k < count && k < static_cast<int>(members.size()); ++k)
+            if (members[k] == name) return k;
+        return -1;
+    }
     // The local member's index among the first three entries of `members`; 0 when absent.
     static int localIndex(const std::vector<std::string>& members, const std::string& myId);
 

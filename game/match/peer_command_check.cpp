@@ -11,6 +11,7 @@
 #include "game/match/online_seats.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/shared/app_state.hpp"
+#include "game/shared/game_type.hpp"
 #include "game/shared/player.hpp"
 #include "game/shared/seats.hpp"
 
@@ -21,42 +22,42 @@ PeerCommandCheck::PeerCommandCheck(PlaySceneController& controller, std::string 
 
 int PeerCommandCheck::players() const { return controller_.store().getInt(controller_.keys().numOfPlayers); }
 
-bool PeerCommandCheck::isMember(const std::string& id) const {
-    if (id == own_) return true;
+PeerCommandCheck::Place PeerCommandCheck::placeOf(std::string_view id) const {
     const int n = players();
-    return OnlineSeats::indexIn(members_, id, n >= 2 && n <= 4 ? n : static_cast<int>(members_.size())) >= 0;
+    if (id == own_) return {n, true, true, 1};
+    const bool counted = n >= 2 && n <= 4;
+    const int index = OnlineSeats::indexIn(members_, id, counted ? n : static_cast<int>(members_.size()));
+    return {n, false, index >= 0, counted && index >= 0 ? seatAt(index, n) : 0};
 }
 
-int PeerCommandCheck::seatOf(const std::string& id) const {
-    if (id == own_) return 1;
-    const int n = players();
-    if (n < 2 || n > 4 || OnlineSeats::indexIn(members_, id, n) < 0) return 0;
+int PeerCommandCheck::seatAt(int index, int n) const {
     if (n == 2) return 3;
-    return controller_.onlineSeatNumber(members_, id, n);
+    // As the controller seats them: outside online play, and without a room, everyone at 1.
+    if (!GameType::isOnline(controller_.store().view(controller_.keys().gameType)) || !controller_.m_orlaxo)
+        return 1;
+    return OnlineSeats::seatAt(index, OnlineSeats::indexIn(members_, controller_.myId, n));
 }
 
-std::string PeerCommandCheck::notOnTurn(const std::string& sender, int& seat) const {
-    const int n = players();
-    if (n < 2 || n > 4) return "no player count of 2, 3 or 4";
-    if (sender == own_) return "the own id";
-    seat = seatOf(sender);
-    if (seat == 0) return "not a member of the room";
-    if (seat != Seats::number(controller_.store().view(controller_.keys().turnFor[0]))) return "out of turn";
+std::string PeerCommandCheck::notOnTurn(const Place& sender) const {
+    if (sender.players < 2 || sender.players > 4) return "no player count of 2, 3 or 4";
+    if (sender.own) return "the own id";
+    if (sender.seat == 0) return "not a member of the room";
+    if (sender.seat != Seats::number(controller_.store().view(controller_.keys().turnFor[0]))) return "out of turn";
     return {};
 }
 
-std::string PeerCommandCheck::roll(const std::string& sender, int score) {
-    int seat = 0;
-    if (std::string why = notOnTurn(sender, seat); !why.empty()) return why;
+std::string PeerCommandCheck::roll(const Place& sender, int score) {
+    if (std::string why = notOnTurn(sender); !why.empty()) return why;
+    const int seat = sender.seat;
     if (score < 1 || score > 6) return "a score outside 1 to 6";
     pending_ = Roll{seat, score};
     controller_.commands().roll(seat, Origin::Peer, score);
     return {};
 }
 
-std::string PeerCommandCheck::move(const std::string& sender, int token, TokenMove move) {
-    int seat = 0;
-    if (std::string why = notOnTurn(sender, seat); !why.empty()) return why;
+std::string PeerCommandCheck::move(const Place& sender, int token, TokenMove move) {
+    if (std::string why = notOnTurn(sender); !why.empty()) return why;
+    const int seat = sender.seat;
     if (!pending_ || pending_->seat != seat) return "no roll to move by";
     if (token < 1 || token > 4) return "no such token";
     const Player* record = controller_.allPlayers[4 * (seat - 1) + token].get();
@@ -79,10 +80,10 @@ std::string PeerCommandCheck::move(const std::string& sender, int token, TokenMo
     return {};
 }
 
-std::string PeerCommandCheck::changeTurn(const std::string& sender, const std::string& named) {
-    if (int seat = 0; sender != own_)
-        if (std::string why = notOnTurn(sender, seat); !why.empty()) return why;
-    const int n = players();
+std::string PeerCommandCheck::changeTurn(const Place& sender, std::string_view named) {
+    if (!sender.own)
+        if (std::string why = notOnTurn(sender); !why.empty()) return why;
+    const int n = sender.players;
     if (n < 2 || n > 4) return "no player count of 2, 3 or 4";
     const int seat = seatOf(named);
     if (seat == 0) return "names no member of the room";

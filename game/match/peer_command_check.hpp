@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/match/match_commands.hpp"
@@ -21,28 +22,36 @@ public:
 
     PlaySceneController& controller() const { return controller_; }
 
-    // The own id, or one of the room's first "numOfPlayers" members.
-    bool isMember(const std::string& id) const;
-    // The seat 1..4 of member `id` on this board (the own id sits at 1); 0 for a non-member
-    // or a player count other than 2, 3 or 4.
-    int seatOf(const std::string& id) const;
+    // Where a member id sits in the room as it is now: found once per text, with the player
+    // count read once and one walk of the member list.
+    struct Place {
+        int players = 0;      // "numOfPlayers"
+        bool own = false;     // the own id
+        bool member = false;  // the own id, or one of the room's first "numOfPlayers" members
+        // 1..4 on this board (the own id at 1); 0 for a non-member or a player count other
+        // than 2, 3 or 4
+        int seat = 0;
+    };
+    Place placeOf(std::string_view id) const;
+    int seatOf(std::string_view id) const { return placeOf(id).seat; }
 
     // Each returns why the command was refused, or "" once it has entered the match.
     // A roll of `score` by `sender`, replayed on the sender's die.
-    std::string roll(const std::string& sender, int score);
+    std::string roll(const Place& sender, int score);
     // A move of token 1..4 of the sender's quadrant here.
-    std::string move(const std::string& sender, int token, TokenMove move);
+    std::string move(const Place& sender, int token, TokenMove move);
     // The turn passed by `sender` to member `named`.
-    std::string changeTurn(const std::string& sender, const std::string& named);
+    std::string changeTurn(const Place& sender, std::string_view named);
 
     // The squares a token still has to walk to reach home; 0 at home or in its base.
     static int squaresLeft(const Player& token);
 
 private:
     // Why `sender` may not act now ("" when it may): it must be a peer whose seat is on turn.
-    // Sets `seat` to the sender's seat once it is known.
-    std::string notOnTurn(const std::string& sender, int& seat) const;
+    std::string notOnTurn(const Place& sender) const;
     int players() const;
+    // The seat of the member at `index` among the first `players` (2, 3 or 4) members.
+    int seatAt(int index, int players) const;
 
     PlaySceneController& controller_;
     // The room's member list (AppState::allUsers), read as it is at each check.

@@ -1,5 +1,6 @@
 #include "game/online/match_messages.hpp"
 
+#include <optional>
 #include <string_view>
 
 #include "engine/app.hpp"
@@ -55,26 +56,58 @@ SeatIds seatIds(const PlaySceneController* c) {
     return {c->oppositeUser1Id, c->oppositeUser2Id, c->oppositeUser3Id};
 }
 
-std::string_view turnOppositeOf(std::string_view seat, int players, int position, std::string_view own,
-                                const SeatIds& ids) {
+// `position()` (the own index among the first three members) and `ids()` are asked only
+// when the seat needs them.
+template <class Position, class Ids>
+std::string_view turnOppositeOf(std::string_view seat, int players, std::string_view own, Position position,
+                                Ids ids) {
     const int s = Seats::number(seat);
     if (s == 0 || players < 2 || players > 4) return "none";
     if (s == 1) return own;
-    if (players == 2) return s == 3 ? ids[1] : own;
-    if (players == 4 || position == 0) return ids[s - 2];
+    if (players == 2) return s == 3 ? ids()[1] : own;
+    if (players == 4) return ids()[s - 2];
+    const int p = position();
+    if (p == 0) return ids()[s - 2];
     // Three players away from the first place: the next member and the one after it.
-    if (s == 2) return position == 1 ? ids[0] : ids[1];
-    return ids[2];
+    if (s == 2) return p == 1 ? ids()[0] : ids()[1];
+    return ids()[2];
 }
 
-std::string_view moveOppositeOf(std::string_view seat, int players, std::string_view own, const SeatIds& ids) {
+template <class Ids>
+std::string_view moveOppositeOf(std::string_view seat, int players, std::string_view own, Ids ids) {
     const int s = Seats::number(seat);
     if (s == 0 || players < 2 || players > 4) return "none";
     if (s == 1) return own;
-    if (players == 2) return s == 3 ? ids[1] : own;
+    if (players == 2) return s == 3 ? ids()[1] : own;
     if (players == 3 && s == 4) return "none";
-    return ids[s - 2];
+    return ids()[s - 2];
 }
+
+// The kinds of text a device acts on, by "message_type"; `winner` for the winners' texts.
+enum class Kind { profile, start, roll, turn, leaveBase, walk, winner };
+
+Kind kindOf(std::string_view type) {
+    if (type == "dice_roll") return Kind::roll;
+    if (type == "turn_change") return Kind::turn;
+    if (type == "step_movement") return Kind::walk;
+    if (type == "initial_movement") return Kind::leaveBase;
+    if (type == "initial_data") return Kind::profile;
+    if (type == "start_game") return Kind::start;
+    return Kind::winner;
+}
+
+// The values of a text that its handler reads, each taken as its key is checked.
+struct Values {
+    std::optional<std::string_view> sender;
+    std::string_view opposite, diceScore, steps, token;
+    void take(std::string_view key, std::string_view value) {
+        if (key == "sender") sender = value;
+        else if (key == "oppositeUserId") opposite = value;
+        else if (key == "diceScore") diceScore = value;
+        else if (key == "steps") steps = value;
+        else if (key == "currentPlayerName") token = value;
+    }
+};
 
 // The slot of remote seat 2..4 on a waiting screen.
 void fillSlot(WaitingModalController& screen, int seat, const std::string& name, const std::string& texture,
@@ -129,12 +162,13 @@ void MatchMessageProtocol::log(std::string_view prefix, std::string_view text) {
 
 std::string MatchMessageProtocol::turnOppositeUserId(const std::string& seat, int players, int position,
                                                      const std::string& own, const std::array<std::string, 3>& ids) {
-    return std::string(turnOppositeOf(seat, players, position, own, {ids[0], ids[1], ids[2]}));
+    return std::string(turnOppositeOf(seat, players, own, [position] { return position; },
+                                      [&ids] { return SeatIds{ids[0], ids[1], ids[2]}; }));
 }
 
 std::string MatchMessageProtocol::moveOppositeUserId(const std::string& seat, int players, const std::string& own,
                                                      const std::array<std::string, 3>& ids) {
-    return std::string(moveOppositeOf(seat, players, own, {ids[0], ids[1], ids[2]}));
+    return std::string(moveOppositeOf(seat, players, own, [&ids] { return SeatIds{ids[0], ids[1], ids[2]}; }));
 }
 
 std::string MatchMessageProtocol::SendInitialDataMessage() {
@@ -155,8 +189,9 @@ std::string MatchMessageProtocol::SendStartGameMessage() {
 }
 
 std::string_view MatchMessageProtocol::turnOpposite(std::string_view seat) const {
-    const int position = OnlineSeats::localIndex(members_, self_.username);
-    return turnOppositeOf(seat, app_.store().getInt(numOfPlayersKey_), position, self_.username, seatIds(controller()));
+    return turnOppositeOf(
+        seat, app_.store().getInt(numOfPlayersKey_), self_.username,
+        [this] { return OnlineSeats::localIndex(members_, self_.username); }, [this] { return seatIds(controller()); });
 }
 
 bool MatchMessageProtocol::online() const { return GameType::isOnline(app_.store().view(gameTypeKey_)); }
@@ -185,8 +220,8 @@ std::string MatchMessageProtocol::SendMessagePlayerMovement(const Player& curren
     const engine::StoreText turnFor = s.view(turnForKey_);
     const std::string text = MatchMessage::movement(
         movement_type, turnFor, self_.username,
-        moveOppositeOf(turnFor, s.getInt(numOfPlayersKey_), self_.username, seatIds(controller())), steps,
-        currentPlayer.name);
+        moveOppositeOf(turnFor, s.getInt(numOfPlayersKey_), self_.username, [this] { return seatIds(controller()); }),
+        steps, currentPlayer.name);
     send(text);
     return text;
 }
@@ -204,7 +239,7 @@ bool MatchMessageProtocol::mustWait() const { return !seated_ || replaying_ || !
 
 void MatchMessageProtocol::onMsg(const std::string& sender, const std::string& msgVal) {
     if (mustWait()) {
-        held_.push_back({sender, msgVal, false});
+        held_.emplace_back(sender, msgVal, false);
         return;
     }
     handle(sender, msgVal);
@@ -213,7 +248,7 @@ void MatchMessageProtocol::onMsg(const std::string& sender, const std::string& m
 void MatchMessageProtocol::onUserLeft(const std::string& user) {
     // Before seating, a leave frees a place in the room at once.
     if (seated_ && mustWait()) {
-        held_.push_back({user, {}, true});
+        held_.emplace_back(user, std::string_view{}, true);
         return;
     }
     userLeft(user);
@@ -229,6 +264,12 @@ void MatchMessageProtocol::peerMoveSettled() {
     handleHeld();
 }
 
+MatchMessageProtocol::Event::Event(std::string_view sender, std::string_view text, bool isLeave)
+    : senderSize(sender.size()), leave(isLeave) {
+    data.reserve(sender.size() + text.size());
+    data.append(sender).append(text);
+}
+
 void MatchMessageProtocol::handleHeld() {
     while (seated_ && !replaying_ && !held_.empty()) {
         Event event = std::move(held_.front());
@@ -238,22 +279,24 @@ void MatchMessageProtocol::handleHeld() {
 }
 
 void MatchMessageProtocol::handle(const Event& event) {
-    if (event.leave) userLeft(event.sender);
-    else handle(event.sender, event.text);
+    if (event.leave) userLeft(std::string(event.sender()));
+    else handle(event.sender(), event.text());
 }
 
 void MatchMessageProtocol::userLeft(const std::string& user) {
     if (PlaySceneController* c = controller()) OnlineLeaves(*c).onUserLeft(user);
 }
 
-void MatchMessageProtocol::drop(const std::string& why, const std::string& msgVal) {
+void MatchMessageProtocol::drop(std::string_view why, std::string_view msgVal) {
     // A peer's text is logged up to a length, so an oversized one cannot flood the log.
     constexpr size_t kShown = 300;
-    app_.log().write("onMsg: dropped, " + why + ": " +
-                     (msgVal.size() > kShown ? msgVal.substr(0, kShown) + "..." : msgVal));
+    std::string line = "onMsg: dropped, ";
+    line.append(why).append(": ").append(msgVal.substr(0, kShown));
+    if (msgVal.size() > kShown) line.append("...");
+    app_.log().write(line);
 }
 
-void MatchMessageProtocol::handle(const std::string& sender, const std::string& msgVal) {
+void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgVal) {
     const MatchMessage::Parsed m = MatchMessage::parse(msgVal);
     if (!m.ok()) return drop(m.error, msgVal);
     const auto typeField = m.fields.find("message_type");
@@ -262,67 +305,73 @@ void MatchMessageProtocol::handle(const std::string& sender, const std::string& 
     const std::string_view type = *typeField;
     const auto& keys = MatchMessage::keysOf(type);
     if (keys.empty()) return drop("an unknown message type", msgVal);
-    for (std::string_view key : keys)
-        if (!m.has(key)) return drop("no \"" + std::string(key) + "\"", msgVal);
-    if (const auto named = m.fields.find("sender"); named && *named != sender)
-        return drop("a sender other than the room's", msgVal);
+    Values v;
+    for (std::string_view key : keys) {
+        const auto value = m.fields.find(key);
+        if (!value) return drop("no \"" + std::string(key) + "\"", msgVal);
+        v.take(key, *value);
+    }
+    if (!v.sender) v.sender = m.fields.find("sender");
+    if (v.sender && *v.sender != sender) return drop("a sender other than the room's", msgVal);
 
     PlaySceneController* c = controller();
     if (!c) return drop("no match here", msgVal);
     PeerCommandCheck& gate = *check(*c);
-    if (!gate.isMember(sender)) return drop("from no member of the room", msgVal);
+    const PeerCommandCheck::Place from = gate.placeOf(sender);
+    if (!from.member) return drop("from no member of the room", msgVal);
 
-    const std::string& own = self_.username;
-    const std::string_view x = m.get("oppositeUserId");
-    const bool isRoll = type == "dice_roll";
-    const bool isMove = type == "initial_movement" || type == "step_movement";
-    if ((isRoll || isMove) && x != sender) return drop("a roll or move about another member", msgVal);
+    const Kind kind = kindOf(type);
+    const bool isMove = kind == Kind::leaveBase || kind == Kind::walk;
+    if ((kind == Kind::roll || isMove) && v.opposite != sender)
+        return drop("a roll or move about another member", msgVal);
 
-    if (type == "initial_data") {
-        return initialData(*c, gate, sender, [&m](const char* key) { return m.get(key); });
-    }
-    if (type == "start_game") {
-        if (!c->isOpenGamePlay) return drop("before every opponent's profile", msgVal);
-        if (playStart_.startPlayingGame) playStart_.startPlayingGame(*c);
-        return;
-    }
-    if (isRoll) {
-        const auto score = decimalInteger(m.get("diceScore"));
-        if (!score) return drop("a \"diceScore\" that is no integer", msgVal);
-        if (x == own) return;  // the own roll, back from the room
-        if (std::string why = gate.roll(sender, *score); !why.empty()) return drop(why, msgVal);
-        return;
-    }
-    if (type == "turn_change") {
-        // The own change, back from the room: applied when it was sent, and by now perhaps
-        // followed by a roll or a later change that it must not undo.
-        if (sender == own) return;
-        if (std::string why = gate.changeTurn(sender, std::string(x)); !why.empty()) return drop(why, msgVal);
-        app_.store().setString(c->keys().isUpdateTurnCalledFromTurnChange, "true");
-        c->updateTurn();
-        return;
-    }
-    if (isMove) {
-        const auto steps = decimalInteger(m.get("steps"));
-        if (!steps) return drop("\"steps\" that are no integer", msgVal);
-        const int index = Seats::tokenIndex(m.get("currentPlayerName"));
-        if (index == 0) return drop("no token name", msgVal);
-        if (x == own) return;  // the own move, back from the room
-        const TokenMove move = type == "initial_movement" ? TokenMove::outOfBase() : TokenMove::walk(*steps);
-        // The sender's token K is token K of the quadrant its seat has here.
-        // Set first: a move that settles at once reports it from inside.
-        replaying_ = true;
-        if (std::string why = gate.move(sender, (index - 1) % 4 + 1, move); !why.empty()) {
-            replaying_ = false;
-            return drop(why, msgVal);
+    switch (kind) {
+        case Kind::profile:
+            return initialData(*c, from, [&m](const char* key) { return m.get(key); });
+        case Kind::start:
+            if (!c->isOpenGamePlay) return drop("before every opponent's profile", msgVal);
+            if (playStart_.startPlayingGame) playStart_.startPlayingGame(*c);
+            return;
+        case Kind::roll: {
+            const auto score = decimalInteger(v.diceScore);
+            if (!score) return drop("a \"diceScore\" that is no integer", msgVal);
+            if (from.own) return;  // the own roll, back from the room
+            if (std::string why = gate.roll(from, *score); !why.empty()) return drop(why, msgVal);
+            return;
         }
-        return;
+        case Kind::turn:
+            // The own change, back from the room: applied when it was sent, and by now perhaps
+            // followed by a roll or a later change that it must not undo.
+            if (from.own) return;
+            if (std::string why = gate.changeTurn(from, v.opposite); !why.empty()) return drop(why, msgVal);
+            app_.store().setString(c->keys().isUpdateTurnCalledFromTurnChange, "true");
+            c->updateTurn();
+            return;
+        case Kind::leaveBase:
+        case Kind::walk: {
+            const auto steps = decimalInteger(v.steps);
+            if (!steps) return drop("\"steps\" that are no integer", msgVal);
+            const int index = Seats::tokenIndex(v.token);
+            if (index == 0) return drop("no token name", msgVal);
+            if (from.own) return;  // the own move, back from the room
+            const TokenMove move = kind == Kind::leaveBase ? TokenMove::outOfBase() : TokenMove::walk(*steps);
+            // The sender's token K is token K of the quadrant its seat has here.
+            // Set first: a move that settles at once reports it from inside.
+            replaying_ = true;
+            if (std::string why = gate.move(from, (index - 1) % 4 + 1, move); !why.empty()) {
+                replaying_ = false;
+                return drop(why, msgVal);
+            }
+            return;
+        }
+        case Kind::winner:
+            break;
     }
     // "winner_modal" and "winning_user1": each device finds the winners by itself.
-    app_.log().write("onMsg: " + std::string(type) + " from " + sender + " not acted on");
+    app_.log().write(std::string("onMsg: ").append(type).append(" from ").append(sender).append(" not acted on"));
 }
 
-void MatchMessageProtocol::initialData(PlaySceneController& c, PeerCommandCheck& gate, const std::string& sender,
+void MatchMessageProtocol::initialData(PlaySceneController& c, const PeerCommandCheck::Place& from,
                                        const std::function<std::string_view(const char*)>& get) {
     auto& s = app_.store();
     const int n = s.getInt("numOfPlayers");
@@ -334,7 +383,7 @@ void MatchMessageProtocol::initialData(PlaySceneController& c, PeerCommandCheck&
     showTexture(c.diceProfleImageUser1, c.getTextureToLoad(s.getString("profile_picture")));
     showText(c.headingPlayer1, s.getString("u_f_name"));
 
-    const int seat = sender == self_.username ? 1 : gate.seatOf(sender);
+    const int seat = from.seat;
     if (seat >= 2 && seat <= 4) {
         const int i = seat - 2;
         showTexture(c.*fields::kProfileImages[seat - 1], texture);

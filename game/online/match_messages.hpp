@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/store_key.hpp"
+#include "game/match/peer_command_check.hpp"
 
 namespace engine {
 class App;
@@ -16,7 +18,6 @@ class App;
 
 namespace game {
 
-class PeerCommandCheck;
 class Player;
 class PlaySceneController;
 
@@ -81,23 +82,27 @@ public:
                                           const std::array<std::string, 3>& ids);
 
 private:
-    // A text, or a leave (`leave` set, `text` empty), in the order the room delivered it.
+    // A text, or a leave (`leave` set, no text), in the order the room delivered it: the
+    // sender's id and then the text, in one buffer.
     struct Event {
-        std::string sender;
-        std::string text;
+        std::string data;
+        std::size_t senderSize = 0;
         bool leave = false;
+        Event(std::string_view sender, std::string_view text, bool isLeave);
+        std::string_view sender() const { return std::string_view(data).substr(0, senderSize); }
+        std::string_view text() const { return std::string_view(data).substr(senderSize); }
     };
     // Whether a new event must wait behind others.
     bool mustWait() const;
     void handleHeld();
     void handle(const Event& event);
-    void handle(const std::string& sender, const std::string& msgVal);
+    void handle(std::string_view sender, std::string_view msgVal);
     void userLeft(const std::string& user);
-    void drop(const std::string& why, const std::string& msgVal);
+    void drop(std::string_view why, std::string_view msgVal);
     // The check for the scene's match controller, made anew when the controller changes.
     PeerCommandCheck* check(PlaySceneController& controller);
     PlaySceneController* controller() const;
-    void initialData(PlaySceneController& c, PeerCommandCheck& check, const std::string& sender,
+    void initialData(PlaySceneController& c, const PeerCommandCheck::Place& from,
                      const std::function<std::string_view(const char*)>& get);
     void send(const std::string& text);
     // Writes `prefix` + `text` to the developer log.

@@ -6,6 +6,7 @@
 
 #include "engine/key_value_store.hpp"
 #include "engine/log.hpp"
+#include "game/match/peer_command_check.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/match_message.hpp"
 #include "game/shared/seats.hpp"
@@ -137,6 +138,79 @@ TEST(PeerMessageChecks, TextsAreCheckedAgainstTheMemberListAsItIsNow) {
         m.game.runFor(2.0);
         EXPECT_EQ(m.droppedLines(), dropped);
         EXPECT_EQ(m.face(c.seat), "Numbers/Side3");
+    }
+}
+
+// A text's sender sits where the controller seats it: round the local player in online play
+// with a room client, everyone at seat 1 without one or outside online play; only the first
+// "numOfPlayers" members and the own id are members.
+TEST(PeerMessageChecks, ASenderSitsWhereTheControllerSeatsIt) {
+    struct Case {
+        const char* what;
+        int players;
+        std::string own, gameType;
+        bool roomClient;
+        std::vector<int> seats;  // of "a", "b", "c", "d" and "z"; 0: no member
+    };
+    const Case cases[] = {
+        {"four, own first", 4, "a", "OMP", true, {1, 2, 3, 4, 0}},
+        {"four, own third", 4, "c", "PWF", true, {3, 4, 1, 2, 0}},
+        {"three, own second: the fourth member counts not", 3, "b", "OMP", true, {4, 1, 2, 0, 0}},
+        {"two: the other member faces the own seat", 2, "b", "OMP", true, {3, 1, 0, 0, 0}},
+        {"no room client", 4, "b", "OMP", false, {1, 1, 1, 1, 0}},
+        {"not an online game", 4, "b", "vsUser", true, {1, 1, 1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageRoom m({.players = c.players, .own = c.own});
+        if (!c.roomClient) m.controller().m_orlaxo = nullptr;
+        m.game.store().setString("gameType", c.gameType);
+        const game::PeerCommandCheck check(m.controller(), c.own);
+        const char* ids[] = {"a", "b", "c", "d", "z"};
+        for (int i = 0; i < 5; ++i) {
+            const auto place = check.placeOf(ids[i]);
+            EXPECT_EQ(place.seat, c.seats[i]) << ids[i];
+            EXPECT_EQ(place.member, c.seats[i] != 0) << ids[i];
+            EXPECT_EQ(place.own, ids[i] == c.own) << ids[i];
+        }
+    }
+}
+
+// A dropped text is logged with its reason, shown up to 300 characters, whether it was
+// handled at once or waited for the seating; so is a winner's text with its sender.
+TEST(PeerMessageChecks, ADroppedTextIsLoggedWithItsReasonUpToALength) {
+    const auto unknown = [](size_t size) {
+        std::string text = R"({"message_type":"dice_rolled","sender":"c","pad":")";
+        text.append(size - text.size() - 2, 'p');
+        return text + "\"}";
+    };
+    struct Case {
+        const char* what;
+        bool seated;
+        std::string from, text, line;
+    };
+    const Case cases[] = {
+        {"short", true, "c", unknown(60), "onMsg: dropped, an unknown message type: " + unknown(60)},
+        {"300 characters", true, "c", unknown(300), "onMsg: dropped, an unknown message type: " + unknown(300)},
+        {"longer", true, "c", unknown(301),
+         "onMsg: dropped, an unknown message type: " + unknown(301).substr(0, 300) + "..."},
+        {"kept until seated", false, "c", unknown(301),
+         "onMsg: dropped, an unknown message type: " + unknown(301).substr(0, 300) + "..."},
+        {"another member's name, kept", false, "d", roll("c", 3).second,
+         "onMsg: dropped, a sender other than the room's: " + roll("c", 3).second},
+        {"a winner's text, kept", false, "c", MatchMessage::winnerModal("user3", "c", "b", "x"),
+         "onMsg: winner_modal from c not acted on"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageRoom m({.seated = c.seated});
+        m.deliver(c.from, c.text);
+        if (!c.seated) m.seat();
+        m.game.runFor(1.0);
+        std::vector<std::string> lines;
+        for (const auto& l : m.game.log().lines())
+            if (l.starts_with("onMsg: ")) lines.push_back(l);
+        EXPECT_EQ(lines, std::vector<std::string>{c.line});
     }
 }
 
