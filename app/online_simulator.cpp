@@ -1,8 +1,10 @@
 #include "app/online_simulator.hpp"
 
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -83,6 +85,7 @@ public:
     bool playMatch(int number) {
         match_ = number;
         aboutToTap_ = false;
+        lookAgain_ = 0;
         rolls_.clear();
         rollCount_ = 0;
         const size_t stakeIndex = choices_() % game::kStakeLadder.size();
@@ -118,10 +121,14 @@ public:
             // A device that passed the frame, was not acted on and saw nothing to tap still
             // shows nothing to tap: its user does nothing.
             aboutToTap_ = false;
-            for (size_t k = 0, n = devices_.size(); k < n; ++k) {
-                Device& d = devices_[k];
-                const bool ran = instances_->ranLastFrame(k);
-                if (ran || d.seenStale || d.aboutToTap) actAsUser(k, ran);
+            const std::uint64_t ran = instances_->ranLastFrames();
+            std::uint64_t look = ran | lookAgain_;
+            lookAgain_ = 0;
+            for (; look != 0; look &= look - 1) {
+                const auto k = static_cast<size_t>(std::countr_zero(look));
+                actAsUser(k, (ran >> k & 1u) != 0);
+                const Device& d = devices_[k];
+                if (d.seenStale || d.aboutToTap) lookAgain_ |= std::uint64_t{1} << k;
             }
         }
         if (ok) {
@@ -195,6 +202,7 @@ private:
         for (int m = 1; m <= 4 && d.controller; ++m)
             if (engine::Button* b = d.controller->tokenButton(1, m)) d.tokens[d.tokenCount++] = b;
         d.seenStale = true;
+        lookAgain_ |= std::uint64_t{1} << k;
     }
 
     double matchTime() const { return instances_->time() - start_; }
@@ -418,6 +426,7 @@ private:
     EventWriter events_{out_};
     std::string failure_;
     bool aboutToTap_ = false;  // some device's aboutToTap
+    std::uint64_t lookAgain_ = 0;  // bit k: device k's seenStale or aboutToTap
     size_t rollCount_ = 0;
     int match_ = 0;
     double start_ = 0;

@@ -45,6 +45,7 @@ Instances::~Instances() {
 }
 
 void Instances::setUp(std::uint64_t seed, bool registerScenes) {
+    if (apps_.size() > 64) throw std::invalid_argument("at most 64 instances");
     rooms_ = std::make_shared<platform::LocalRoomService>(seed);
     for (engine::App* a : apps_) {
         rooms_->attach(*a);
@@ -60,18 +61,19 @@ void Instances::setUp(std::uint64_t seed, bool registerScenes) {
 void Instances::runFrame() {
     for (std::size_t i = 0; i < apps_.size(); ++i) {
         apps_[i]->runFrame();
-        kept_[i] = {0, false, true};
+        kept_[i].fresh = false;
     }
+    ran_ = apps_.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << apps_.size()) - 1;
 }
 
 std::size_t Instances::runDueFrame() {
     std::size_t ran = 0;
+    ran_ = 0;
     for (std::size_t i = 0; i < apps_.size(); ++i) {
-        Kept& k = kept_[i];
-        k.fresh = false;
-        k.ran = !apps_[i]->passIdleFrame();
-        if (!k.ran) continue;
+        kept_[i].fresh = false;
+        if (apps_[i]->passIdleFrame()) continue;
         apps_[i]->runFrame();
+        ran_ |= std::uint64_t{1} << i;
         ++ran;
     }
     return ran;
@@ -94,15 +96,17 @@ std::size_t Instances::skipAndRunDueFrame(double limitTime) {
     }
     // What an instance that runs queues for the ones after it makes them ask again.
     std::size_t ran = 0;
+    std::uint64_t ranSet = 0;
     for (std::size_t i = 0; i < n; ++i) {
         engine::App& a = *apps[i];
         Kept& k = kept[i];
-        k.ran = !a.passIdleFrame(dueOf(a, k));
-        if (!k.ran) continue;
+        if (a.passIdleFrame(dueOf(a, k))) continue;
         a.runFrame();
         k.fresh = false;
+        ranSet |= std::uint64_t{1} << i;
         ++ran;
     }
+    ran_ = ranSet;
     return ran;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/app.hpp"
@@ -69,7 +70,12 @@ public:
     // skipped.
     bool skipIdleFrames(double limitTime);
     // Whether instance i ran the last frame of a run function (it did not pass it).
-    bool ranLastFrame(std::size_t i) const { return kept_.at(i).ran; }
+    bool ranLastFrame(std::size_t i) const {
+        if (i >= size()) throw std::out_of_range("no such instance");
+        return (ran_ >> i & 1u) != 0;
+    }
+    // The same for all: bit i for instance i.
+    std::uint64_t ranLastFrames() const { return ran_; }
 
 private:
     void setUp(std::uint64_t seed, bool registerScenes);
@@ -77,7 +83,6 @@ private:
     struct Kept {
         double due = 0;
         bool fresh = false;  // `due` holds the instance's due time
-        bool ran = false;    // it ran the last frame
     };
     double dueOf(engine::App& a, Kept& k) {
         if (!k.fresh) {
@@ -90,6 +95,7 @@ private:
     std::vector<std::unique_ptr<engine::App>> owned_;
     std::vector<engine::App*> apps_;
     std::vector<Kept> kept_;  // one per instance
+    std::uint64_t ran_ = 0;   // bit i: instance i ran the last frame
 };
 
 }  // namespace app

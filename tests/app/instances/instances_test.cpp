@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -217,10 +218,15 @@ TEST(Instances, SkippingIdleFramesTogetherGivesTheEventsOfEveryFrame) {
     EXPECT_LT(skipping.framesRun * 4, everyFrame.framesRun);
 }
 
-// How many instances say they ran the last frame.
+// How many instances say they ran the last frame; the set of them says the same.
 std::size_t ranLastFrame(const app::Instances& instances) {
     std::size_t ran = 0;
-    for (std::size_t i = 0; i < instances.size(); ++i) ran += instances.ranLastFrame(i);
+    const std::uint64_t set = instances.ranLastFrames();
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        ran += instances.ranLastFrame(i);
+        EXPECT_EQ((set >> i & 1u) != 0, instances.ranLastFrame(i)) << "instance " << i;
+    }
+    EXPECT_EQ(set >> instances.size(), 0u);
     return ran;
 }
 
