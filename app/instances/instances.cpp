@@ -28,8 +28,11 @@ Instances::Instances(Options options) {
 
 Instances::Instances(std::vector<engine::App*> apps, std::uint64_t seed, bool registerScenes) : apps_(std::move(apps)) {
     if (apps_.empty()) throw std::invalid_argument("at least one instance");
-    for (engine::App* a : apps_) {
+    for (std::size_t i = 0; i < apps_.size(); ++i) {
+        engine::App* a = apps_[i];
         if (!a) throw std::invalid_argument("a null instance");
+        for (std::size_t j = 0; j < i; ++j)
+            if (apps_[j] == a) throw std::invalid_argument("an instance given twice");
         if (!a->clock().isVirtual() || a->clock().step() != apps_.front()->clock().step() ||
             a->clock().frameCount() != apps_.front()->clock().frameCount())
             throw std::invalid_argument("the instances must share one virtual clock step and frame");
@@ -53,8 +56,12 @@ void Instances::setUp(std::uint64_t seed, bool registerScenes) {
     }
     kept_.assign(apps_.size(), Kept{});
     rooms_->onDeliveriesChanged([this](const engine::App& changed) {
-        for (std::size_t i = 0; i < apps_.size(); ++i)
-            if (apps_[i] == &changed) kept_[i].fresh = false;
+        engine::App* const* apps = apps_.data();
+        for (std::size_t i = 0, n = apps_.size(); i < n; ++i)
+            if (apps[i] == &changed) {
+                kept_[i].fresh = false;
+                return;
+            }
     });
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/instances/instances.hpp"
 #include "engine/behaviour.hpp"
@@ -48,6 +49,36 @@ TEST(Instances, StepOneFrameEachInOrderOnOneTimeEachWithItsOwnStore) {
         text << file.rdbuf();
         EXPECT_NE(text.str().find("\"instance " + std::to_string(i) + "\""), std::string::npos) << text.str();
     }
+}
+
+// Borrowed instances must be distinct, present and on one virtual clock step and frame:
+// an instance given twice would run two frames in one and be told of only one delivery.
+TEST(Instances, BorrowedInstancesThatCannotShareOneTimeAreRefused) {
+    auto make = [](bool virtualClock, double step) {
+        engine::App::Options o;
+        o.virtualClock = virtualClock;
+        o.fixedStep = step;
+        return std::make_unique<engine::App>(o);
+    };
+    auto a = make(true, 0.005), b = make(true, 0.005), slow = make(true, 0.01), real = make(false, 0.005);
+    auto ahead = make(true, 0.005);
+    ahead->runFrame();
+    const struct {
+        const char* what;
+        std::vector<engine::App*> apps;
+    } refused[] = {
+        {"none", {}},
+        {"a null one", {a.get(), nullptr}},
+        {"one twice", {a.get(), b.get(), a.get()}},
+        {"another step", {a.get(), slow.get()}},
+        {"another frame", {a.get(), ahead.get()}},
+        {"a real clock", {real.get()}},
+    };
+    for (const auto& c : refused) EXPECT_THROW(app::Instances(c.apps, 1, false), std::invalid_argument) << c.what;
+    app::Instances two({a.get(), b.get()}, 1, false);
+    two.runFrame();
+    EXPECT_EQ(two.ranLastFrames(), 3u);
+    EXPECT_THROW((void)two.ranLastFrame(2), std::out_of_range);
 }
 
 // A script that owns a raw room client and pumps it each frame, as the game's room client
