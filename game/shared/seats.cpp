@@ -6,19 +6,12 @@ namespace {
 
 constexpr std::string_view kNames[4] = {"user1", "user2", "user3", "user4"};
 
-// Whether `text` holds `word` at `at`, compared character by character (no library call).
-constexpr bool holds(std::string_view text, std::size_t at, std::string_view word) {
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (text[at + i] != word[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 std::string_view Seats::name(int seat) { return seat >= 1 && seat <= 4 ? kNames[seat - 1] : std::string_view(); }
 
 int Seats::number(std::string_view name) {
-    if (name.size() == 5 && holds(name, 0, "user") && name[4] >= '1' && name[4] <= '4') return name[4] - '0';
+    if (name.size() == 5 && name.substr(0, 4) == "user" && name[4] >= '1' && name[4] <= '4') return name[4] - '0';
     return 0;
 }
 
@@ -29,7 +22,7 @@ std::string Seats::tokenName(int seat, int token) {
 }
 
 int Seats::tokenIndex(std::string_view name) {
-    if (name.size() != 9 || name[0] != 'q' || !holds(name, 2, "player")) return 0;
+    if (name.size() != 9 || name[0] != 'q' || name.substr(2, 6) != "player") return 0;
     const int q = name[1] - '0', m = name[8] - '0';
     if (q < 1 || q > 4 || m < 1 || m > 4) return 0;
     return 4 * (q - 1) + m;
