@@ -82,7 +82,7 @@ StackLayout::Sizing StackLayout::sizing(int n, float stepLength, const engine::K
 
 engine::Vec2 StackLayout::drawnPosition(const Slot& slot, float x, float y, float s) {
     const float dx = s * slot.factor;
-    const std::string& dir = slot.direction;
+    const std::string_view dir = slot.direction;
     if (dir == "left") return {x - dx, y};
     if (dir == "right") return {x + dx, y};
     if (dir == "top_left") return {x - dx, y + 2 * s};

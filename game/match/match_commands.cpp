@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/app.hpp"
@@ -66,10 +67,12 @@ void MatchCommands::moveEnded(Origin origin) {
 }
 
 void MatchCommands::changeTurn(int seat, Origin origin) {
-    if (Seats::name(seat).empty()) return;
+    const std::string_view candidate = Seats::name(seat);
+    if (candidate.empty()) return;
     auto& s = controller_.store();
     const MatchKeys& k = controller_.keys();
-    std::string next(Seats::name(seat));
+    std::string_view next = candidate;
+    std::string passedTo;
     if (origin != Origin::Peer && GameType::isOnline(s.view(k.gameType))) {
         const int players = s.getInt(k.numOfPlayers);
         if (players == 3 || players == 4) {
@@ -78,19 +81,23 @@ void MatchCommands::changeTurn(int seat, Origin origin) {
             const int b = OnlineSeats::localIndex(c.m_orlaxo ? c.app().state<AppState>().allUsers : noRoom, c.myId);
             const std::array<bool, 4> left = {c.isRealUser1Left, c.isRealUser2Left, c.isRealUser3Left,
                                               c.isRealUser4Left};
-            next = OnlineSeats::nextTurn(next, players, b, s.getString(k.winningUser), left);
+            // With nobody gone and no winner yet, no seat is passed over.
+            if (left[0] || left[1] || left[2] || left[3] || !s.is(k.winningUser, "none")) {
+                passedTo = OnlineSeats::nextTurn(std::string(candidate), players, b, s.getString(k.winningUser), left);
+                next = passedTo;
+            }
             // With three players the turn rule calls the next member "user2"; at room
             // position 2 that member sits at "user3" here. The message keeps the ring's name.
             if (players == 3 && b == 2 && next == "user2") {
                 s.setString(k.turnFor[0], "user3");
-                if (MatchRoomClient* r = room()) r->SendRealTimeChangeTurnUpdates(next);
+                if (MatchRoomClient* r = room()) r->SendRealTimeChangeTurnUpdates(std::string(next));
                 return;
             }
         }
     }
     s.setString(k.turnFor[0], next);
     if (origin == Origin::Peer) return;
-    if (MatchRoomClient* r = room()) r->SendRealTimeChangeTurnUpdates(next);
+    if (MatchRoomClient* r = room()) r->SendRealTimeChangeTurnUpdates(std::string(next));
 }
 
 }  // namespace game

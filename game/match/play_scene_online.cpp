@@ -151,6 +151,9 @@ engine::Routine PlaySceneController::delayForAnimationToStop2(engine::GameObject
 
 void PlaySceneController::hideTimeOutStripe() {
     if (!OutofTimeAlert) return;
+    // A banner already closed, its animation off, has nothing to close.
+    const engine::Animator* a = OutofTimeAlert->get<engine::Animator>();
+    if (!OutofTimeAlert->activeSelf() && !(a && a->enabled)) return;
     startRoutine(delayForClosingPanel(OutofTimeAlert), "delayForClosingPanel");
 }
 

@@ -138,6 +138,10 @@ TEST(MatchCommands, APeersTurnChangeIsStoredAsItCameAndNotSent) {
         int seat;
         std::string turn;
         Sent sent;
+        int players = 4;
+        int left = 3;  // the seat whose player left, 0 for none
+        std::string winner = "none";
+        std::string myId = "a";
     };
     // Four online, the player of seat 3 has left: a local change passes over the seat.
     const Case cases[] = {
@@ -147,13 +151,24 @@ TEST(MatchCommands, APeersTurnChangeIsStoredAsItCameAndNotSent) {
         {Origin::Peer, 2, "user2", {}},
         {Origin::LocalUser, 0, "user1", {}},
         {Origin::Peer, 5, "user1", {}},
+        // Nobody gone and no winner: nothing is passed over.
+        {Origin::Computer, 3, "user3", {"turn_change:user3"}, 4, 0},
+        {Origin::Computer, 2, "user2", {"turn_change:user2"}, 3, 0},
+        // The winner's seat is passed over.
+        {Origin::Computer, 3, "user4", {"turn_change:user4"}, 4, 0, "user3"},
+        {Origin::Computer, 2, "user3", {"turn_change:user3"}, 3, 0, "user2"},
+        // Three players at room position 2: the ring's "user2" sits at seat 3 here.
+        {Origin::Computer, 2, "user3", {"turn_change:user2"}, 3, 0, "none", "c"},
+        {Origin::Computer, 3, "user4", {"turn_change:user4"}, 3, 0, "user3", "c"},
     };
     for (const auto& k : cases) {
-        OnlineMatch m(4);
-        m.controller().isRealUser3Left = true;
+        OnlineMatch m(k.players);
+        m.controller().myId = k.myId;
+        if (k.left == 3) m.controller().isRealUser3Left = true;
+        if (k.winner != "none") m.game.store().setString("winningUser", k.winner);
         m.commands().changeTurn(k.seat, k.origin);
-        EXPECT_EQ(m.turn(), k.turn) << k.seat;
-        EXPECT_EQ(m.room.sent, k.sent) << k.seat;
+        EXPECT_EQ(m.turn(), k.turn) << k.seat << " of " << k.players << ", winner " << k.winner;
+        EXPECT_EQ(m.room.sent, k.sent) << k.seat << " of " << k.players << ", winner " << k.winner;
     }
 }
 

@@ -298,6 +298,19 @@ TEST(TurnTimer, APeersReplayedRollClosesTheBanner) {
     EXPECT_FALSE(m.shown("OutofTimeAlert"));
 }
 
+TEST(TurnTimer, APeersReplayedRollLeavesAClosedBannerClosed) {
+    OnlineMatch m;
+    auto* animator = m.game.object("OutofTimeAlert").get<engine::Animator>();
+    ASSERT_FALSE(m.shown("OutofTimeAlert"));
+    m.commands().roll(3, game::Origin::Peer, 4);
+    m.game.runFor(0.21);
+    EXPECT_FALSE(m.shown("OutofTimeAlert"));
+    EXPECT_FALSE(animator->enabled);
+    // A time-out later still shows it.
+    timeOutLocally(m);
+    EXPECT_TRUE(m.shown("OutofTimeAlert"));
+}
+
 TEST(TurnTimer, TheSixthTimeOutOfAMatchLeavesTheRoomWithoutRolling) {
     // T: the countdown runs out; R: the player rolls in time.
     for (const std::string plan : {"TTTTTT", "TTRTRTTRT"}) {

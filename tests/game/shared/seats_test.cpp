@@ -24,13 +24,13 @@ TEST(Seats, NamesAndNumbersGoBothWays) {
 }
 
 TEST(Seats, OtherNamesHaveNoNumber) {
-    for (const char* name : {"", "none", "user", "user0", "user5", "user12", "User1", "xuser1", "diceUser1"})
+    for (const char* name : {"", "none", "user", "user0", "user5", "user12", "User1", "usex1", "xuser1", "diceUser1"})
         EXPECT_EQ(Seats::number(name), 0) << name;
     EXPECT_EQ(Seats::name(0), "");
     EXPECT_EQ(Seats::name(5), "");
     // Token names outside the table would index past it.
     for (const char* name : {"", "none", "dummyPlayer", "q0player1", "q5player1", "q1player0", "q1player5",
-                             "q1player12", "q1Player1", "p1player1", "q1playerX"}) {
+                             "q1player12", "q1Player1", "q1plxyer1", "q1playex1", "p1player1", "q1playerX"}) {
         EXPECT_EQ(Seats::tokenIndex(name), 0) << name;
         EXPECT_EQ(Seats::seatOfToken(name), 0) << name;
     }
