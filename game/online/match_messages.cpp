@@ -172,13 +172,15 @@ PeerCommandCheck* MatchMessageProtocol::check(PlaySceneController& c) {
 // ---------------------------------------------------------------- sending
 
 void MatchMessageProtocol::send(const std::string& text) {
-    log("json=", text);
+    logSent(text);
     if (send_) send_(text);
 }
 
-void MatchMessageProtocol::log(std::string_view prefix, std::string_view text) {
-    line_.assign(prefix).append(text);
-    app_.log().write(line_);
+void MatchMessageProtocol::logSent(std::string_view text) {
+    constexpr std::string_view kPrefix = "json=";
+    if (line_.size() < kPrefix.size()) line_.assign(kPrefix);
+    line_.resize(kPrefix.size());
+    app_.log().write(line_.append(text));
 }
 
 std::string MatchMessageProtocol::turnOppositeUserId(const std::string& seat, int players, int position,
@@ -250,7 +252,7 @@ std::string MatchMessageProtocol::SendMessagePlayerMovement(const Player& curren
 std::string MatchMessageProtocol::SendWinnerModalRealTimeMessage(const std::string& user) {
     if (!online()) return {};
     const std::string text = MatchMessage::winnerModal(user, self_.username, turnOpposite(user), self_.deviceId);
-    log("json=", text);  // built and logged only
+    logSent(text);  // built and logged only
     return text;
 }
 
