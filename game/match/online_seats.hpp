@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +29,25 @@ public:
     // Index of `name` among the first `count` entries of `members`; -1 when absent.
     static int indexIn(const std::vector<std::string>& members, std::string_view name, int count) {
         for (int k = 0; k < count && k < static_cast<int>(members.size()); ++k)
-            if (members[k] == name) return k;
+            if (sameId(members[k], name)) return k;
         return -1;
+    }
+    // Whether two member ids are equal. The ids of one room mostly have one length and
+    // differ near their end, so the last word is compared first, then the rest a word at a time.
+    static bool sameId(std::string_view a, std::string_view b) {
+        const std::size_t n = a.size();
+        if (n != b.size()) return false;
+        const char* const x = a.data();
+        const char* const y = b.data();
+        if (n < 8) {
+            for (std::size_t i = 0; i < n; ++i)
+                if (x[i] != y[i]) return false;
+            return true;
+        }
+        if (word(x + n - 8) != word(y + n - 8)) return false;
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (word(x + i) != word(y + i)) return false;
+        return true;
     }
     // The local member's index among the first three entries of `members`; 0 when absent.
     static int localIndex(const std::vector<std::string>& members, const std::string& myId);
@@ -38,6 +57,13 @@ public:
     // `b` is localIndex() (used with three players). Other player counts keep `c`.
     static std::string nextTurn(const std::string& c, int numOfPlayers, int b, const std::string& winner,
                                 const std::array<bool, 4>& left);
+
+private:
+    static std::uint64_t word(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
 };
 
 }  // namespace game

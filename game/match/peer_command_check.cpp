@@ -24,7 +24,7 @@ int PeerCommandCheck::players() const { return controller_.store().getInt(contro
 
 PeerCommandCheck::Place PeerCommandCheck::placeOf(std::string_view id) const {
     const int n = players();
-    if (id == own_) return {n, true, true, 1};
+    if (OnlineSeats::sameId(id, own_)) return {n, true, true, 1};
     const bool counted = n >= 2 && n <= 4;
     const int index = OnlineSeats::indexIn(members_, id, counted ? n : static_cast<int>(members_.size()));
     return {n, false, index >= 0, counted && index >= 0 ? seatAt(index, n) : 0};

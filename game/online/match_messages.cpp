@@ -1,6 +1,7 @@
 #include "game/online/match_messages.hpp"
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/app.hpp"
@@ -83,31 +84,51 @@ std::string_view moveOppositeOf(std::string_view seat, int players, std::string_
     return ids()[s - 2];
 }
 
-// The kinds of text a device acts on, by "message_type"; `winner` for the winners' texts.
+// The kinds of text a device acts on; `winner` for the winners' texts.
 enum class Kind { profile, start, roll, turn, leaveBase, walk, winner };
 
-Kind kindOf(std::string_view type) {
-    if (type == "dice_roll") return Kind::roll;
-    if (type == "turn_change") return Kind::turn;
-    if (type == "step_movement") return Kind::walk;
-    if (type == "initial_movement") return Kind::leaveBase;
-    if (type == "initial_data") return Kind::profile;
-    if (type == "start_game") return Kind::start;
-    return Kind::winner;
+using Type = MatchMessage::Type;
+
+constexpr Kind kindOf(Type type) {
+    switch (type) {
+        case Type::diceRoll: return Kind::roll;
+        case Type::turnChange: return Kind::turn;
+        case Type::stepMovement: return Kind::walk;
+        case Type::initialMovement: return Kind::leaveBase;
+        case Type::initialData: return Kind::profile;
+        case Type::startGame: return Kind::start;
+        default: return Kind::winner;
+    }
 }
 
-// The values of a text that its handler reads, each taken as its key is checked.
-struct Values {
-    std::optional<std::string_view> sender;
-    std::string_view opposite, diceScore, steps, token;
-    void take(std::string_view key, std::string_view value) {
-        if (key == "sender") sender = value;
-        else if (key == "oppositeUserId") opposite = value;
-        else if (key == "diceScore") diceScore = value;
-        else if (key == "steps") steps = value;
-        else if (key == "currentPlayerName") token = value;
-    }
+// Where the values a handler reads sit among MatchMessage::keysOf(type); -1 where a type
+// has no such key.
+struct Layout {
+    int sender = -1, opposite = -1, diceScore = -1, steps = -1, token = -1;
 };
+
+constexpr int indexOf(std::span<const std::string_view> keys, std::string_view key) {
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key) return static_cast<int>(i);
+    return -1;
+}
+
+constexpr std::array<Layout, MatchMessage::kTypes> kLayouts = [] {
+    std::array<Layout, MatchMessage::kTypes> all{};
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        const auto keys = MatchMessage::keysOf(static_cast<Type>(t));
+        all[t] = {indexOf(keys, "sender"), indexOf(keys, "oppositeUserId"), indexOf(keys, "diceScore"),
+                  indexOf(keys, "steps"), indexOf(keys, "currentPlayerName")};
+    }
+    return all;
+}();
+
+constexpr std::size_t kMostKeys = 7;
+static_assert([] {
+    for (std::size_t t = 0; t < MatchMessage::kTypes; ++t)
+        if (MatchMessage::keysOf(static_cast<Type>(t)).size() > kMostKeys) return false;
+    return true;
+}());
 
 // The slot of remote seat 2..4 on a waiting screen.
 void fillSlot(WaitingModalController& screen, int seat, const std::string& name, const std::string& texture,
@@ -151,13 +172,15 @@ PeerCommandCheck* MatchMessageProtocol::check(PlaySceneController& c) {
 // ---------------------------------------------------------------- sending
 
 void MatchMessageProtocol::send(const std::string& text) {
-    log("json=", text);
+    logSent(text);
     if (send_) send_(text);
 }
 
-void MatchMessageProtocol::log(std::string_view prefix, std::string_view text) {
-    line_.assign(prefix).append(text);
-    app_.log().write(line_);
+void MatchMessageProtocol::logSent(std::string_view text) {
+    constexpr std::string_view kPrefix = "json=";
+    if (line_.size() < kPrefix.size()) line_.assign(kPrefix);
+    line_.resize(kPrefix.size());
+    app_.log().write(line_.append(text));
 }
 
 std::string MatchMessageProtocol::turnOppositeUserId(const std::string& seat, int players, int position,
@@ -229,7 +252,7 @@ std::string MatchMessageProtocol::SendMessagePlayerMovement(const Player& curren
 std::string MatchMessageProtocol::SendWinnerModalRealTimeMessage(const std::string& user) {
     if (!online()) return {};
     const std::string text = MatchMessage::winnerModal(user, self_.username, turnOpposite(user), self_.deviceId);
-    log("json=", text);  // built and logged only
+    logSent(text);  // built and logged only
     return text;
 }
 
@@ -301,18 +324,23 @@ void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgV
     if (!m.ok()) return drop(m.error, msgVal);
     const auto typeField = m.fields.find("message_type");
     if (!typeField) return drop("no \"message_type\"", msgVal);
-    // A view, so that each comparison with a type name starts with the lengths.
-    const std::string_view type = *typeField;
-    const auto& keys = MatchMessage::keysOf(type);
+    const std::string_view typeName = *typeField;
+    const Type type = MatchMessage::typeOf(typeName);
+    const auto keys = MatchMessage::keysOf(type);
     if (keys.empty()) return drop("an unknown message type", msgVal);
-    Values v;
-    for (std::string_view key : keys) {
-        const auto value = m.fields.find(key);
-        if (!value) return drop("no \"" + std::string(key) + "\"", msgVal);
-        v.take(key, *value);
+    // Each key looked for first where the builders put it, after "message_type".
+    std::array<std::string_view, kMostKeys> values;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto value = m.fields.find(keys[i], i + 1);
+        if (!value) return drop("no \"" + std::string(keys[i]) + "\"", msgVal);
+        values[i] = *value;
     }
-    if (!v.sender) v.sender = m.fields.find("sender");
-    if (v.sender && *v.sender != sender) return drop("a sender other than the room's", msgVal);
+    const Layout& at = kLayouts[static_cast<std::size_t>(type)];
+    auto valueAt = [&values](int i) { return i < 0 ? std::string_view{} : values[static_cast<std::size_t>(i)]; };
+    const std::optional<std::string_view> senderField =
+        at.sender >= 0 ? std::optional<std::string_view>(values[static_cast<std::size_t>(at.sender)]) : m.fields.find("sender");
+    if (senderField && *senderField != sender) return drop("a sender other than the room's", msgVal);
+    const std::string_view opposite = valueAt(at.opposite);
 
     PlaySceneController* c = controller();
     if (!c) return drop("no match here", msgVal);
@@ -322,7 +350,7 @@ void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgV
 
     const Kind kind = kindOf(type);
     const bool isMove = kind == Kind::leaveBase || kind == Kind::walk;
-    if ((kind == Kind::roll || isMove) && v.opposite != sender)
+    if ((kind == Kind::roll || isMove) && opposite != sender)
         return drop("a roll or move about another member", msgVal);
 
     switch (kind) {
@@ -333,7 +361,7 @@ void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgV
             if (playStart_.startPlayingGame) playStart_.startPlayingGame(*c);
             return;
         case Kind::roll: {
-            const auto score = decimalInteger(v.diceScore);
+            const auto score = decimalInteger(valueAt(at.diceScore));
             if (!score) return drop("a \"diceScore\" that is no integer", msgVal);
             if (from.own) return;  // the own roll, back from the room
             if (std::string why = gate.roll(from, *score); !why.empty()) return drop(why, msgVal);
@@ -343,15 +371,15 @@ void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgV
             // The own change, back from the room: applied when it was sent, and by now perhaps
             // followed by a roll or a later change that it must not undo.
             if (from.own) return;
-            if (std::string why = gate.changeTurn(from, v.opposite); !why.empty()) return drop(why, msgVal);
+            if (std::string why = gate.changeTurn(from, opposite); !why.empty()) return drop(why, msgVal);
             app_.store().setString(c->keys().isUpdateTurnCalledFromTurnChange, "true");
             c->updateTurn();
             return;
         case Kind::leaveBase:
         case Kind::walk: {
-            const auto steps = decimalInteger(v.steps);
+            const auto steps = decimalInteger(valueAt(at.steps));
             if (!steps) return drop("\"steps\" that are no integer", msgVal);
-            const int index = Seats::tokenIndex(v.token);
+            const int index = Seats::tokenIndex(valueAt(at.token));
             if (index == 0) return drop("no token name", msgVal);
             if (from.own) return;  // the own move, back from the room
             const TokenMove move = kind == Kind::leaveBase ? TokenMove::outOfBase() : TokenMove::walk(*steps);
@@ -368,7 +396,7 @@ void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgV
             break;
     }
     // "winner_modal" and "winning_user1": each device finds the winners by itself.
-    app_.log().write(std::string("onMsg: ").append(type).append(" from ").append(sender).append(" not acted on"));
+    app_.log().write(std::string("onMsg: ").append(typeName).append(" from ").append(sender).append(" not acted on"));
 }
 
 void MatchMessageProtocol::initialData(PlaySceneController& c, const PeerCommandCheck::Place& from,

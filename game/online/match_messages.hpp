@@ -105,8 +105,8 @@ private:
     void initialData(PlaySceneController& c, const PeerCommandCheck::Place& from,
                      const std::function<std::string_view(const char*)>& get);
     void send(const std::string& text);
-    // Writes `prefix` + `text` to the developer log.
-    void log(std::string_view prefix, std::string_view text);
+    // Writes "json=" + `text` to the developer log.
+    void logSent(std::string_view text);
     // Whether the stored game type is an online one.
     bool online() const;
     // "oppositeUserId" of a roll, turn change or winner's text about `seat`, on this device.
@@ -124,7 +124,7 @@ private:
     bool replaying_ = false;
     std::deque<Event> held_;
     std::unique_ptr<PeerCommandCheck> check_;
-    std::string line_;  // the log line being written
+    std::string line_;  // the last line logSent wrote, its prefix kept for the next
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/utf8.hpp"
@@ -230,29 +231,20 @@ std::string MatchMessage::winnerModal(std::string_view winningUser2, std::string
                        {"device_id", deviceId}});
 }
 
-namespace {
-
-constexpr std::string_view kInitialKeys[] = {"sender",   "u_f_name",          "profile_picture",
-                                             "fb_name",  "fb_image",          "online_login_type",
-                                             "is_fb_pic_updated"};
-constexpr std::string_view kStartKeys[] = {"sender", "u_f_name", "profile_picture"};
-constexpr std::string_view kRollKeys[] = {"turnFor", "sender", "oppositeUserId", "diceScore"};
-constexpr std::string_view kTurnKeys[] = {"turnFor", "sender", "oppositeUserId"};
-constexpr std::string_view kMoveKeys[] = {"turnFor", "sender", "oppositeUserId", "steps", "currentPlayerName"};
-constexpr std::string_view kWinnerKeys[] = {"winning_user2", "sender", "oppositeUserId"};
-constexpr std::string_view kWinner1Keys[] = {"winning_user1", "oppositeUserId"};
-
-}  // namespace
-
-std::span<const std::string_view> MatchMessage::keysOf(std::string_view type) {
-    if (type == "initial_data") return kInitialKeys;
-    if (type == "start_game") return kStartKeys;
-    if (type == "dice_roll") return kRollKeys;
-    if (type == "turn_change") return kTurnKeys;
-    if (type == "initial_movement" || type == "step_movement") return kMoveKeys;
-    if (type == "winner_modal") return kWinnerKeys;
-    if (type == "winning_user1") return kWinner1Keys;
-    return {};
+MatchMessage::Type MatchMessage::typeOf(std::string_view name) {
+    // The size, and where two names share it their first byte, leave one name to compare.
+    auto is = [name](std::string_view known, Type type) {
+        return std::memcmp(name.data(), known.data(), known.size()) == 0 ? type : Type::unknown;
+    };
+    switch (name.size()) {
+        case 9: return is("dice_roll", Type::diceRoll);
+        case 10: return is("start_game", Type::startGame);
+        case 11: return is("turn_change", Type::turnChange);
+        case 12: return name[0] == 'i' ? is("initial_data", Type::initialData) : is("winner_modal", Type::winnerModal);
+        case 13: return name[0] == 's' ? is("step_movement", Type::stepMovement) : is("winning_user1", Type::winningUser1);
+        case 16: return is("initial_movement", Type::initialMovement);
+        default: return Type::unknown;
+    }
 }
 
 MatchMessage::Parsed MatchMessage::parse(std::string_view text) {

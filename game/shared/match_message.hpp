@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,9 +35,40 @@ public:
     static std::string winnerModal(std::string_view winningUser2, std::string_view sender,
                                    std::string_view oppositeUserId, std::string_view deviceId);
 
+    // The values of "message_type" a device reads.
+    enum class Type : std::uint8_t {
+        unknown,
+        initialData,
+        startGame,
+        diceRoll,
+        turnChange,
+        initialMovement,
+        stepMovement,
+        winnerModal,
+        winningUser1,
+    };
+    static constexpr std::size_t kTypes = 9;
+    // The type named `name` exactly ("dice_roll", ...); unknown for any other text.
+    static Type typeOf(std::string_view name);
+
     // The keys a received text of `type` must hold besides "message_type" (its builder's keys
-    // without "device_id", which is never read); empty for a type nobody handles.
-    static std::span<const std::string_view> keysOf(std::string_view type);
+    // without "device_id", which is never read, in the builder's order); empty for a type
+    // nobody handles.
+    static constexpr std::span<const std::string_view> keysOf(Type type) {
+        switch (type) {
+            case Type::initialData: return kInitialKeys;
+            case Type::startGame: return kStartKeys;
+            case Type::diceRoll: return kRollKeys;
+            case Type::turnChange: return kTurnKeys;
+            case Type::initialMovement:
+            case Type::stepMovement: return kMoveKeys;
+            case Type::winnerModal: return kWinnerKeys;
+            case Type::winningUser1: return kWinner1Keys;
+            case Type::unknown: break;
+        }
+        return {};
+    }
+    static std::span<const std::string_view> keysOf(std::string_view type) { return keysOf(typeOf(type)); }
 
     // A received text: its members when it is one JSON object whose values are all strings.
     struct Parsed {
@@ -48,6 +80,18 @@ public:
         bool has(std::string_view key) const { return fields.contains(key); }
     };
     static Parsed parse(std::string_view text);
+
+private:
+    static constexpr std::string_view kInitialKeys[] = {"sender",   "u_f_name",          "profile_picture",
+                                                        "fb_name",  "fb_image",          "online_login_type",
+                                                        "is_fb_pic_updated"};
+    static constexpr std::string_view kStartKeys[] = {"sender", "u_f_name", "profile_picture"};
+    static constexpr std::string_view kRollKeys[] = {"turnFor", "sender", "oppositeUserId", "diceScore"};
+    static constexpr std::string_view kTurnKeys[] = {"turnFor", "sender", "oppositeUserId"};
+    static constexpr std::string_view kMoveKeys[] = {"turnFor", "sender", "oppositeUserId", "steps",
+                                                     "currentPlayerName"};
+    static constexpr std::string_view kWinnerKeys[] = {"winning_user2", "sender", "oppositeUserId"};
+    static constexpr std::string_view kWinner1Keys[] = {"winning_user1", "oppositeUserId"};
 };
 
 }  // namespace game

@@ -27,6 +27,12 @@ public:
         const Member* m = member(key);
         return m ? std::optional<std::string_view>(view(m->value)) : std::nullopt;
     }
+    // The same, looking first at the member at index `likely` (where the writer of the text
+    // puts `key`), so a text in its usual order needs one comparison per key.
+    std::optional<std::string_view> find(std::string_view key, std::size_t likely) const {
+        if (likely < count_ && likely < kInline && sameKey(inline_[likely].key, key)) return view(inline_[likely].value);
+        return find(key);
+    }
     bool contains(std::string_view key) const { return member(key) != nullptr; }
     // Adds a member; false (and nothing added) when the key is there already.
     bool add(std::string_view key, std::string_view value) {

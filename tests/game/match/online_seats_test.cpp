@@ -33,6 +33,42 @@ TEST(OnlineSeatRule, MembersSitRoundTheLocalPlayer) {
     EXPECT_EQ(game::OnlineSeats::localIndex(kRoom, "d"), 0);
 }
 
+// Ids are found only when every byte matches, wherever the first difference lies and
+// whatever their length, including lengths that are not whole words.
+TEST(OnlineSeatRule, AMemberIdIsFoundOnlyByItsExactBytes) {
+    const std::string id = "1766790000123_player2";  // 21 bytes: two words and a part
+    struct Case {
+        std::string other;
+        bool same;
+    };
+    const Case cases[] = {
+        {id, true},
+        {"1766790000123_player1", false},   // last byte
+        {"2766790000123_player2", false},   // first byte
+        {"1766790000124_player2", false},   // in the second word
+        {"1766790000123_plaYer2", false},   // in the overlap of the last two words
+        {"1766790000123_player2x", false},  // longer
+        {"1766790000123_player", false},    // shorter
+        {"", false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.other);
+        EXPECT_EQ(game::OnlineSeats::sameId(id, k.other), k.same);
+        EXPECT_EQ(game::OnlineSeats::sameId(k.other, id), k.same);
+        const std::vector<std::string> room = {"1766790000123_player9", k.other, id};
+        EXPECT_EQ(game::OnlineSeats::indexIn(room, id, 3), k.same ? 1 : 2);
+    }
+    for (std::size_t n = 0; n <= 17; ++n) {
+        const std::string a(n, 'a');
+        EXPECT_TRUE(game::OnlineSeats::sameId(a, std::string(n, 'a'))) << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string b = a;
+            b[at] = 'b';
+            EXPECT_FALSE(game::OnlineSeats::sameId(a, b)) << n << " " << at;
+        }
+    }
+}
+
 TEST(OnlineSeatRule, ControllerSeatsByTheRoomMembersWhileItHasARoomClient) {
     Match m({.gameType = "OMP", .players = 4});
     auto& c = m.controller();

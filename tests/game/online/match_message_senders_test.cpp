@@ -86,7 +86,13 @@ TEST(MatchMessageSenders, EachSenderSendsItsTextAndLogsIt) {
                       p.SendMessagePlayerMovement(token, 0, "initial_movement")};
     EXPECT_EQ(returned, expected);
     EXPECT_EQ(m.sent, expected);
-    for (const auto& t : expected) EXPECT_TRUE(m.game.log().contains("json=" + t));
+    // Each logged whole, on its own line, whatever was logged before it.
+    Texts logged;
+    for (const auto& line : m.game.log().lines())
+        if (line.starts_with("json=")) logged.push_back(line);
+    Texts expectedLines;
+    for (const auto& t : expected) expectedLines.push_back("json=" + t);
+    EXPECT_EQ(logged, expectedLines);
 
     // The winner's message is built and logged, never sent.
     const std::string winner = p.SendWinnerModalRealTimeMessage("user4");

@@ -197,4 +197,27 @@ TEST(MatchMessage, KeysOfATypeAreItsBuildersKeys) {
     for (const char* none : {"", "dice", "dice_roll ", "Dice_roll", "device_id"}) EXPECT_TRUE(MatchMessage::keysOf(none).empty()) << none;
 }
 
+// Each type is told by its exact name alone: names of the same size, a byte off at either
+// end, and prefixes or extensions of a name are no type.
+TEST(MatchMessage, ATypeIsToldByItsExactName) {
+    using Type = MatchMessage::Type;
+    const std::pair<const char*, Type> named[] = {
+        {"initial_data", Type::initialData},     {"start_game", Type::startGame},
+        {"dice_roll", Type::diceRoll},           {"turn_change", Type::turnChange},
+        {"initial_movement", Type::initialMovement}, {"step_movement", Type::stepMovement},
+        {"winner_modal", Type::winnerModal},     {"winning_user1", Type::winningUser1},
+    };
+    for (const auto& [name, type] : named) {
+        const std::string n = name;
+        EXPECT_EQ(MatchMessage::typeOf(n), type) << n;
+        EXPECT_EQ(MatchMessage::keysOf(type).data(), MatchMessage::keysOf(n).data()) << n;
+        for (std::string other : {"x" + n.substr(1), n.substr(0, n.size() - 1) + "x", n.substr(0, n.size() - 1), n + "_",
+                                  n.substr(0, n.size() / 2) + "X" + n.substr(n.size() / 2 + 1)})
+            EXPECT_EQ(MatchMessage::typeOf(other), Type::unknown) << other;
+    }
+    for (const char* none : {"", "winning_user2", "initial_date", "step_movemenT", "turn_changes", "a"})
+        EXPECT_EQ(MatchMessage::typeOf(none), Type::unknown) << none;
+    EXPECT_TRUE(MatchMessage::keysOf(Type::unknown).empty());
+}
+
 }  // namespace

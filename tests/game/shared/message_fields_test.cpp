@@ -160,4 +160,21 @@ TEST(MessageFields, TextsOfAnySizeKeepTheirMembersWhenGrownAndCopied) {
     }
 }
 
+// A likely index only says where to look first: a wrong one, one past the members, one
+// past those kept inline, or one holding a key of the same size still finds the value, and
+// an absent key stays absent.
+TEST(MessageFields, ALookupWithALikelyIndexFindsWhatThePlainLookupFinds) {
+    MessageFields f;
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(f.add("k" + std::to_string(i % 10) + std::string(i / 10, '+'), "v" + std::to_string(i)));
+    ASSERT_TRUE(f.add("steps", "4"));
+    ASSERT_TRUE(f.add("stepz", "5"));
+    for (std::size_t likely : {0u, 1u, 3u, 9u, 10u, 13u, 14u, 15u, 16u, 100u}) {
+        SCOPED_TRACE(likely);
+        for (const char* key : {"k0", "k3", "k9", "k0+", "k3+", "steps", "stepz", "step", "k10", ""})
+            EXPECT_EQ(f.find(key, likely), f.find(key)) << key;
+    }
+    EXPECT_EQ(f.find("stepz", 14), "5");  // the key of index 14 has the same size
+    EXPECT_EQ(f.find("k3", 3), "v3");
+}
+
 }  // namespace
