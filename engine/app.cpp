@@ -38,7 +38,8 @@ void App::runFrame() {
                 if (auto* b = o->get<Button>()) b->userClick();
         }
     // By index: a pump may add another.
-    for (size_t i = 0; i < pumps_.size(); ++i) pumps_[i]->pump();
+    for (size_t i = 0; i < pumps_.size(); ++i)
+        if (pumps_[i]->pump) pumps_[i]->pump();
     if ((s = scene())) {
         s->runStarts();
         s->runUpdates();

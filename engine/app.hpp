@@ -29,7 +29,7 @@ class Scene;
 struct Pump {
     static constexpr double idle = std::numeric_limits<double>::infinity();   // nothing to do
     static constexpr double now = -std::numeric_limits<double>::infinity();   // work ready or in flight
-    std::function<void()> pump;
+    std::function<void()> pump;       // left empty: nothing runs per frame (the work is done elsewhere)
     std::function<double()> nextDue;  // left empty: always due (no frame is ever skipped)
 };
 

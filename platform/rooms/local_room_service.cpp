@@ -34,8 +34,9 @@ void LocalRoomService::attach(engine::App& app) {
     RoomService::provide(app, std::make_shared<AttachedRoomService>(hub_, app));
     hub_->attach(app);
     // The App keeps its pumps for its whole life: they hold its sessions' list, not the hub
-    // or a client (the list is emptied when the App leaves the hub).
-    app.addPump(engine::Pump{[] {}, [sessions = hub_->sessionsOf(app)] { return sessions->nextDue(); }});
+    // or a client (the list is emptied when the App leaves the hub). The clients deliver from
+    // the frame's updates, so nothing runs per frame here; the pump only bounds the skipping.
+    app.addPump(engine::Pump{{}, [sessions = hub_->sessionsOf(app)] { return sessions->nextDue(); }});
 }
 
 void LocalRoomService::setLatency(double minSeconds, double maxSeconds) { hub_->setLatency(minSeconds, maxSeconds); }

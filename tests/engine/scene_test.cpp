@@ -237,6 +237,25 @@ TEST(SkipIdleFrames, SkippingStopsBeforeTheEarliestDueTimeOfTheRoutinesInvokesAn
     }
 }
 
+TEST(SkipIdleFrames, APumpWithNoPerFrameWorkStillBoundsTheSkipping) {
+    struct Case {
+        double due;
+        bool skips;
+        uint64_t frameAfter;
+    };
+    const Case cases[] = {{5.0, true, 999}, {engine::Pump::idle, true, 2000}, {engine::Pump::now, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.due);
+        PumpDue run;
+        auto& app = run.game.app();
+        app.addPump({.pump = {}, .nextDue = [due = c.due] { return due; }});
+        EXPECT_EQ(app.skipIdleFrames(100), c.skips);
+        EXPECT_EQ(app.clock().frameCount(), c.frameAfter);
+        EXPECT_NO_THROW(app.runFrame());
+        EXPECT_EQ(app.clock().frameCount(), c.frameAfter + 1);
+    }
+}
+
 TEST(SkipIdleFrames, APumpsWorkHappensInTheSameFrameWithAndWithoutSkipping) {
     for (bool skip : {false, true}) {
         SCOPED_TRACE(skip ? "skipping" : "every frame");
