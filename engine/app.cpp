@@ -62,6 +62,10 @@ double App::nextDueTime() const {
         const double due = p->nextDue ? p->nextDue() : Pump::now;
         if (!(due >= next)) next = due;  // a due time that is not a number stops skipping too
     }
+    for (const auto& d : dueTimes_) {
+        const double due = d->nextDue();
+        if (!(due >= next)) next = due;
+    }
     return next;
 }
 

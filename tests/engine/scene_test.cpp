@@ -237,18 +237,30 @@ TEST(SkipIdleFrames, SkippingStopsBeforeTheEarliestDueTimeOfTheRoutinesInvokesAn
     }
 }
 
-TEST(SkipIdleFrames, APumpWithNoPerFrameWorkStillBoundsTheSkipping) {
+struct FixedDue final : engine::DueTime {
+    explicit FixedDue(double d) : due(d) {}
+    double nextDue() const override { return due; }
+    double due;
+};
+
+TEST(SkipIdleFrames, AServiceWithNoPerFrameWorkStillBoundsTheSkipping) {
     struct Case {
         double due;
+        bool asDueTime;  // added as a DueTime, else as a pump without per-frame work
         bool skips;
         uint64_t frameAfter;
     };
-    const Case cases[] = {{5.0, true, 999}, {engine::Pump::idle, true, 2000}, {engine::Pump::now, false, 1}};
+    const Case cases[] = {
+        {5.0, false, true, 999},   {engine::Pump::idle, false, true, 2000}, {engine::Pump::now, false, false, 1},
+        {5.0, true, true, 999},    {engine::Pump::idle, true, true, 2000},  {engine::Pump::now, true, false, 1},
+        {std::nan(""), true, false, 1},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.due);
+        SCOPED_TRACE(testing::Message() << c.due << (c.asDueTime ? " as a due time" : " as a pump"));
         PumpDue run;
         auto& app = run.game.app();
-        app.addPump({.pump = {}, .nextDue = [due = c.due] { return due; }});
+        if (c.asDueTime) app.addDueTime(std::make_unique<FixedDue>(c.due));
+        else app.addPump({.pump = {}, .nextDue = [due = c.due] { return due; }});
         EXPECT_EQ(app.skipIdleFrames(100), c.skips);
         EXPECT_EQ(app.clock().frameCount(), c.frameAfter);
         EXPECT_NO_THROW(app.runFrame());
