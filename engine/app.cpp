@@ -92,9 +92,9 @@ bool App::passIdleFrame(double due) {
     if (!clock_.isVirtual()) return false;
     // The next frame is idle when it does not reach `due` (with the scheduler's tolerance),
     // as skipBefore() tells; false for a due time that is not a number.
-    const uint64_t next = clock_.frameCount() + 1;
-    if (!(clock_.timeOfFrame(next) + kTimeEpsilon < due)) return false;
-    clock_.skipToBefore(next + 1);
+    const double next = clock_.timeOfFrame(clock_.frameCount() + 1);
+    if (!(next + kTimeEpsilon < due)) return false;
+    clock_.passFrame(next);
     if (Scene* s = scene()) s->routines().setNow(clock_.frameCount(), clock_.time());
     return true;
 }

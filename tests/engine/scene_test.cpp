@@ -268,6 +268,31 @@ TEST(SkipIdleFrames, AServiceWithNoPerFrameWorkStillBoundsTheSkipping) {
     }
 }
 
+TEST(SkipIdleFrames, PassingIdleFramesOneByOneGivesTheSameFramesAsRunningThem) {
+    for (bool pass : {false, true}) {
+        SCOPED_TRACE(pass ? "passing" : "every frame");
+        PumpDue run;
+        auto& app = run.game.app();
+        auto& clock = app.clock();
+        app.addPump(run.fake(5.0));
+        int ran = 0;
+        while (run.game.time() < 11) {
+            const uint64_t before = clock.frameCount();
+            if (pass && app.passIdleFrame()) {
+                EXPECT_EQ(clock.frameCount(), before + 1);
+                EXPECT_EQ(clock.time(), clock.timeOfFrame(before + 1));
+                EXPECT_EQ(run.game.scene().routines().frame(), clock.frameCount());
+                EXPECT_EQ(run.game.scene().routines().time(), clock.time());
+                continue;
+            }
+            app.runFrame();
+            ++ran;
+        }
+        EXPECT_EQ(run.trace.events, (Events{at(0, "a awake"), at(1, "a start"), at(1, "a r 0"), at(1000, "pump work"), at(2001, "a r 1")}));
+        if (pass) { EXPECT_EQ(ran, 2); } else { EXPECT_GT(ran, 2000); }
+    }
+}
+
 TEST(SkipIdleFrames, APumpsWorkHappensInTheSameFrameWithAndWithoutSkipping) {
     for (bool skip : {false, true}) {
         SCOPED_TRACE(skip ? "skipping" : "every frame");
