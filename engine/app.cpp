@@ -38,7 +38,8 @@ void App::runFrame() {
                 if (auto* b = o->get<Button>()) b->userClick();
         }
     // By index: a pump may add another.
-    for (size_t i = 0; i < pumps_.size(); ++i) pumps_[i]->pump();
+    for (size_t i = 0; i < pumps_.size(); ++i)
+        if (pumps_[i]->pump) pumps_[i]->pump();
     if ((s = scene())) {
         s->runStarts();
         s->runUpdates();
@@ -60,6 +61,10 @@ double App::nextDueTime() const {
     for (const auto& p : pumps_) {
         const double due = p->nextDue ? p->nextDue() : Pump::now;
         if (!(due >= next)) next = due;  // a due time that is not a number stops skipping too
+    }
+    for (const auto& d : dueTimes_) {
+        const double due = d->nextDue();
+        if (!(due >= next)) next = due;
     }
     return next;
 }
@@ -87,9 +92,9 @@ bool App::passIdleFrame(double due) {
     if (!clock_.isVirtual()) return false;
     // The next frame is idle when it does not reach `due` (with the scheduler's tolerance),
     // as skipBefore() tells; false for a due time that is not a number.
-    const uint64_t next = clock_.frameCount() + 1;
-    if (!(clock_.timeOfFrame(next) + kTimeEpsilon < due)) return false;
-    clock_.skipToBefore(next + 1);
+    const double next = clock_.timeOfFrame(clock_.frameCount() + 1);
+    if (!(next + kTimeEpsilon < due)) return false;
+    clock_.passFrame(next);
     if (Scene* s = scene()) s->routines().setNow(clock_.frameCount(), clock_.time());
     return true;
 }

@@ -29,8 +29,15 @@ class Scene;
 struct Pump {
     static constexpr double idle = std::numeric_limits<double>::infinity();   // nothing to do
     static constexpr double now = -std::numeric_limits<double>::infinity();   // work ready or in flight
-    std::function<void()> pump;
+    std::function<void()> pump;       // left empty: nothing runs per frame (the work is done elsewhere)
     std::function<double()> nextDue;  // left empty: always due (no frame is ever skipped)
+};
+
+// A service's due time (as Pump::nextDue gives it), asked by a plain virtual call.
+class DueTime {
+public:
+    virtual ~DueTime() = default;
+    virtual double nextDue() const = 0;
 };
 
 // One game instance: everything that would otherwise be a static or a singleton.
@@ -74,6 +81,8 @@ public:
     void addPump(Pump pump) { pumps_.push_back(std::make_unique<Pump>(std::move(pump))); }
     // A plain callback declares no due time: while it is registered, no frame is skipped.
     void addPump(std::function<void()> pump) { addPump(Pump{std::move(pump), {}}); }
+    // A service with no per-frame work that only bounds the skipping of idle frames.
+    void addDueTime(std::unique_ptr<const DueTime> due) { dueTimes_.push_back(std::move(due)); }
 
     void runFrame();
     // Virtual clock: when no frame before the earliest due time of the routines, invokes
@@ -112,6 +121,7 @@ private:
     // are linked statically, so a type has one type_info in the program.
     std::unordered_map<const std::type_info*, std::shared_ptr<void>> values_;
     std::vector<std::unique_ptr<Pump>> pumps_;  // a pump added while another runs leaves that one in place
+    std::vector<std::unique_ptr<const DueTime>> dueTimes_;
     bool inFrame_ = false;
     SceneManager scenes_;  // last: scenes go before the services they use
 };

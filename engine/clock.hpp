@@ -26,6 +26,13 @@ public:
         time_ = timeOfFrame(frame_);
     }
 
+    // Virtual clock only: counts the next frame as passed without running it; `time` is its
+    // timeOfFrame(), already worked out by the caller.
+    void passFrame(double time) {
+        ++frame_;
+        time_ = time;
+    }
+
     double time() const { return time_; }
     float deltaTime() const { return delta_; }
     uint64_t frameCount() const { return frame_; }

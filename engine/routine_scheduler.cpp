@@ -82,11 +82,11 @@ void RoutineScheduler::arm(RoutineState& s, WaitKind kind, double seconds, std::
     if (kind == WaitKind::EndOfFrame) endOfFrameArmed_ = true;
 }
 
-bool RoutineScheduler::due(const RoutineState& s) const {
+bool RoutineScheduler::waitOver(const RoutineState& s) const {
     switch (s.wait) {
         case WaitKind::Time: return frame_ > s.startFrame && time_ + kTimeEpsilon >= s.dueTime;
         case WaitKind::NextFrame: return frame_ > s.startFrame;
-        case WaitKind::Until: return s.condition && s.condition();
+        case WaitKind::Until: return true;  // the condition is asked last
         default: return false;
     }
 }
@@ -121,7 +121,10 @@ void RoutineScheduler::runDue() {
     const size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState* s = list_[i].get();
-        if (!s->scheduled || s->running || s->done() || s->wait == WaitKind::EndOfFrame || !due(*s)) continue;
+        // A wait not yet over is the common case, so it is checked first; a condition is only
+        // asked of a routine that may resume.
+        if (!s->scheduled || !waitOver(*s) || s->running || s->done()) continue;
+        if (s->wait == WaitKind::Until && !(s->condition && s->condition())) continue;
         if (outer) dueAt_ = i;
         resume(*s);
     }

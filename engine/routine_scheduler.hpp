@@ -61,7 +61,8 @@ public:
 
 private:
     void resume(RoutineState& s);
-    bool due(const RoutineState& s) const;
+    // Whether s's wait lets it resume in the due phase now, a condition aside.
+    bool waitOver(const RoutineState& s) const;
     void compact();
 
     Log& log_;

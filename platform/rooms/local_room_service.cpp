@@ -8,6 +8,17 @@ namespace platform {
 
 namespace {
 
+// The earliest delivery queued for one App; holds its sessions' list, not the hub or a client
+// (the list is emptied when the App leaves the hub), so the App may keep it for its whole life.
+class SessionsDue final : public engine::DueTime {
+public:
+    explicit SessionsDue(std::shared_ptr<const AppSessions> sessions) : sessions_(std::move(sessions)) {}
+    double nextDue() const override { return sessions_->nextDue(); }
+
+private:
+    std::shared_ptr<const AppSessions> sessions_;
+};
+
 // The service as one App sees it; it lives as long as the App's provided values.
 class AttachedRoomService final : public RoomService {
 public:
@@ -33,9 +44,8 @@ void LocalRoomService::attach(engine::App& app) {
         return;
     RoomService::provide(app, std::make_shared<AttachedRoomService>(hub_, app));
     hub_->attach(app);
-    // The App keeps its pumps for its whole life: they hold its sessions' list, not the hub
-    // or a client (the list is emptied when the App leaves the hub).
-    app.addPump(engine::Pump{[] {}, [sessions = hub_->sessionsOf(app)] { return sessions->nextDue(); }});
+    // The clients deliver from the frame's updates: nothing runs per frame here.
+    app.addDueTime(std::make_unique<SessionsDue>(hub_->sessionsOf(app)));
 }
 
 void LocalRoomService::setLatency(double minSeconds, double maxSeconds) { hub_->setLatency(minSeconds, maxSeconds); }

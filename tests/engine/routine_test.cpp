@@ -416,6 +416,31 @@ TEST_F(RoutineControl, UntilResumesInTheFrameItsConditionHoldsCheckedAfterThePum
     EXPECT_EQ(r(), (Events{at(1, "a r 0"), at(5, "a r 1")}));
 }
 
+TEST_F(RoutineControl, AConditionIsAskedOnceAFrameOnlyWhileItsRoutineWaitsOnIt) {
+    std::vector<uint64_t> asked;
+    auto& clock = game.app().clock();
+    auto waiter = [](Probe* q, std::function<bool()> condition) -> engine::Routine {
+        co_await engine::until(std::move(condition));
+        q->note("r 1");
+        co_await engine::wait(1.0f);
+    };
+    // Never holds: asked in frames 2 and 3, not while stopped, not once started again.
+    auto h = engine::makeRoutine(waiter(p[0], [&] { asked.push_back(clock.frameCount()); return false; }), "c");
+    p[0]->startRoutine(h);
+    game.runFrames(2);
+    p[0]->stopRoutine(h);
+    game.runFrames(2);
+    p[0]->startRoutine(h);
+    game.runFrames(3);
+    EXPECT_EQ(asked, (std::vector<uint64_t>{2, 3}));
+    // Holds at the first ask: asked once.
+    asked.clear();
+    p[1]->startRoutine(waiter(p[1], [&] { asked.push_back(clock.frameCount()); return true; }));
+    game.runFrames(3);
+    EXPECT_EQ(asked, (std::vector<uint64_t>{9}));
+    EXPECT_EQ(r(" r 1"), (Events{at(5, "a r 1"), at(9, "b r 1")}));
+}
+
 TEST_F(RoutineControl, RoutinesDueInOneFrameResumeInStartOrderAndAStopByAnEarlierOneHolds) {
     auto late = engine::makeRoutine(steps(p[1], "late", {waitFor(0.1f)}));
     p[0]->startRoutine([](Probe* q, engine::RoutineHandle other) -> engine::Routine {

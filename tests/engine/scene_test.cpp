@@ -237,6 +237,62 @@ TEST(SkipIdleFrames, SkippingStopsBeforeTheEarliestDueTimeOfTheRoutinesInvokesAn
     }
 }
 
+struct FixedDue final : engine::DueTime {
+    explicit FixedDue(double d) : due(d) {}
+    double nextDue() const override { return due; }
+    double due;
+};
+
+TEST(SkipIdleFrames, AServiceWithNoPerFrameWorkStillBoundsTheSkipping) {
+    struct Case {
+        double due;
+        bool asDueTime;  // added as a DueTime, else as a pump without per-frame work
+        bool skips;
+        uint64_t frameAfter;
+    };
+    const Case cases[] = {
+        {5.0, false, true, 999},   {engine::Pump::idle, false, true, 2000}, {engine::Pump::now, false, false, 1},
+        {5.0, true, true, 999},    {engine::Pump::idle, true, true, 2000},  {engine::Pump::now, true, false, 1},
+        {std::nan(""), true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.due << (c.asDueTime ? " as a due time" : " as a pump"));
+        PumpDue run;
+        auto& app = run.game.app();
+        if (c.asDueTime) app.addDueTime(std::make_unique<FixedDue>(c.due));
+        else app.addPump({.pump = {}, .nextDue = [due = c.due] { return due; }});
+        EXPECT_EQ(app.skipIdleFrames(100), c.skips);
+        EXPECT_EQ(app.clock().frameCount(), c.frameAfter);
+        EXPECT_NO_THROW(app.runFrame());
+        EXPECT_EQ(app.clock().frameCount(), c.frameAfter + 1);
+    }
+}
+
+TEST(SkipIdleFrames, PassingIdleFramesOneByOneGivesTheSameFramesAsRunningThem) {
+    for (bool pass : {false, true}) {
+        SCOPED_TRACE(pass ? "passing" : "every frame");
+        PumpDue run;
+        auto& app = run.game.app();
+        auto& clock = app.clock();
+        app.addPump(run.fake(5.0));
+        int ran = 0;
+        while (run.game.time() < 11) {
+            const uint64_t before = clock.frameCount();
+            if (pass && app.passIdleFrame()) {
+                EXPECT_EQ(clock.frameCount(), before + 1);
+                EXPECT_EQ(clock.time(), clock.timeOfFrame(before + 1));
+                EXPECT_EQ(run.game.scene().routines().frame(), clock.frameCount());
+                EXPECT_EQ(run.game.scene().routines().time(), clock.time());
+                continue;
+            }
+            app.runFrame();
+            ++ran;
+        }
+        EXPECT_EQ(run.trace.events, (Events{at(0, "a awake"), at(1, "a start"), at(1, "a r 0"), at(1000, "pump work"), at(2001, "a r 1")}));
+        if (pass) { EXPECT_EQ(ran, 2); } else { EXPECT_GT(ran, 2000); }
+    }
+}
+
 TEST(SkipIdleFrames, APumpsWorkHappensInTheSameFrameWithAndWithoutSkipping) {
     for (bool skip : {false, true}) {
         SCOPED_TRACE(skip ? "skipping" : "every frame");
