@@ -11,7 +11,6 @@
 #include "game/match/online_seats.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/shared/app_state.hpp"
-#include "game/shared/game_type.hpp"
 #include "game/shared/player.hpp"
 #include "game/shared/seats.hpp"
 
@@ -32,9 +31,7 @@ PeerCommandCheck::Place PeerCommandCheck::placeOf(std::string_view id) const {
 
 int PeerCommandCheck::seatAt(int index, int n) const {
     if (n == 2) return 3;
-    // As the controller seats them: outside online play, and without a room, everyone at 1.
-    if (!GameType::isOnline(controller_.store().view(controller_.keys().gameType)) || !controller_.m_orlaxo)
-        return 1;
+    if (!controller_.seatsByRoom()) return 1;
     return OnlineSeats::seatAt(index, OnlineSeats::indexIn(members_, controller_.myId, n));
 }
 

@@ -228,10 +228,11 @@ int PlaySceneController::onlineSeatNumber(const std::string& participantId, int 
 
 int PlaySceneController::onlineSeatNumber(const std::vector<std::string>& members, const std::string& participantId,
                                           int players) const {
-    // Outside online play, and without a room, everyone sits at seat 1.
-    if (!GameType::isOnline(store().view(keys().gameType)) || !m_orlaxo) return 1;
+    if (!seatsByRoom()) return 1;
     return OnlineSeats::seatNumber(members, myId, participantId, players);
 }
+
+bool PlaySceneController::seatsByRoom() const { return GameType::isOnline(store().view(keys().gameType)) && m_orlaxo; }
 
 // Both show the connecting overlay and ask the room client to connect a second later.
 void PlaySceneController::CheckingKestovaOMP() {

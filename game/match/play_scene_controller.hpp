@@ -60,6 +60,9 @@ public:
     int onlineSeatNumber(const std::string& participantId, int players);
     // The same, given the room's member list.
     int onlineSeatNumber(const std::vector<std::string>& members, const std::string& participantId, int players) const;
+    // Whether members sit by their places in the room: in online play with a room client;
+    // otherwise everyone sits at seat 1.
+    bool seatsByRoom() const;
     void CheckingKestovaOMP();
     void delayForCheckingKestovaPWF();
     engine::Routine delayForInitializingServer();
