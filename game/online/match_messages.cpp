@@ -84,22 +84,7 @@ std::string_view moveOppositeOf(std::string_view seat, int players, std::string_
     return ids()[s - 2];
 }
 
-// The kinds of text a device acts on; `winner` for the winners' texts.
-enum class Kind { profile, start, roll, turn, leaveBase, walk, winner };
-
 using Type = MatchMessage::Type;
-
-constexpr Kind kindOf(Type type) {
-    switch (type) {
-        case Type::diceRoll: return Kind::roll;
-        case Type::turnChange: return Kind::turn;
-        case Type::stepMovement: return Kind::walk;
-        case Type::initialMovement: return Kind::leaveBase;
-        case Type::initialData: return Kind::profile;
-        case Type::startGame: return Kind::start;
-        default: return Kind::winner;
-    }
-}
 
 // Where the values a handler reads sit among MatchMessage::keysOf(type); -1 where a type
 // has no such key.
@@ -348,26 +333,25 @@ void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgV
     const PeerCommandCheck::Place from = gate.placeOf(sender);
     if (!from.member) return drop("from no member of the room", msgVal);
 
-    const Kind kind = kindOf(type);
-    const bool isMove = kind == Kind::leaveBase || kind == Kind::walk;
-    if ((kind == Kind::roll || isMove) && opposite != sender)
+    const bool isMove = type == Type::initialMovement || type == Type::stepMovement;
+    if ((type == Type::diceRoll || isMove) && opposite != sender)
         return drop("a roll or move about another member", msgVal);
 
-    switch (kind) {
-        case Kind::profile:
+    switch (type) {
+        case Type::initialData:
             return initialData(*c, from, [&m](const char* key) { return m.get(key); });
-        case Kind::start:
+        case Type::startGame:
             if (!c->isOpenGamePlay) return drop("before every opponent's profile", msgVal);
             if (playStart_.startPlayingGame) playStart_.startPlayingGame(*c);
             return;
-        case Kind::roll: {
+        case Type::diceRoll: {
             const auto score = decimalInteger(valueAt(at.diceScore));
             if (!score) return drop("a \"diceScore\" that is no integer", msgVal);
             if (from.own) return;  // the own roll, back from the room
             if (std::string why = gate.roll(from, *score); !why.empty()) return drop(why, msgVal);
             return;
         }
-        case Kind::turn:
+        case Type::turnChange:
             // The own change, back from the room: applied when it was sent, and by now perhaps
             // followed by a roll or a later change that it must not undo.
             if (from.own) return;
@@ -375,14 +359,14 @@ void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgV
             app_.store().setString(c->keys().isUpdateTurnCalledFromTurnChange, "true");
             c->updateTurn();
             return;
-        case Kind::leaveBase:
-        case Kind::walk: {
+        case Type::initialMovement:
+        case Type::stepMovement: {
             const auto steps = decimalInteger(valueAt(at.steps));
             if (!steps) return drop("\"steps\" that are no integer", msgVal);
             const int index = Seats::tokenIndex(valueAt(at.token));
             if (index == 0) return drop("no token name", msgVal);
             if (from.own) return;  // the own move, back from the room
-            const TokenMove move = kind == Kind::leaveBase ? TokenMove::outOfBase() : TokenMove::walk(*steps);
+            const TokenMove move = type == Type::initialMovement ? TokenMove::outOfBase() : TokenMove::walk(*steps);
             // The sender's token K is token K of the quadrant its seat has here.
             // Set first: a move that settles at once reports it from inside.
             replaying_ = true;
@@ -392,7 +376,9 @@ void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgV
             }
             return;
         }
-        case Kind::winner:
+        case Type::winnerModal:
+        case Type::winningUser1:
+        case Type::unknown:
             break;
     }
     // "winner_modal" and "winning_user1": each device finds the winners by itself.
