@@ -1,10 +1,10 @@
 #pragma once
 #include <array>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/shared/short_text.hpp"
 
 namespace game {
 
@@ -32,23 +32,8 @@ public:
             if (sameId(members[k], name)) return k;
         return -1;
     }
-    // Whether two member ids are equal. The ids of one room mostly have one length and
-    // differ near their end, so the last word is compared first, then the rest a word at a time.
-    static bool sameId(std::string_view a, std::string_view b) {
-        const std::size_t n = a.size();
-        if (n != b.size()) return false;
-        const char* const x = a.data();
-        const char* const y = b.data();
-        if (n < 8) {
-            for (std::size_t i = 0; i < n; ++i)
-                if (x[i] != y[i]) return false;
-            return true;
-        }
-        if (word(x + n - 8) != word(y + n - 8)) return false;
-        for (std::size_t i = 0; i + 8 < n; i += 8)
-            if (word(x + i) != word(y + i)) return false;
-        return true;
-    }
+    // Whether two member ids are equal.
+    static bool sameId(std::string_view a, std::string_view b) { return ShortText::equal(a, b); }
     // The local member's index among the first three entries of `members`; 0 when absent.
     static int localIndex(const std::vector<std::string>& members, const std::string& myId);
 
@@ -57,13 +42,6 @@ public:
     // `b` is localIndex() (used with three players). Other player counts keep `c`.
     static std::string nextTurn(const std::string& c, int numOfPlayers, int b, const std::string& winner,
                                 const std::array<bool, 4>& left);
-
-private:
-    static std::uint64_t word(const char* p) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    }
 };
 
 }  // namespace game

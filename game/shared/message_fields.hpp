@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/shared/short_text.hpp"
+
 namespace game {
 
 // The members of one in-match message, in the order read. A message has a handful, so a
@@ -88,26 +90,7 @@ private:
         return nullptr;
     }
     bool sameKey(Span s, std::string_view key) const {
-        return s.size == key.size() && sameBytes(data() + s.at, key.data(), key.size());
-    }
-    // Keys are short: compared a word at a time, the last word overlapping the one before.
-    static bool sameBytes(const char* a, const char* b, std::size_t n) {
-        if (n >= 8) {
-            for (std::size_t i = 0; i + 8 < n; i += 8)
-                if (load<std::uint64_t>(a + i) != load<std::uint64_t>(b + i)) return false;
-            return load<std::uint64_t>(a + n - 8) == load<std::uint64_t>(b + n - 8);
-        }
-        if (n >= 4) return load<std::uint32_t>(a) == load<std::uint32_t>(b) &&
-                           load<std::uint32_t>(a + n - 4) == load<std::uint32_t>(b + n - 4);
-        for (std::size_t i = 0; i < n; ++i)
-            if (a[i] != b[i]) return false;
-        return true;
-    }
-    template <class Word>
-    static Word load(const char* p) {
-        Word w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
+        return s.size == key.size() && ShortText::sameBytes(data() + s.at, key.data(), key.size());
     }
     // Whether a key of this size may be here: one bit per key size, modulo 64, so that the
     // check for a key twice mostly needs no walk.
