@@ -21,6 +21,7 @@
 #include "game/shared/decimal_integer.hpp"
 #include "game/shared/game_type.hpp"
 #include "game/shared/match_message.hpp"
+#include "game/shared/plain_text.hpp"
 #include "game/shared/player.hpp"
 #include "game/shared/seats.hpp"
 
@@ -134,6 +135,7 @@ MatchMessageProtocol::MatchMessageProtocol(engine::App& app, Self self, Send sen
       numOfPlayersKey_(app.store().key("numOfPlayers")),
       diceScoreKey_(app.store().key("diceScore")),
       self_(std::move(self)),
+      selfPlain_(PlainText::isPlain(self_.username) && PlainText::isPlain(self_.deviceId)),
       send_(std::move(send)),
       playStart_(std::move(playStart)) {}
 
@@ -141,6 +143,8 @@ MatchMessageProtocol::~MatchMessageProtocol() = default;
 
 void MatchMessageProtocol::setSelf(Self self) {
     self_ = std::move(self);
+    selfPlain_ = PlainText::isPlain(self_.username) && PlainText::isPlain(self_.deviceId);
+    sent_.clear();  // sent under the old name
     check_.reset();  // it knows the own id
 }
 
@@ -166,6 +170,29 @@ void MatchMessageProtocol::logSent(std::string_view text) {
     if (line_.size() < kPrefix.size()) line_.assign(kPrefix);
     line_.resize(kPrefix.size());
     app_.log().write(line_.append(text));
+}
+
+void MatchMessageProtocol::keepSent(const std::string& text, bool plain) {
+    if (selfPlain_ && plain) sent_.add(text);
+}
+
+void MatchMessageProtocol::SentTexts::add(std::string_view text) {
+    if (count_ == kKept) {
+        first_ = (first_ + 1) % kKept;
+        --count_;
+    }
+    texts_[(first_ + count_) % kKept].assign(text);
+    ++count_;
+}
+
+bool MatchMessageProtocol::SentTexts::take(std::string_view text) {
+    for (std::size_t i = 0; i < count_; ++i)
+        if (texts_[(first_ + i) % kKept] == text) {
+            first_ = (first_ + i + 1) % kKept;
+            count_ -= i + 1;
+            return true;
+        }
+    return false;
 }
 
 std::string MatchMessageProtocol::turnOppositeUserId(const std::string& seat, int players, int position,
@@ -208,15 +235,19 @@ std::string MatchMessageProtocol::SendMessageDiecRoll() {
     if (!online()) return {};
     auto& s = app_.store();
     const engine::StoreText turnFor = s.view(turnForKey_);
+    const std::string_view opposite = turnOpposite(turnFor);
     const std::string text =
-        MatchMessage::diceRoll(turnFor, self_.username, turnOpposite(turnFor), s.getInt(diceScoreKey_), self_.deviceId);
+        MatchMessage::diceRoll(turnFor, self_.username, opposite, s.getInt(diceScoreKey_), self_.deviceId);
+    keepSent(text, opposite == self_.username && PlainText::isPlain(turnFor));
     send(text);
     return text;
 }
 
 std::string MatchMessageProtocol::SendRealTimeChangeTurnUpdates(const std::string& user) {
     if (!online()) return {};
-    const std::string text = MatchMessage::turnChange(user, self_.username, turnOpposite(user), self_.deviceId);
+    const std::string_view opposite = turnOpposite(user);
+    const std::string text = MatchMessage::turnChange(user, self_.username, opposite, self_.deviceId);
+    keepSent(text, PlainText::isPlain(user) && PlainText::isPlain(opposite));
     send(text);
     return text;
 }
@@ -226,10 +257,13 @@ std::string MatchMessageProtocol::SendMessagePlayerMovement(const Player& curren
     if (!online()) return {};
     auto& s = app_.store();
     const engine::StoreText turnFor = s.view(turnForKey_);
-    const std::string text = MatchMessage::movement(
-        movement_type, turnFor, self_.username,
-        moveOppositeOf(turnFor, s.getInt(numOfPlayersKey_), self_.username, [this] { return seatIds(controller()); }),
-        steps, currentPlayer.name);
+    const std::string_view opposite =
+        moveOppositeOf(turnFor, s.getInt(numOfPlayersKey_), self_.username, [this] { return seatIds(controller()); });
+    const std::string text =
+        MatchMessage::movement(movement_type, turnFor, self_.username, opposite, steps, currentPlayer.name);
+    const Type type = MatchMessage::typeOf(movement_type);
+    keepSent(text, (type == Type::initialMovement || type == Type::stepMovement) && opposite == self_.username &&
+                       Seats::tokenIndex(currentPlayer.name) != 0 && PlainText::isPlain(turnFor));
     send(text);
     return text;
 }
@@ -305,6 +339,14 @@ void MatchMessageProtocol::drop(std::string_view why, std::string_view msgVal) {
 }
 
 void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgVal) {
+    if (OnlineSeats::sameId(sender, self_.username) && sent_.take(msgVal)) {
+        // An own roll, move or turn change back from the room, as sent: it would pass the
+        // checks below up to the match's presence and end there.
+        PlaySceneController* c = controller();
+        if (!c) return drop("no match here", msgVal);
+        check(*c);
+        return;
+    }
     const MatchMessage::Parsed m = MatchMessage::parse(msgVal);
     if (!m.ok()) return drop(m.error, msgVal);
     const auto typeField = m.fields.find("message_type");

@@ -92,6 +92,23 @@ private:
         std::string_view sender() const { return std::string_view(data).substr(0, senderSize); }
         std::string_view text() const { return std::string_view(data).substr(senderSize); }
     };
+    // The own roll, move and turn-change texts as they were sent, oldest first, until they
+    // come back from the room. Kept only when every value is plain and the text refers to the
+    // own id where the checks ask it to, so that the same bytes back from the own id pass
+    // every check of a received text and are not acted on: they need no parse.
+    class SentTexts {
+    public:
+        void add(std::string_view text);
+        // Whether `text` is one of them; if so, it and the ones sent before it are forgotten.
+        bool take(std::string_view text);
+        void clear() { first_ = count_ = 0; }
+
+    private:
+        static constexpr std::size_t kKept = 8;
+        std::array<std::string, kKept> texts_;  // their buffers are reused
+        std::size_t first_ = 0, count_ = 0;
+    };
+
     // Whether a new event must wait behind others.
     bool mustWait() const;
     void handleHeld();
@@ -105,6 +122,8 @@ private:
     void initialData(PlaySceneController& c, const PeerCommandCheck::Place& from,
                      const std::function<std::string_view(const char*)>& get);
     void send(const std::string& text);
+    // Keeps an own text that comes back unread (see SentTexts) when `plain` holds.
+    void keepSent(const std::string& text, bool plain);
     // Writes "json=" + `text` to the developer log.
     void logSent(std::string_view text);
     // Whether the stored game type is an online one.
@@ -117,6 +136,8 @@ private:
     const std::vector<std::string>& members_;
     engine::StoreKey gameTypeKey_, turnForKey_, numOfPlayersKey_, diceScoreKey_;
     Self self_;
+    bool selfPlain_ = false;  // the own user name and device id are plain texts
+    SentTexts sent_;
     Send send_;
     PlayStart playStart_;
     bool seated_ = false;

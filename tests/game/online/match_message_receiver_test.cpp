@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/game_object.hpp"
 #include "engine/key_value_store.hpp"
@@ -11,6 +12,7 @@
 #include "game/online/waiting_modal_controller_omp.hpp"
 #include "game/online/waiting_modal_controller_pwf.hpp"
 #include "game/shared/match_message.hpp"
+#include "game/shared/player.hpp"
 #include "tests/game/online/message_room.hpp"
 
 namespace {
@@ -111,6 +113,83 @@ TEST(MatchMessageReceiver, EachTypeFromPeersAndBackFromTheRoom) {
     }
     EXPECT_EQ(m.droppedLines(), 0);
     EXPECT_TRUE(m.game.log().contains("onMsg: winner_modal from c not acted on"));
+}
+
+// The own roll, move and turn-change texts, sent and then back from the room, are handled as
+// the same bytes are on a device that never sent them: the same lines and the same board,
+// whichever check refuses them and whatever changed since they were sent.
+TEST(MatchMessageReceiver, OwnTextsBackAreHandledAsTheSameTextsAnywhere) {
+    using Act = std::function<void(MessageRoom&)>;
+    const Act roll = [](MessageRoom& m) {
+        m.game.store().setInt("diceScore", 4);
+        m.protocol.SendMessageDiecRoll();
+    };
+    const Act walk = [](MessageRoom& m) {
+        m.protocol.SendMessagePlayerMovement(m.record("q1player1"), 3, "step_movement");
+    };
+    const Act noAct = [](MessageRoom&) {};
+    struct Case {
+        const char* what;
+        Act send;
+        std::string turn = "user1";
+        Act between;              // on both devices, once sent
+        std::string back = "a";   // the sender the room reports
+        std::string why = "";     // the reason of the one drop line; "" for no line
+        std::string own = "a";
+    };
+    const Case cases[] = {
+        {"a roll", roll, "user1", noAct},
+        {"a walk", walk, "user1", noAct},
+        {"out of the base",
+         [](MessageRoom& m) { m.protocol.SendMessagePlayerMovement(m.record("q1player2"), 0, "initial_movement"); },
+         "user1", noAct},
+        {"a turn change", [](MessageRoom& m) { m.protocol.SendRealTimeChangeTurnUpdates("user3"); }, "user1", noAct},
+        {"a turn change to no seat", [](MessageRoom& m) { m.protocol.SendRealTimeChangeTurnUpdates("user\x01"); },
+         "user1", noAct},
+        {"a roll about another seat", roll, "user3", noAct, "a", "a roll or move about another member"},
+        {"a move about another seat", walk, "user3", noAct, "a", "a roll or move about another member"},
+        {"a move of no token", [](MessageRoom& m) {
+             game::Player z;
+             z.name = "z";
+             m.protocol.SendMessagePlayerMovement(z, 3, "step_movement");
+         },
+         "user1", noAct, "a", "no token name"},
+        {"a move of an unknown kind",
+         [](MessageRoom& m) { m.protocol.SendMessagePlayerMovement(m.record("q1player1"), 3, "jump"); }, "user1", noAct,
+         "a", "an unknown message type"},
+        {"the match gone", roll, "user1", [](MessageRoom& m) { m.game.load("MainScene"); }, "a", "no match here"},
+        {"a new own name", roll, "user1", [](MessageRoom& m) { m.protocol.setSelf({"e", "dev"}); }, "e",
+         "a sender other than the room's"},
+        {"reported from another member", roll, "user1", noAct, "b", "a sender other than the room's"},
+        {"an own name that is no UTF-8", roll, "user1", noAct, "a\xff", "a sender other than the room's", "a\xff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const online_testing::Options options{.members = {c.own, "b", "c", "d"}, .own = c.own};
+        MessageRoom sender(options), other(options);
+        for (MessageRoom* m : {&sender, &other}) {
+            m->put("q1player1", {1, 1, 2});
+            m->turnFor(c.turn);
+        }
+        c.send(sender);
+        ASSERT_FALSE(sender.sent.empty());
+        const std::string text = sender.sent.back();
+        std::vector<std::string> lines[2], boards[2];
+        int i = 0;
+        for (MessageRoom* m : {&sender, &other}) {
+            c.between(*m);
+            m->deliver(c.back, text);
+            m->game.runFor(1.0);
+            for (const auto& l : m->game.log().lines())
+                if (l.starts_with("onMsg: ")) lines[i].push_back(l);
+            if (m->game.app().scene()->findObjectOfType<game::PlaySceneController>()) boards[i].push_back(m->board());
+            ++i;
+        }
+        EXPECT_EQ(lines[0], lines[1]);
+        EXPECT_EQ(boards[0], boards[1]);
+        if (c.why.empty()) EXPECT_TRUE(lines[0].empty());
+        else EXPECT_EQ(lines[0], std::vector<std::string>{"onMsg: dropped, " + c.why + ": " + text});
+    }
 }
 
 TEST(MatchMessageReceiver, TwoPlayersTurnChangesAndTheFriendsStart) {
