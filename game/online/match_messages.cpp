@@ -281,7 +281,7 @@ bool MatchMessageProtocol::mustWait() const { return !seated_ || replaying_ || !
 
 void MatchMessageProtocol::onMsg(const std::string& sender, const std::string& msgVal) {
     if (mustWait()) {
-        held_.emplace_back(sender, msgVal, false);
+        hold(sender, msgVal, false);
         return;
     }
     handle(sender, msgVal);
@@ -290,7 +290,7 @@ void MatchMessageProtocol::onMsg(const std::string& sender, const std::string& m
 void MatchMessageProtocol::onUserLeft(const std::string& user) {
     // Before seating, a leave frees a place in the room at once.
     if (seated_ && mustWait()) {
-        held_.emplace_back(user, std::string_view{}, true);
+        hold(user, std::string_view{}, true);
         return;
     }
     userLeft(user);
@@ -306,17 +306,30 @@ void MatchMessageProtocol::peerMoveSettled() {
     handleHeld();
 }
 
-MatchMessageProtocol::Event::Event(std::string_view sender, std::string_view text, bool isLeave)
-    : senderSize(sender.size()), leave(isLeave) {
+MatchMessageProtocol::Event::Event(std::string buffer, std::string_view sender, std::string_view text, bool isLeave)
+    : data(std::move(buffer)), senderSize(sender.size()), leave(isLeave) {
     data.reserve(sender.size() + text.size());
-    data.append(sender).append(text);
+    data.assign(sender).append(text);
+}
+
+void MatchMessageProtocol::hold(std::string_view sender, std::string_view text, bool leave) {
+    std::string buffer;
+    if (!spare_.empty()) {
+        buffer = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    held_.emplace_back(std::move(buffer), sender, text, leave);
 }
 
 void MatchMessageProtocol::handleHeld() {
+    // An event handled may settle a move and so handle the ones after it from inside: each is
+    // taken out of the queue first.
+    constexpr std::size_t kSpare = 8;
     while (seated_ && !replaying_ && !held_.empty()) {
         Event event = std::move(held_.front());
         held_.pop_front();
         handle(event);
+        if (spare_.size() < kSpare) spare_.push_back(std::move(event.data));
     }
 }
 

@@ -88,7 +88,8 @@ private:
         std::string data;
         std::size_t senderSize = 0;
         bool leave = false;
-        Event(std::string_view sender, std::string_view text, bool isLeave);
+        // `buffer` is reused for the data.
+        Event(std::string buffer, std::string_view sender, std::string_view text, bool isLeave);
         std::string_view sender() const { return std::string_view(data).substr(0, senderSize); }
         std::string_view text() const { return std::string_view(data).substr(senderSize); }
     };
@@ -111,6 +112,7 @@ private:
 
     // Whether a new event must wait behind others.
     bool mustWait() const;
+    void hold(std::string_view sender, std::string_view text, bool leave);
     void handleHeld();
     void handle(const Event& event);
     void handle(std::string_view sender, std::string_view msgVal);
@@ -144,6 +146,8 @@ private:
     // A peer's move is walking on this board.
     bool replaying_ = false;
     std::deque<Event> held_;
+    // The buffers of events handled, for the next ones held.
+    std::vector<std::string> spare_;
     std::unique_ptr<PeerCommandCheck> check_;
     std::string line_;  // the last line logSent wrote, its prefix kept for the next
 };

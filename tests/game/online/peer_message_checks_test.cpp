@@ -306,4 +306,37 @@ TEST(PeerMessageChecks, ALeaveWaitsForTheWalkBeforeIt) {
     EXPECT_EQ(m.turn(), "user4");
 }
 
+// The texts and leaves that wait reuse the buffers of those handled before: long profiles
+// held until the seating, then a walk with a text, a leave and a text behind it, each read
+// as it came.
+TEST(PeerMessageChecks, WaitingTextsAndLeavesAfterOthersReadAsTheyCame) {
+    MessageRoom m({.seated = false});
+    m.controller().isRoomSeated = m.controller().isGamePlayStarted = true;
+    const std::string longName(200, 'n');
+    m.profile("b", longName);
+    m.profile("c", "Cid");
+    m.profile("d", longName);
+    m.seat();
+    ASSERT_EQ(m.heading(2), longName);
+    ASSERT_EQ(m.heading(3), "Cid");
+    m.put("q3player1", {3, 1, 2});
+    m.put("q4player1", {4, 1, 2});
+    m.turnFor("user3");
+    m.roll("c", 3);
+    m.step("c", "q3player1", 3);
+    m.roll("d", 2);  // waits: "c" is still on turn here, so it is out of turn then
+    m.protocol.onUserLeft("c");
+    m.roll("d", 4);
+    m.step("d", "q4player1", 4);
+    EXPECT_FALSE(m.controller().isRealUser3Left);
+    m.game.runFor(4.0);
+    EXPECT_TRUE(m.controller().isRealUser3Left);
+    EXPECT_EQ(m.addressOf("q3player1"), (game::BoardAddress{0, 0, 0}));
+    EXPECT_EQ(m.addressOf("q4player1"), (game::BoardAddress{4, 1, 6}));
+    EXPECT_EQ(m.face(4), "Numbers/Side4");
+    EXPECT_EQ(m.droppedLines(), 1);
+    EXPECT_TRUE(m.game.log().contains("onMsg: dropped, out of turn: " +
+                                      MatchMessage::diceRoll("user1", "d", "d", 2, "x")));
+}
+
 }  // namespace
