@@ -93,6 +93,28 @@ bool readPlainFlatObject(std::string_view text, MessageFields& fields) {
 
 namespace {
 
+// Copies `text` to `out` and returns the end: short texts (a key, an id, a number) with one or
+// two moves of a word, which may overlap, longer ones by memcpy.
+char* copyText(char* out, std::string_view text) {
+    const char* const in = text.data();
+    const std::size_t n = text.size();
+    auto move = [&](auto word) {
+        std::memcpy(&word, in, sizeof word);
+        std::memcpy(out, &word, sizeof word);
+        std::memcpy(&word, in + n - sizeof word, sizeof word);
+        std::memcpy(out + n - sizeof word, &word, sizeof word);
+    };
+    if (n > 16) std::memcpy(out, in, n);
+    else if (n >= 8) move(std::uint64_t{});
+    else if (n >= 4) move(std::uint32_t{});
+    else if (n > 0) {
+        out[0] = in[0];
+        out[n / 2] = in[n / 2];
+        out[n - 1] = in[n - 1];
+    }
+    return out + n;
+}
+
 // `value` as a JSON string literal, appended to `out`.
 void appendQuoted(std::string& out, std::string_view value) {
     if (PlainText::isPlain(value)) {
@@ -138,7 +160,7 @@ std::string MatchMessage::flatObject(std::initializer_list<Pair> pairs) {
         char* p = out.data();
         auto put = [&p](std::string_view text) {
             *p++ = '"';
-            p = std::copy(text.begin(), text.end(), p);
+            p = copyText(p, text);
             *p++ = '"';
         };
         *p++ = '{';

@@ -73,6 +73,22 @@ TEST(MatchMessage, AValueReadsBackWhereverItsSpecialCharacterSits) {
         }
 }
 
+// Plain keys and values of every length to past two words, each byte different from its
+// neighbours: written byte for byte as they are.
+TEST(MatchMessage, PlainKeysAndValuesOfAnyLengthAreWrittenAsTheyAre) {
+    auto text = [](size_t n, char first) {
+        std::string t;
+        for (size_t i = 0; i < n; ++i) t += static_cast<char>(first + i % 26);
+        return t;
+    };
+    for (size_t n = 0; n <= 40; ++n) {
+        const std::string key = text(n, 'a'), value = text(40 - n, 'A'), other = text(n, '0');
+        SCOPED_TRACE(n);
+        EXPECT_EQ(MatchMessage::flatObject({{key, value}, {"k", other}}),
+                  "{\"" + key + "\":\"" + value + "\",\"k\":\"" + other + "\"}");
+    }
+}
+
 TEST(MatchMessage, IllFormedUtf8InANameArrivesReplacedNotLost) {
     const std::string text = MatchMessage::startGame("s", "bad\xff", "1", "d");
     const auto parsed = MatchMessage::parse(text);
