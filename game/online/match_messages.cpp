@@ -109,10 +109,9 @@ constexpr std::array<Layout, MatchMessage::kTypes> kLayouts = [] {
     return all;
 }();
 
-constexpr std::size_t kMostKeys = 7;
 static_assert([] {
     for (std::size_t t = 0; t < MatchMessage::kTypes; ++t)
-        if (MatchMessage::keysOf(static_cast<Type>(t)).size() > kMostKeys) return false;
+        if (MatchMessage::keysOf(static_cast<Type>(t)).size() > MatchMessage::kMostKeys) return false;
     return true;
 }());
 
@@ -360,25 +359,37 @@ void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgV
         check(*c);
         return;
     }
-    const MatchMessage::Parsed m = MatchMessage::parse(msgVal);
-    if (!m.ok()) return drop(m.error, msgVal);
-    const auto typeField = m.fields.find("message_type");
-    if (!typeField) return drop("no \"message_type\"", msgVal);
-    const std::string_view typeName = *typeField;
-    const Type type = MatchMessage::typeOf(typeName);
-    const auto keys = MatchMessage::keysOf(type);
-    if (keys.empty()) return drop("an unknown message type", msgVal);
-    // Each key looked for first where the builders put it, after "message_type".
-    std::array<std::string_view, kMostKeys> values;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const auto value = m.fields.find(keys[i], i + 1);
-        if (!value) return drop("no \"" + std::string(keys[i]) + "\"", msgVal);
-        values[i] = *value;
+    MatchMessage::Built built;
+    std::optional<std::string_view> senderField;
+    std::optional<MatchMessage::Parsed> parsed;  // a text in another form than its builder's
+    if (MatchMessage::readBuilt(msgVal, built)) {
+        // Its keys are the type's and perhaps "device_id": a "sender" only where the type has one.
+        const int at = kLayouts[static_cast<std::size_t>(built.type)].sender;
+        if (at >= 0) senderField = built.values[static_cast<std::size_t>(at)];
+    } else {
+        const MatchMessage::Parsed& m = parsed.emplace(MatchMessage::parse(msgVal));
+        if (!m.ok()) return drop(m.error, msgVal);
+        const auto typeField = m.fields.find("message_type");
+        if (!typeField) return drop("no \"message_type\"", msgVal);
+        built.typeName = *typeField;
+        built.type = MatchMessage::typeOf(built.typeName);
+        const auto keys = MatchMessage::keysOf(built.type);
+        if (keys.empty()) return drop("an unknown message type", msgVal);
+        // Each key looked for first where the builders put it, after "message_type".
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const auto value = m.fields.find(keys[i], i + 1);
+            if (!value) return drop("no \"" + std::string(keys[i]) + "\"", msgVal);
+            built.values[i] = *value;
+        }
+        const int at = kLayouts[static_cast<std::size_t>(built.type)].sender;
+        senderField = at >= 0 ? std::optional<std::string_view>(built.values[static_cast<std::size_t>(at)])
+                              : m.fields.find("sender");
     }
+    const Type type = built.type;
+    const std::string_view typeName = built.typeName;
+    const auto& values = built.values;
     const Layout& at = kLayouts[static_cast<std::size_t>(type)];
     auto valueAt = [&values](int i) { return i < 0 ? std::string_view{} : values[static_cast<std::size_t>(i)]; };
-    const std::optional<std::string_view> senderField =
-        at.sender >= 0 ? std::optional<std::string_view>(values[static_cast<std::size_t>(at.sender)]) : m.fields.find("sender");
     if (senderField && *senderField != sender) return drop("a sender other than the room's", msgVal);
     const std::string_view opposite = valueAt(at.opposite);
 
@@ -394,7 +405,11 @@ void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgV
 
     switch (type) {
         case Type::initialData:
-            return initialData(*c, from, [&m](const char* key) { return m.get(key); });
+            // Every key it reads is one of the type's.
+            return initialData(*c, from, [&values](const char* key) {
+                const int i = indexOf(MatchMessage::keysOf(Type::initialData), key);
+                return i < 0 ? std::string_view{} : values[static_cast<std::size_t>(i)];
+            });
         case Type::startGame:
             if (!c->isOpenGamePlay) return drop("before every opponent's profile", msgVal);
             if (playStart_.startPlayingGame) playStart_.startPlayingGame(*c);

@@ -8,6 +8,7 @@
 
 #include "engine/utf8.hpp"
 #include "game/shared/plain_text.hpp"
+#include "game/shared/short_text.hpp"
 
 namespace game {
 
@@ -267,6 +268,41 @@ MatchMessage::Type MatchMessage::typeOf(std::string_view name) {
         case 16: return is("initial_movement", Type::initialMovement);
         default: return Type::unknown;
     }
+}
+
+bool MatchMessage::readBuilt(std::string_view text, Built& built) {
+    const std::size_t n = text.size();
+    const char* const t = text.data();
+    if (n < 2 || t[0] != '{') return false;
+    // Past the member "key":"value" at `at` (the byte after its closing quotation mark), with
+    // `value` set; 0 when there is none such.
+    auto member = [t, n, text](std::size_t at, std::string_view key, std::string_view& value) -> std::size_t {
+        const std::size_t valueAt = at + key.size() + 4;
+        if (valueAt >= n || t[at] != '"' || !ShortText::sameBytes(t + at + 1, key.data(), key.size()) ||
+            t[valueAt - 3] != '"' || t[valueAt - 2] != ':' || t[valueAt - 1] != '"')
+            return 0;
+        const std::size_t end = PlainText::runEnd(text, valueAt);
+        if (end >= n || t[end] != '"') return 0;
+        value = std::string_view(t + valueAt, end - valueAt);
+        return end + 1;
+    };
+    // At the byte after a member: whether the object ends there, or where the next member is.
+    auto ends = [t, n](std::size_t after) { return after + 1 == n && t[after] == '}'; };
+    auto next = [t, n](std::size_t after) { return after + 1 < n && t[after] == ',' ? after + 1 : 0; };
+
+    std::size_t at = member(1, "message_type", built.typeName);
+    if (at == 0) return false;
+    built.type = typeOf(built.typeName);
+    const auto keys = keysOf(built.type);
+    if (keys.empty()) return false;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        at = next(at);
+        if (at == 0 || (at = member(at, keys[i], built.values[i])) == 0) return false;
+    }
+    if (ends(at)) return true;
+    std::string_view deviceId;
+    at = next(at);
+    return at != 0 && (at = member(at, "device_id", deviceId)) != 0 && ends(at);
 }
 
 MatchMessage::Parsed MatchMessage::parse(std::string_view text) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -69,6 +70,19 @@ public:
         return {};
     }
     static std::span<const std::string_view> keysOf(std::string_view type) { return keysOf(typeOf(type)); }
+
+    // The most keys keysOf() gives a type.
+    static constexpr std::size_t kMostKeys = 7;
+    // A text in the exact form of its builder: {"message_type":"<type>", then each key of
+    // keysOf(type) in order, then at most "device_id"}, without white space, every value plain.
+    // Its values are views into the text; parse() gives any such text the same members.
+    struct Built {
+        Type type = Type::unknown;
+        std::string_view typeName;
+        std::array<std::string_view, kMostKeys> values;  // in the order of keysOf(type)
+    };
+    // Whether `text` is in that form; `built` is set when it is.
+    static bool readBuilt(std::string_view text, Built& built);
 
     // A received text: its members when it is one JSON object whose values are all strings.
     struct Parsed {

@@ -186,6 +186,82 @@ TEST(MatchMessage, TextsNearTheBuildersFormReadAsJsonReadsThem) {
     EXPECT_EQ(back.fields.size(), 6u);
 }
 
+// Each builder's plain text is read in its builder's form; any text near one (a byte changed,
+// cut short, a member added, moved or missing) is either not in that form or reads as parse()
+// reads it: the same type and the same value for each of the type's keys.
+TEST(MatchMessage, TextsInTheirBuildersFormReadAsParseReadsThem) {
+    const std::vector<std::string> built = {
+        MatchMessage::initialData("1_ann", "Ann", "7", "fb", "http://x/a.png", "guest", "false", "dev"),
+        MatchMessage::startGame("1_ann", "Ann", "default_user", "dev"),
+        MatchMessage::diceRoll("user1", "1_ann", "1_ann", 6, "dev"),
+        MatchMessage::turnChange("user3", "1_ann", "2_bob", "dev"),
+        MatchMessage::movement("initial_movement", "user1", "1_ann", "1_ann", 0, "q1player2"),
+        MatchMessage::movement("step_movement", "user1", "1_ann", "1_ann", 12, "q1player4"),
+        MatchMessage::winnerModal("user2", "1_ann", "2_bob", "dev"),
+        MatchMessage::flatObject({{"message_type", "winning_user1"}, {"winning_user1", "user3"}, {"oppositeUserId", "a"}}),
+        MatchMessage::diceRoll("", "", "", 0, ""),
+    };
+    std::vector<std::string> texts;
+    for (const auto& b : built) {
+        MatchMessage::Built read;
+        EXPECT_TRUE(MatchMessage::readBuilt(b, read)) << b;
+        texts.push_back(b);
+        for (size_t n = 0; n < b.size(); ++n) texts.push_back(b.substr(0, n));
+        for (size_t i = 0; i < b.size(); ++i)
+            for (char c : {' ', '"', ',', ':', '{', '}', '\\', 'x', '\x01', '\x7f', '\xc3'}) {
+                std::string t = b;
+                t[i] = c;
+                texts.push_back(t);
+            }
+        const std::string inner = b.substr(1, b.size() - 2);
+        for (const std::string member : {R"("device_id":"d")", R"("sender":"1_ann")", R"("message_type":"dice_roll")",
+                                         R"("x":"y")", R"("turnFor":"user2")"}) {
+            texts.push_back("{" + member + "," + inner + "}");
+            texts.push_back("{" + inner + "," + member + "}");
+            texts.push_back("{" + inner + "," + member + "," + member + "}");
+        }
+        // A member left out or moved to the end.
+        for (size_t from = 1, comma; from < b.size(); from = comma + 1) {
+            comma = b.find("\",\"", from);
+            const size_t end = comma == std::string::npos ? b.size() - 1 : comma + 1;
+            const std::string member = b.substr(from, end - from);
+            std::string rest = b.substr(0, from) + b.substr(end == b.size() - 1 ? end : end + 1);
+            if (rest.size() >= 2 && rest[rest.size() - 2] == ',') rest.erase(rest.size() - 2, 1);
+            texts.push_back(rest);
+            if (rest.size() > 2) texts.push_back(rest.substr(0, rest.size() - 1) + "," + member + "}");
+            if (comma == std::string::npos) break;
+        }
+    }
+    int inForm = 0;
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        MatchMessage::Built read;
+        if (!MatchMessage::readBuilt(text, read)) continue;
+        ++inForm;
+        const auto parsed = MatchMessage::parse(text);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_EQ(read.typeName, parsed.get("message_type"));
+        EXPECT_EQ(read.type, MatchMessage::typeOf(parsed.get("message_type")));
+        const auto keys = MatchMessage::keysOf(read.type);
+        ASSERT_FALSE(keys.empty());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_TRUE(parsed.has(keys[i])) << keys[i];
+            EXPECT_EQ(read.values[i], parsed.get(keys[i])) << keys[i];
+        }
+        // No other key but "device_id".
+        EXPECT_EQ(parsed.fields.size() - parsed.has("device_id"), keys.size() + 1);
+    }
+    EXPECT_GT(inForm, static_cast<int>(built.size()));
+    // Forms that a reader takes but no builder writes.
+    for (const std::string other : {std::string(R"({"message_type":"dice_roll","turnFor":"u","sender":"s","oppositeUserId":"s","diceScore":"1","device_id":"d","x":"y"})"),
+                                    std::string(R"({"message_type":"dice_roll", "turnFor":"u","sender":"s","oppositeUserId":"s","diceScore":"1"})"),
+                                    std::string(R"({"message_type":"turn_change","turnFor":"u\u0041","sender":"s","oppositeUserId":"s"})"),
+                                    std::string(R"({"message_type":"dice_rolled","sender":"c"})"), std::string("{}")}) {
+        MatchMessage::Built read;
+        EXPECT_FALSE(MatchMessage::readBuilt(other, read)) << other;
+    }
+}
+
 // The keys a received text must hold are its builder's keys in their order, less
 // "message_type" and "device_id"; a type nobody builds or handles needs none.
 TEST(MatchMessage, KeysOfATypeAreItsBuildersKeys) {
