@@ -9,6 +9,7 @@
 #include "engine/key_value_store.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "engine/scene_manager.hpp"
 #include "engine/widgets.hpp"
 #include "game/match/controller_fields.hpp"
 #include "game/match/online_leaves.hpp"
@@ -149,7 +150,13 @@ void MatchMessageProtocol::setSelf(Self self) {
 
 PlaySceneController* MatchMessageProtocol::controller() const {
     engine::Scene* scene = app_.scene();
-    return scene ? scene->findObjectOfType<PlaySceneController>() : nullptr;
+    if (!scene) return nullptr;
+    const int load = app_.scenes().loads();
+    if (!controller_ || load != controllerLoad_ || !controller_->gameObject().activeInHierarchy()) {
+        controller_ = scene->findObjectOfType<PlaySceneController>();
+        controllerLoad_ = load;
+    }
+    return controller_;
 }
 
 PeerCommandCheck* MatchMessageProtocol::check(PlaySceneController& c) {

@@ -149,6 +149,10 @@ private:
     // The buffers of events handled, for the next ones held.
     std::vector<std::string> spare_;
     std::unique_ptr<PeerCommandCheck> check_;
+    // The scene's match controller as last found, and the scene load it was found in: a scene
+    // has one, so it stands until another scene is loaded or it is no longer active.
+    mutable PlaySceneController* controller_ = nullptr;
+    mutable int controllerLoad_ = 0;
     std::string line_;  // the last line logSent wrote, its prefix kept for the next
 };
 

@@ -192,6 +192,40 @@ TEST(MatchMessageReceiver, OwnTextsBackAreHandledAsTheSameTextsAnywhere) {
     }
 }
 
+// Texts reach the match controller of the scene loaded now: after "PlayScene" is loaded anew
+// they reach the new board, and while its controller is not active they reach none.
+TEST(MatchMessageReceiver, TextsReachTheMatchOfTheSceneLoadedNow) {
+    MessageRoom m;
+    m.turnFor("user2");
+    m.roll("b", 3);
+    m.game.runFor(2.0);
+    ASSERT_EQ(m.face(2), "Numbers/Side3");
+
+    m.game.load("PlayScene");
+    m.game.runFrames(1);
+    m.controller().m_orlaxo = &m.room;
+    m.controller().myId = "a";
+    m.seat();
+    m.turnFor("user2");
+    ASSERT_NE(m.face(2), "Numbers/Side3");
+    m.roll("b", 5);
+    m.game.runFor(2.0);
+    EXPECT_EQ(m.face(2), "Numbers/Side5");
+    EXPECT_EQ(m.droppedLines(), 0);
+
+    game::PlaySceneController& c = m.controller();
+    c.gameObject().setActive(false);
+    m.roll("b", 4);
+    EXPECT_EQ(m.droppedLines(), 1);
+    EXPECT_TRUE(m.game.log().contains("onMsg: dropped, no match here: " +
+                                      MatchMessage::diceRoll("user1", "b", "b", 4, "x")));
+    c.gameObject().setActive(true);
+    m.roll("b", 2);
+    m.game.runFor(2.0);
+    EXPECT_EQ(m.face(2), "Numbers/Side2");
+    EXPECT_EQ(m.droppedLines(), 1);
+}
+
 TEST(MatchMessageReceiver, TwoPlayersTurnChangesAndTheFriendsStart) {
     MessageRoom m({.players = 2, .members = {"a", "b"}, .own = "a", .gameType = "PWF"});
     // Before the opponent's profile a start is dropped, not kept.
