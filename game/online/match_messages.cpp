@@ -367,31 +367,36 @@ void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgV
         return;
     }
     MatchMessage::Built built;
-    std::optional<std::string_view> senderField;
-    std::optional<MatchMessage::Parsed> parsed;  // a text in another form than its builder's
-    if (MatchMessage::readBuilt(msgVal, built)) {
-        // Its keys are the type's and perhaps "device_id": a "sender" only where the type has one.
-        const int at = kLayouts[static_cast<std::size_t>(built.type)].sender;
-        if (at >= 0) senderField = built.values[static_cast<std::size_t>(at)];
-    } else {
-        const MatchMessage::Parsed& m = parsed.emplace(MatchMessage::parse(msgVal));
-        if (!m.ok()) return drop(m.error, msgVal);
-        const auto typeField = m.fields.find("message_type");
-        if (!typeField) return drop("no \"message_type\"", msgVal);
-        built.typeName = *typeField;
-        built.type = MatchMessage::typeOf(built.typeName);
-        const auto keys = MatchMessage::keysOf(built.type);
-        if (keys.empty()) return drop("an unknown message type", msgVal);
-        // Each key looked for first where the builders put it, after "message_type".
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            const auto value = m.fields.find(keys[i], i + 1);
-            if (!value) return drop("no \"" + std::string(keys[i]) + "\"", msgVal);
-            built.values[i] = *value;
-        }
-        const int at = kLayouts[static_cast<std::size_t>(built.type)].sender;
-        senderField = at >= 0 ? std::optional<std::string_view>(built.values[static_cast<std::size_t>(at)])
-                              : m.fields.find("sender");
+    if (!MatchMessage::readBuilt(msgVal, built)) return handleParsed(sender, msgVal);
+    // Its keys are the type's and perhaps "device_id": a "sender" only where the type has one.
+    const int at = kLayouts[static_cast<std::size_t>(built.type)].sender;
+    act(sender, msgVal, built,
+        at >= 0 ? std::optional<std::string_view>(built.values[static_cast<std::size_t>(at)]) : std::nullopt);
+}
+
+void MatchMessageProtocol::handleParsed(std::string_view sender, std::string_view msgVal) {
+    const MatchMessage::Parsed m = MatchMessage::parse(msgVal);
+    if (!m.ok()) return drop(m.error, msgVal);
+    const auto typeField = m.fields.find("message_type");
+    if (!typeField) return drop("no \"message_type\"", msgVal);
+    MatchMessage::Built built;
+    built.typeName = *typeField;
+    built.type = MatchMessage::typeOf(built.typeName);
+    const auto keys = MatchMessage::keysOf(built.type);
+    if (keys.empty()) return drop("an unknown message type", msgVal);
+    // Each key looked for first where the builders put it, after "message_type".
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto value = m.fields.find(keys[i], i + 1);
+        if (!value) return drop("no \"" + std::string(keys[i]) + "\"", msgVal);
+        built.values[i] = *value;
     }
+    const int at = kLayouts[static_cast<std::size_t>(built.type)].sender;
+    act(sender, msgVal, built,
+        at >= 0 ? std::optional<std::string_view>(built.values[static_cast<std::size_t>(at)]) : m.fields.find("sender"));
+}
+
+void MatchMessageProtocol::act(std::string_view sender, std::string_view msgVal, const MatchMessage::Built& built,
+                               std::optional<std::string_view> senderField) {
     const Type type = built.type;
     const std::string_view typeName = built.typeName;
     const auto& values = built.values;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "engine/store_key.hpp"
 #include "game/match/peer_command_check.hpp"
+#include "game/shared/match_message.hpp"
 
 namespace engine {
 class App;
@@ -116,6 +118,11 @@ private:
     void handleHeld();
     void handle(const Event& event);
     void handle(std::string_view sender, std::string_view msgVal);
+    // A text in another form than its builder's: read by MatchMessage::parse().
+    void handleParsed(std::string_view sender, std::string_view msgVal);
+    // A text read into `built`, with its "sender" value if it has one: checked, then acted on.
+    void act(std::string_view sender, std::string_view msgVal, const MatchMessage::Built& built,
+             std::optional<std::string_view> senderField);
     void userLeft(const std::string& user);
     void drop(std::string_view why, std::string_view msgVal);
     // The check for the scene's match controller, made anew when the controller changes.
