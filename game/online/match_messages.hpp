@@ -114,6 +114,7 @@ private:
 
     // Whether a new event must wait behind others.
     bool mustWait() const;
+    // Queues an event behind the others, in the buffer of one handled before when there is one.
     void hold(std::string_view sender, std::string_view text, bool leave);
     void handleHeld();
     void handle(const Event& event);

@@ -94,8 +94,8 @@ bool readPlainFlatObject(std::string_view text, MessageFields& fields) {
 
 namespace {
 
-// Copies `text` to `out` and returns the end: short texts (a key, an id, a number) with one or
-// two moves of a word, which may overlap, longer ones by memcpy.
+// Copies `text` to `out` and returns the end: a short text (a key, an id, a number) as its first
+// and its last word, which may overlap, a longer one by memcpy.
 char* copyText(char* out, std::string_view text) {
     const char* const in = text.data();
     const std::size_t n = text.size();
