@@ -327,11 +327,14 @@ private:
     // Whether the device's board, turned to the first member's view, is `expected`.
     bool shows(const Device& d, int member, const Board& expected) const {
         const unsigned shift = armsTurned(member, options_.players);
+        const auto& players = d.controller->allPlayers;
         for (unsigned i = 0; i < 16; ++i) {
             const Square& e = expected[turnedToken(i, shift)];
-            const auto& p = d.controller->allPlayers[i + 1];
-            const Square shown = p ? Square{turnedQuadrant(p->quadrant, shift), p->quadrantLineNumber, p->quadrantLinePosition} : Square{};
-            if (shown != e) return false;
+            const game::Player* p = players[i + 1].get();
+            if (!p) {
+                if (e != Square{}) return false;
+            } else if (p->quadrantLineNumber != e[1] || p->quadrantLinePosition != e[2] || turnedQuadrant(p->quadrant, shift) != e[0])
+                return false;
         }
         return true;
     }
