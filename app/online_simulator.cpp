@@ -58,8 +58,7 @@ struct Device {
     game::PlaySceneController* controller = nullptr;
     game::PanelOpener2* overlays = nullptr;
     engine::Button* die = nullptr;
-    std::array<engine::Button*, 4> tokens{};  // the first tokenCount
-    unsigned tokenCount = 0;
+    std::array<engine::Button*, 4> tokens{};  // token m's at m - 1, null where there is none
     // What the user saw after the last frame; `seenStale` while it must be looked at again
     // even if the device passes the next frame (a tap changed it, or the scene is new).
     bool seenStale = true;
@@ -198,9 +197,7 @@ private:
         d.controller = scene ? scene->findObjectOfType<game::PlaySceneController>() : nullptr;
         d.overlays = scene ? scene->findObjectOfType<game::PanelOpener2>() : nullptr;
         d.die = d.controller ? d.controller->dice(1) : nullptr;
-        d.tokenCount = 0;
-        for (int m = 1; m <= 4 && d.controller; ++m)
-            if (engine::Button* b = d.controller->tokenButton(1, m)) d.tokens[d.tokenCount++] = b;
+        for (int m = 1; m <= 4; ++m) d.tokens[static_cast<size_t>(m - 1)] = d.controller ? d.controller->tokenButton(1, m) : nullptr;
         d.seenStale = true;
         lookAgain_ |= std::uint64_t{1} << k;
     }
@@ -237,7 +234,7 @@ private:
             d.seenStale = false;
             d.dieUp = clickable(d.die);
             unsigned up = 0;
-            for (unsigned i = 0; i < d.tokenCount; ++i) up |= static_cast<unsigned>(clickable(d.tokens[i])) << i;
+            for (unsigned i = 0; i < 4; ++i) up |= static_cast<unsigned>(clickable(d.tokens[i])) << i;
             d.tokensUp = up;
             if (!d.dieUp && up == 0) {
                 // Nothing to tap now, so no tap now or after the next frame. Whether the board
@@ -267,7 +264,7 @@ private:
         const unsigned up = d.tokensUp & tokensWereUp;
         if (up == 0) return;
         size_t pick = choices_() % static_cast<size_t>(__builtin_popcount(up));
-        for (unsigned i = 0; i < d.tokenCount; ++i)
+        for (unsigned i = 0; i < 4; ++i)
             if ((up >> i & 1u) && pick-- == 0) {
                 d.tokens[i]->userClick();
                 instances_->changed(k);
