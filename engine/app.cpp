@@ -99,7 +99,7 @@ bool App::passIdleFrame(double due) {
 }
 
 void App::passFrameAt(uint64_t frame, double time) {
-    clock_.passFrameAt(frame, time);
+    clock_.showFrame(frame, time);
     if (Scene* s = scene()) s->routines().setNow(frame, time);
 }
 

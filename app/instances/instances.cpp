@@ -99,8 +99,9 @@ std::size_t Instances::skipAndRunDueFrame(double limitTime) {
     // One clock step and frame for all: the others jump to the frame the first jumps to.
     engine::Clock& clock = apps[0]->clock();
     if (std::isfinite(next) && apps[0]->skipBefore(next)) {
-        const std::uint64_t frame = clock.frameCount() + 1;
-        for (std::size_t i = 1; i < n; ++i) apps[i]->clock().skipToBefore(frame);
+        const std::uint64_t last = clock.frameCount();
+        const double lastTime = clock.time();
+        for (std::size_t i = 1; i < n; ++i) apps[i]->clock().showFrame(last, lastTime);
     }
     // The frame each instance passes or runs; one that passes it shows it as passed.
     const std::uint64_t frame = clock.frameCount() + 1;
