@@ -325,13 +325,17 @@ private:
     bool shows(const Device& d, int member, const Board& expected) const {
         const unsigned shift = armsTurned(member, options_.players);
         const auto& players = d.controller->allPlayers;
-        for (unsigned i = 0; i < 16; ++i) {
-            const Square& e = expected[turnedToken(i, shift)];
-            const game::Player* p = players[i + 1].get();
-            if (!p) {
-                if (e != Square{}) return false;
-            } else if (p->quadrantLineNumber != e[1] || p->quadrantLinePosition != e[2] || turnedQuadrant(p->quadrant, shift) != e[0])
-                return false;
+        // Quadrant by quadrant: the device's quadrant q is the first member's q + shift.
+        for (unsigned q = 0; q < 4; ++q) {
+            const Square* e = &expected[turnedToken(4 * q, shift)];
+            for (unsigned m = 0; m < 4; ++m, ++e) {
+                const game::Player* p = players[4 * q + m + 1].get();
+                if (!p) {
+                    if (*e != Square{}) return false;
+                } else if (p->quadrantLineNumber != (*e)[1] || p->quadrantLinePosition != (*e)[2] ||
+                           turnedQuadrant(p->quadrant, shift) != (*e)[0])
+                    return false;
+            }
         }
         return true;
     }
