@@ -49,7 +49,7 @@ int turnedQuadrant(int quadrant, unsigned shift) {
     return arm < 4 ? static_cast<int>((arm + shift) & 3u) + 1 : quadrant;
 }
 
-bool clickable(const engine::Button* b) { return b && b->interactable && b->gameObject().activeInHierarchy(); }
+bool clickable(const engine::Button& b) { return b.interactable && b.gameObject().activeInHierarchy(); }
 
 // One game instance of a match: its App, the play scene's controller and the buttons its user taps.
 struct Device {
@@ -57,8 +57,9 @@ struct Device {
     game::AppState* state = nullptr;  // the app's
     game::PlaySceneController* controller = nullptr;
     game::PanelOpener2* overlays = nullptr;
+    // The die, and token m's button at m - 1; the simulation's stand-in where the scene has none.
     engine::Button* die = nullptr;
-    std::array<engine::Button*, 4> tokens{};  // token m's at m - 1, null where there is none
+    std::array<engine::Button*, 4> tokens{};
     // What the user saw after the last frame; `seenStale` while it must be looked at again
     // even if the device passes the next frame (a tap changed it, or the scene is new).
     bool seenStale = true;
@@ -78,7 +79,9 @@ struct Roll {
 
 class OnlineSimulation {
 public:
-    OnlineSimulation(const SimOptions& o, std::ostream& out) : options_(o), out_(out), choices_(o.seed * 2654435761u + 17) {}
+    OnlineSimulation(const SimOptions& o, std::ostream& out) : options_(o), out_(out), choices_(o.seed * 2654435761u + 17) {
+        none_.interactable = false;
+    }
 
     // Plays match `number`; false when it failed (failure() says why, or it did not end).
     bool playMatch(int number) {
@@ -196,8 +199,9 @@ private:
         engine::Scene* scene = d.app->scene();
         d.controller = scene ? scene->findObjectOfType<game::PlaySceneController>() : nullptr;
         d.overlays = scene ? scene->findObjectOfType<game::PanelOpener2>() : nullptr;
-        d.die = d.controller ? d.controller->dice(1) : nullptr;
-        for (int m = 1; m <= 4; ++m) d.tokens[static_cast<size_t>(m - 1)] = d.controller ? d.controller->tokenButton(1, m) : nullptr;
+        auto orNone = [this](engine::Button* b) { return b ? b : &none_; };
+        d.die = orNone(d.controller ? d.controller->dice(1) : nullptr);
+        for (int m = 1; m <= 4; ++m) d.tokens[static_cast<size_t>(m - 1)] = orNone(d.controller ? d.controller->tokenButton(1, m) : nullptr);
         d.seenStale = true;
         lookAgain_ |= std::uint64_t{1} << k;
     }
@@ -232,9 +236,9 @@ private:
         const unsigned tokensWereUp = d.tokensUp;
         if (ran || d.seenStale) {
             d.seenStale = false;
-            d.dieUp = clickable(d.die);
+            d.dieUp = clickable(*d.die);
             unsigned up = 0;
-            for (unsigned i = 0; i < 4; ++i) up |= static_cast<unsigned>(clickable(d.tokens[i])) << i;
+            for (unsigned i = 0; i < 4; ++i) up |= static_cast<unsigned>(clickable(*d.tokens[i])) << i;
             d.tokensUp = up;
             if (!d.dieUp && up == 0) {
                 // Nothing to tap now, so no tap now or after the next frame. Whether the board
@@ -421,6 +425,9 @@ private:
     }
 
     SimOptions options_;
+    // Stands in for a button a device's scene lacks: never interactable, so never tapped and
+    // never asked for its object.
+    engine::Button none_;
     std::ostream& out_;
     std::mt19937_64 choices_;  // the users' token picks and the stakes
     std::vector<Device> devices_;
