@@ -49,7 +49,7 @@ int turnedQuadrant(int quadrant, unsigned shift) {
     return arm < 4 ? static_cast<int>((arm + shift) & 3u) + 1 : quadrant;
 }
 
-bool clickable(const engine::Button* b) { return b && b->interactable && b->gameObject().activeInHierarchy(); }
+bool clickable(const engine::Button& b) { return b.interactable && b.gameObject().activeInHierarchy(); }
 
 // One game instance of a match: its App, the play scene's controller and the buttons its user taps.
 struct Device {
@@ -57,9 +57,9 @@ struct Device {
     game::AppState* state = nullptr;  // the app's
     game::PlaySceneController* controller = nullptr;
     game::PanelOpener2* overlays = nullptr;
+    // The die, and token m's button at m - 1; the simulation's stand-in where the scene has none.
     engine::Button* die = nullptr;
-    std::array<engine::Button*, 4> tokens{};  // the first tokenCount
-    unsigned tokenCount = 0;
+    std::array<engine::Button*, 4> tokens{};
     // What the user saw after the last frame; `seenStale` while it must be looked at again
     // even if the device passes the next frame (a tap changed it, or the scene is new).
     bool seenStale = true;
@@ -79,7 +79,9 @@ struct Roll {
 
 class OnlineSimulation {
 public:
-    OnlineSimulation(const SimOptions& o, std::ostream& out) : options_(o), out_(out), choices_(o.seed * 2654435761u + 17) {}
+    OnlineSimulation(const SimOptions& o, std::ostream& out) : options_(o), out_(out), choices_(o.seed * 2654435761u + 17) {
+        none_.interactable = false;
+    }
 
     // Plays match `number`; false when it failed (failure() says why, or it did not end).
     bool playMatch(int number) {
@@ -197,10 +199,9 @@ private:
         engine::Scene* scene = d.app->scene();
         d.controller = scene ? scene->findObjectOfType<game::PlaySceneController>() : nullptr;
         d.overlays = scene ? scene->findObjectOfType<game::PanelOpener2>() : nullptr;
-        d.die = d.controller ? d.controller->dice(1) : nullptr;
-        d.tokenCount = 0;
-        for (int m = 1; m <= 4 && d.controller; ++m)
-            if (engine::Button* b = d.controller->tokenButton(1, m)) d.tokens[d.tokenCount++] = b;
+        auto orNone = [this](engine::Button* b) { return b ? b : &none_; };
+        d.die = orNone(d.controller ? d.controller->dice(1) : nullptr);
+        for (int m = 1; m <= 4; ++m) d.tokens[static_cast<size_t>(m - 1)] = orNone(d.controller ? d.controller->tokenButton(1, m) : nullptr);
         d.seenStale = true;
         lookAgain_ |= std::uint64_t{1} << k;
     }
@@ -235,9 +236,9 @@ private:
         const unsigned tokensWereUp = d.tokensUp;
         if (ran || d.seenStale) {
             d.seenStale = false;
-            d.dieUp = clickable(d.die);
+            d.dieUp = clickable(*d.die);
             unsigned up = 0;
-            for (unsigned i = 0; i < d.tokenCount; ++i) up |= static_cast<unsigned>(clickable(d.tokens[i])) << i;
+            for (unsigned i = 0; i < 4; ++i) up |= static_cast<unsigned>(clickable(*d.tokens[i])) << i;
             d.tokensUp = up;
             if (!d.dieUp && up == 0) {
                 // Nothing to tap now, so no tap now or after the next frame. Whether the board
@@ -267,7 +268,7 @@ private:
         const unsigned up = d.tokensUp & tokensWereUp;
         if (up == 0) return;
         size_t pick = choices_() % static_cast<size_t>(__builtin_popcount(up));
-        for (unsigned i = 0; i < d.tokenCount; ++i)
+        for (unsigned i = 0; i < 4; ++i)
             if ((up >> i & 1u) && pick-- == 0) {
                 d.tokens[i]->userClick();
                 instances_->changed(k);
@@ -327,11 +328,18 @@ private:
     // Whether the device's board, turned to the first member's view, is `expected`.
     bool shows(const Device& d, int member, const Board& expected) const {
         const unsigned shift = armsTurned(member, options_.players);
-        for (unsigned i = 0; i < 16; ++i) {
-            const Square& e = expected[turnedToken(i, shift)];
-            const auto& p = d.controller->allPlayers[i + 1];
-            const Square shown = p ? Square{turnedQuadrant(p->quadrant, shift), p->quadrantLineNumber, p->quadrantLinePosition} : Square{};
-            if (shown != e) return false;
+        const auto& players = d.controller->allPlayers;
+        // Quadrant by quadrant: the device's quadrant q is the first member's q + shift.
+        for (unsigned q = 0; q < 4; ++q) {
+            const Square* e = &expected[turnedToken(4 * q, shift)];
+            for (unsigned m = 0; m < 4; ++m, ++e) {
+                const game::Player* p = players[4 * q + m + 1].get();
+                if (!p) {
+                    if (*e != Square{}) return false;
+                } else if (p->quadrantLineNumber != (*e)[1] || p->quadrantLinePosition != (*e)[2] ||
+                           turnedQuadrant(p->quadrant, shift) != (*e)[0])
+                    return false;
+            }
         }
         return true;
     }
@@ -417,6 +425,9 @@ private:
     }
 
     SimOptions options_;
+    // Stands in for a button a device's scene lacks: never interactable, so never tapped and
+    // never asked for its object.
+    engine::Button none_;
     std::ostream& out_;
     std::mt19937_64 choices_;  // the users' token picks and the stakes
     std::vector<Device> devices_;

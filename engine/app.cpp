@@ -94,9 +94,13 @@ bool App::passIdleFrame(double due) {
     // as skipBefore() tells; false for a due time that is not a number.
     const double next = clock_.timeOfFrame(clock_.frameCount() + 1);
     if (!(next + kTimeEpsilon < due)) return false;
-    clock_.passFrame(next);
-    if (Scene* s = scene()) s->routines().setNow(clock_.frameCount(), clock_.time());
+    passFrameAt(clock_.frameCount() + 1, next);
     return true;
+}
+
+void App::passFrameAt(uint64_t frame, double time) {
+    clock_.showFrame(frame, time);
+    if (Scene* s = scene()) s->routines().setNow(frame, time);
 }
 
 void App::quit() {

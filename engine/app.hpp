@@ -102,6 +102,10 @@ public:
     bool passIdleFrame() { return passIdleFrame(nextDueTime()); }
     // The same, given nextDueTime() as `due` (computed since the last change).
     bool passIdleFrame(double due);
+    // Virtual clock: lets frame `frame` pass without running it, for a caller that knows
+    // nothing is due up to it (as passIdleFrame() and skipBefore() tell): the frames before it
+    // are skipped, and it shows as passed. `time` is its timeOfFrame().
+    void passFrameAt(uint64_t frame, double time);
     void quit();
     void setFocus(bool focused);
     // True while runFrame() runs the scene (input to end of frame).

@@ -26,10 +26,10 @@ public:
         time_ = timeOfFrame(frame_);
     }
 
-    // Virtual clock only: counts the next frame as passed without running it; `time` is its
-    // timeOfFrame(), already worked out by the caller.
-    void passFrame(double time) {
-        ++frame_;
+    // Virtual clock only: shows frame `frame` (the next one or a later one) as the last, passed
+    // or skipped over without running it; `time` is its timeOfFrame(), worked out by the caller.
+    void showFrame(uint64_t frame, double time) {
+        frame_ = frame;
         time_ = time;
     }
 

@@ -97,17 +97,26 @@ std::size_t Instances::skipAndRunDueFrame(double limitTime) {
         next = next < due ? next : due;  // a due time that is not a number wins
     }
     // One clock step and frame for all: the others jump to the frame the first jumps to.
+    engine::Clock& clock = apps[0]->clock();
     if (std::isfinite(next) && apps[0]->skipBefore(next)) {
-        const std::uint64_t frame = apps[0]->clock().frameCount() + 1;
-        for (std::size_t i = 1; i < n; ++i) apps[i]->clock().skipToBefore(frame);
+        const std::uint64_t last = clock.frameCount();
+        const double lastTime = clock.time();
+        for (std::size_t i = 1; i < n; ++i) apps[i]->clock().showFrame(last, lastTime);
     }
+    // The frame each instance passes or runs; one that passes it shows it as passed.
+    const std::uint64_t frame = clock.frameCount() + 1;
+    const double time = clock.timeOfFrame(frame);
     // What an instance that runs queues for the ones after it makes them ask again.
     std::size_t ran = 0;
     std::uint64_t ranSet = 0;
     for (std::size_t i = 0; i < n; ++i) {
         engine::App& a = *apps[i];
         Kept& k = kept[i];
-        if (a.passIdleFrame(dueOf(a, k))) continue;
+        // As passIdleFrame() tells: the frame does not reach the due time (or it is not a number).
+        if (time + engine::kTimeEpsilon < dueOf(a, k)) {
+            a.passFrameAt(frame, time);
+            continue;
+        }
         a.runFrame();
         k.fresh = false;
         ranSet |= std::uint64_t{1} << i;
