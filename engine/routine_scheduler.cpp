@@ -32,6 +32,17 @@ void RoutineScheduler::start(const RoutineHandle& r, Behaviour* owner) {
     resume(*r);  // a pending wait is dropped: the next step runs now
 }
 
+void RoutineScheduler::unlist(const RoutineHandle& r) {
+    if (!r || r->scheduled || !r->inList || r->scheduler != this) return;
+    // A phase may be running over list_: the place is filled, not erased.
+    const auto place = std::find(list_.begin(), list_.end(), r);
+    if (place == list_.end()) return;
+    if (!vacant_) vacant_ = makeRoutine(Routine{}, "");
+    *place = vacant_;
+    r->inList = false;
+    mayCompact_ = true;
+}
+
 void RoutineScheduler::forget(RoutineState& r) {
     assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
     if (r.knownPrev) r.knownPrev->knownNext = r.knownNext;
