@@ -132,8 +132,9 @@ void RoutineScheduler::runDue() {
     const size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState* s = list_[i].get();
-        // A wait not yet over is the common case, so it is checked first; a condition is only
-        // asked of a routine that may resume.
+        // A time wait not yet over is the common case, so it is checked first, on its own; a
+        // condition is only asked of a routine that may resume.
+        if (s->wait == WaitKind::Time && time_ + kTimeEpsilon < s->dueTime) continue;
         if (!s->scheduled || !waitOver(*s) || s->running || s->done()) continue;
         if (s->wait == WaitKind::Until && !(s->condition && s->condition())) continue;
         if (outer) dueAt_ = i;
