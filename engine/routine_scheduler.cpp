@@ -32,6 +32,17 @@ void RoutineScheduler::start(const RoutineHandle& r, Behaviour* owner) {
     resume(*r);  // a pending wait is dropped: the next step runs now
 }
 
+void RoutineScheduler::unlist(const RoutineHandle& r) {
+    if (!r || r->scheduled || !r->inList || r->scheduler != this) return;
+    // A phase may be running over list_: the place is filled, not erased.
+    const auto place = std::find(list_.begin(), list_.end(), r);
+    if (place == list_.end()) return;
+    if (!vacant_) vacant_ = makeRoutine(Routine{}, "");
+    *place = vacant_;
+    r->inList = false;
+    mayCompact_ = true;
+}
+
 void RoutineScheduler::forget(RoutineState& r) {
     assert(thread_.onOwnThread() && "a scene's routines run on the thread that made the scene");
     if (r.knownPrev) r.knownPrev->knownNext = r.knownNext;
@@ -121,8 +132,9 @@ void RoutineScheduler::runDue() {
     const size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState* s = list_[i].get();
-        // A wait not yet over is the common case, so it is checked first; a condition is only
-        // asked of a routine that may resume.
+        // A time wait not yet over is the common case, so it is checked first, on its own; a
+        // condition is only asked of a routine that may resume.
+        if (s->wait == WaitKind::Time && time_ + kTimeEpsilon < s->dueTime) continue;
         if (!s->scheduled || !waitOver(*s) || s->running || s->done()) continue;
         if (s->wait == WaitKind::Until && !(s->condition && s->condition())) continue;
         if (outer) dueAt_ = i;

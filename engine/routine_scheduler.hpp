@@ -31,6 +31,10 @@ public:
     double time() const { return time_; }
 
     void start(const RoutineHandle& r, Behaviour* owner);
+    // Takes a stopped routine out of the order: started again, it comes after every routine
+    // started before, as a routine made now would (for a script that runs one routine's body
+    // again in place of making a new routine).
+    void unlist(const RoutineHandle& r);
     void stop(const RoutineHandle& r);
     void stopAll(const Behaviour* owner);
     void stopByName(const Behaviour* owner, const std::string& name);
@@ -67,6 +71,9 @@ private:
 
     Log& log_;
     std::vector<RoutineHandle> list_;
+    // Fills the place of an unlisted routine: never scheduled, so every phase passes it and
+    // compact() drops it.
+    RoutineHandle vacant_;
     // Every routine ever started here and still alive, so that unloading destroys stopped
     // ones too (an intrusive list: starting and ending a routine allocates nothing here).
     RoutineState* known_ = nullptr;

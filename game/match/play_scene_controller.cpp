@@ -1,6 +1,7 @@
 #include "game/match/play_scene_controller.hpp"
 
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "engine/app.hpp"
@@ -100,7 +101,7 @@ void PlaySceneController::start() {
 
     const std::string gameType = s.getString("gameType");
     if (GameType::isOnline(gameType)) {
-        autoMoveTimerIE = engine::makeRoutine(autoMoveTimer([this] { onAutoMoveTimeOut(); }), "autoMoveTimer");
+        autoMoveTimerIE = autoMoveCountdown_ = engine::makeRoutine(autoMoveTimer([this] { onAutoMoveTimeOut(); }), "autoMoveTimer");
         s.setInt("autoMoveAttempts", 0);
         if (gameType == "OMP") CheckingKestovaOMP();
         else delayForCheckingKestovaPWF();
@@ -281,50 +282,69 @@ void PlaySceneController::startGame() {
 
 // ---------------------------------------------------------------- online turn timer
 
+// One frame serves every turn: a restart resumes it at its wait, and it then runs the
+// countdown again from the top.
 engine::Routine PlaySceneController::autoMoveTimer(std::function<void()> onTimeOutRes) {
-    store().setString(keys().isUpdateTurnCalledFromTurnChange, "true");
-    isTimerExpired = false;
-    autoMoveTimeLimit = AutoMoveCountdown::kTimeLimit;
-    const int s = Seats::number(store().view(keys().turnFor[0]));
-    engine::GameObject* bar = autoMoveBar(s == 0 ? 1 : s);
-    if (s != 0)
-        for (int n = 1; n <= 4; ++n) setActive(autoMoveBar(n), n == s);
-    engine::Image* img = bar ? bar->get<engine::Image>() : nullptr;
-    if (img) {
-        img->color = {0, 1, 0, 1};
-        img->setFillAmount(1);
-    }
-    const auto& fills = AutoMoveCountdown::fills();
-    const std::size_t red = AutoMoveCountdown::firstRed();
-    const engine::RoutineScheduler& routines = scene().routines();
-    const double tick = AutoMoveCountdown::kTick;
-    const engine::Clock& clock = app().clock();
-    const uint64_t start = routines.frame();
-    const uint64_t framesPerTick = clock.framesOfWait(tick, routines.time() + static_cast<double>(fills.size()) * (tick + clock.step()) + 1);
-    if (framesPerTick == 0) {
-        // Frames come when they come: a wait per tick.
-        for (std::size_t k = 0; k < fills.size(); ++k) {
-            if (img) {
-                img->setFillAmount(fills[k]);
-                if (k >= red) img->color = {1, 0, 0, 1};
+    engine::RoutineState* const self = (co_await engine::thisRoutine()).get();
+    for (;;) {
+        const unsigned restarts = autoMoveRestarts_;
+        auto restarted = [&] { return autoMoveRestarts_ != restarts; };
+        store().setString(keys().isUpdateTurnCalledFromTurnChange, "true");
+        isTimerExpired = false;
+        autoMoveTimeLimit = AutoMoveCountdown::kTimeLimit;
+        const int s = Seats::number(store().view(keys().turnFor[0]));
+        engine::GameObject* bar = autoMoveBar(s == 0 ? 1 : s);
+        if (s != 0)
+            for (int n = 1; n <= 4; ++n) setActive(autoMoveBar(n), n == s);
+        engine::Image* img = bar ? bar->get<engine::Image>() : nullptr;
+        if (img) {
+            img->color = {0, 1, 0, 1};
+            img->setFillAmount(1);
+        }
+        const auto& fills = AutoMoveCountdown::fills();
+        const std::size_t red = AutoMoveCountdown::firstRed();
+        const engine::RoutineScheduler& routines = scene().routines();
+        const double tick = AutoMoveCountdown::kTick;
+        const engine::Clock& clock = app().clock();
+        const uint64_t start = routines.frame();
+        const uint64_t framesPerTick = clock.framesOfWait(tick, routines.time() + static_cast<double>(fills.size()) * (tick + clock.step()) + 1);
+        if (framesPerTick == 0) {
+            // Frames come when they come: a wait per tick.
+            for (std::size_t k = 0; k < fills.size() && !restarted(); ++k) {
+                if (img) {
+                    img->setFillAmount(fills[k]);
+                    if (k >= red) img->color = {1, 0, 0, 1};
+                }
+                co_await engine::wait(AutoMoveCountdown::kTick);
             }
-            co_await engine::wait(AutoMoveCountdown::kTick);
+            if (restarted()) continue;
+        } else {
+            // Tick k's step comes k * framesPerTick frames in: the bar follows them, and the
+            // routine wakes only to turn it red and at the end.
+            auto untilTick = [&](std::size_t k) {
+                return engine::waitPrecisely(clock.timeOfFrame(start + k * framesPerTick) - routines.time());
+            };
+            if (img) {
+                img->setFillSteps(AutoMoveCountdown::fillSource(engine::RoutineHandle(self), start, framesPerTick));
+                autoMoveFill_ = img;
+            }
+            if (red < fills.size()) {
+                if (red > 0) {
+                    co_await untilTick(red);
+                    if (restarted()) continue;
+                }
+                if (img) img->color = {1, 0, 0, 1};
+            }
+            co_await untilTick(fills.size());
+            if (restarted()) continue;
+            if (img) img->setFillAmount(fills.back());
         }
-    } else {
-        // Tick k's step comes k * framesPerTick frames in: the bar follows them, and the
-        // routine wakes only to turn it red and at the end.
-        auto untilTick = [&](std::size_t k) {
-            return engine::waitPrecisely(clock.timeOfFrame(start + k * framesPerTick) - routines.time());
-        };
-        if (img) img->setFillSteps(AutoMoveCountdown::fillSource(co_await engine::thisRoutine(), start, framesPerTick));
-        if (red < fills.size()) {
-            if (red > 0) co_await untilTick(red);
-            if (img) img->color = {1, 0, 0, 1};
-        }
-        co_await untilTick(fills.size());
-        if (img) img->setFillAmount(fills.back());
+        onTimeOutRes();
+        // Stopped by the time-out, it waits for the next restart; otherwise it ends, as it
+        // does when the timer has moved on to another routine.
+        if (autoMoveTimerIE.get() != self || self->isScheduled()) co_return;
+        co_await engine::waitPrecisely(std::numeric_limits<double>::infinity());
     }
-    onTimeOutRes();
 }
 
 void PlaySceneController::clearAutoMoveTimerBars() {

@@ -230,6 +230,11 @@ private:
 
     MatchCommands commands_{*this};
     mutable const MatchKeys* keys_ = nullptr;
+    // The turn timer's one routine, whose body a restart runs again (autoMoveTimerIE names it
+    // unless something else was put there), the restarts so far, and the bar it drives.
+    engine::RoutineHandle autoMoveCountdown_;
+    unsigned autoMoveRestarts_ = 0;
+    engine::Image* autoMoveFill_ = nullptr;
 };
 
 }  // namespace game

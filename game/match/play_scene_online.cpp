@@ -1,6 +1,7 @@
 // The start of online play, the stake debit, the forwarders to the room client and the
 // turn timer's time-out.
 #include <string>
+#include <utility>
 
 #include "engine/app.hpp"
 #include "engine/game_object.hpp"
@@ -100,7 +101,17 @@ void PlaySceneController::stopAutoMoveTimer() {
 
 void PlaySceneController::restartAutoMoveTimer() {
     stopAutoMoveTimer();
-    autoMoveTimerIE = engine::makeRoutine(autoMoveTimer([this] { onAutoMoveTimeOut(); }), "autoMoveTimer");
+    // The bar the stopped countdown drove keeps the fill it came to.
+    if (auto* img = std::exchange(autoMoveFill_, nullptr)) img->setFillAmount(img->fillAmount());
+    // The countdown's routine runs its body again, unless it is in its own step now (or gone).
+    const auto& timer = autoMoveTimerIE;
+    if (timer && timer == autoMoveCountdown_ && !timer->running && !timer->done()) {
+        ++autoMoveRestarts_;
+        scene().routines().unlist(timer);  // in the order a new routine would take
+        startRoutine(timer);
+        return;
+    }
+    autoMoveTimerIE = autoMoveCountdown_ = engine::makeRoutine(autoMoveTimer([this] { onAutoMoveTimeOut(); }), "autoMoveTimer");
     startRoutine(autoMoveTimerIE);
 }
 

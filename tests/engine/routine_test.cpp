@@ -458,6 +458,57 @@ TEST_F(RoutineControl, RoutinesDueInOneFrameResumeInStartOrderAndAStopByAnEarlie
               std::find(trace.events.begin(), trace.events.end(), at(21, "b kept 1")) - trace.events.begin());
 }
 
+// A routine stopped and started again keeps its place among those due with it, unless it was
+// unlisted while stopped; then it comes after every routine started before, as a new one would.
+TEST(RoutineOrder, AnUnlistedRoutineStartedAgainComesAfterThoseStartedBeforeIt) {
+    struct Case {
+        const char* how;
+        bool unlisted;
+        bool fromARoutine;  // restarted in the due phase, by a routine before it in the order
+        Events order;
+    };
+    const Case cases[] = {
+        {"started again between frames", false, false, {"a x 2", "b y 1"}},
+        {"unlisted between frames", true, false, {"b y 1", "a x 2"}},
+        {"started again by an earlier routine", false, true, {"a x 2", "b y 2"}},
+        {"unlisted by an earlier routine", true, true, {"b y 2", "a x 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Harness game;
+        Trace trace{game.app()};
+        std::vector<Probe*> p;
+        game.addScene("S", engine_test::probes(trace, {"a", "b"}, &p));
+        game.load("S");
+        game.runFrames(1);
+        trace.clear();
+        auto x = engine::makeRoutine(steps(p[0], "x", {waitFor(0.1f), waitFor(0.1f), waitFor(0.1f)}));
+        auto restart = [&, x] {
+            p[0]->stopRoutine(x);
+            if (c.unlisted) game.scene().routines().unlist(x);
+            p[0]->startRoutine(x);
+        };
+        if (c.fromARoutine)
+            p[1]->startRoutine([](std::function<void()> f) -> engine::Routine {
+                co_await engine::wait(0.1f);
+                f();
+            }(restart));
+        p[0]->startRoutine(x);
+        p[1]->startRoutine(steps(p[1], "y", {waitFor(0.1f), waitFor(0.1f), waitFor(0.1f)}));
+        const uint64_t restartFrame = c.fromARoutine ? 21 : 1;
+        if (!c.fromARoutine) restart();
+        game.runFor(c.fromARoutine ? 0.2 : 0.1);
+        // Its wait dropped, x ran a step at once, and no other in that frame; its next step
+        // comes a wait later, with one of y's.
+        EXPECT_EQ(trace.with(" x "), (Events{at(1, "a x 0"), at(restartFrame, "a x 1"), at(restartFrame + 20, "a x 2")}));
+        Events order;
+        for (const auto& e : trace.events)
+            if (e.starts_with(std::to_string(restartFrame + 20) + " ")) order.push_back(e.substr(e.find(' ') + 1));
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(game.scene().routines().running(), 2u);
+    }
+}
+
 // Where a stop falls in its frame: the due phase has come to the routine's place (this frame
 // counts) or not yet (the one before does).
 TEST_F(RoutineControl, AStopKeepsTheLastFrameWhoseDuePhaseCameToTheRoutine) {

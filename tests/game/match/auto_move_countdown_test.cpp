@@ -46,27 +46,60 @@ struct Countdown : OnlineMatch {
     engine::Image* bar = nullptr;
 };
 
-class CountdownSteps : public testing::TestWithParam<double> {};
-
-// Frame by frame, on frame lengths that divide the tick, that do not, and one so close to
-// it that rounding decides (a wait per tick then).
-TEST_P(CountdownSteps, TheBarShowsEachTickFromItsFrameAndTimesOutAtTheEndOfTheLast) {
-    Countdown m(GetParam());
-    const auto frames = stepFrames(m.game.app().clock(), m.start);
+// Runs frame by frame from the countdown's start on frame `start` to just past its time-out,
+// checking what the bar and the timer show on each.
+void expectWholeCountdown(Countdown& m, uint64_t start) {
+    const auto frames = stepFrames(m.game.app().clock(), start);
     const size_t n = AutoMoveCountdown::fills().size();
-    ASSERT_EQ(n, 450u);
     size_t shown = 1;
-    m.expectAfter(shown, false, m.start);
-    for (uint64_t f = m.start + 1; f <= frames[n] + 2; ++f) {
+    m.expectAfter(shown, false, start);
+    for (uint64_t f = start + 1; f <= frames[n] + 2 && !testing::Test::HasFatalFailure(); ++f) {
         m.game.runFrames(1);
         while (shown < n && frames[shown] <= f) ++shown;
         m.expectAfter(shown, f >= frames[n], f);
     }
 }
 
+const double kRoundingStep = (static_cast<double>(AutoMoveCountdown::kTick) - engine::kTimeEpsilon) / 7;
+
+class CountdownSteps : public testing::TestWithParam<double> {};
+
+// Frame by frame, on frame lengths that divide the tick, that do not, and one so close to
+// it that rounding decides (a wait per tick then).
+TEST_P(CountdownSteps, TheBarShowsEachTickFromItsFrameAndTimesOutAtTheEndOfTheLast) {
+    Countdown m(GetParam());
+    ASSERT_EQ(AutoMoveCountdown::fills().size(), 450u);
+    expectWholeCountdown(m, m.start);
+}
+
 INSTANTIATE_TEST_SUITE_P(FrameLengths, CountdownSteps,
-                         testing::Values(0.004, 0.005, 1.0 / 60, 0.016, 0.032, 0.05,
-                                         (static_cast<double>(AutoMoveCountdown::kTick) - engine::kTimeEpsilon) / 7));
+                         testing::Values(0.004, 0.005, 1.0 / 60, 0.016, 0.032, 0.05, kRoundingStep));
+
+class CountdownRestarts : public testing::TestWithParam<double> {};
+
+// However far the countdown has come, to its time-out even, a restart between frames or from
+// the turn display's routine runs the whole countdown again from the restart's frame.
+TEST_P(CountdownRestarts, RunTheWholeCountdownAgainFromTheirFrame) {
+    const size_t n = AutoMoveCountdown::fills().size();
+    for (const size_t steps : {size_t{100}, AutoMoveCountdown::firstRed() + 10, n})
+        for (const bool fromTurnDisplay : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "after " << steps << " steps, " << (fromTurnDisplay ? "from the turn display" : "between frames"));
+            Countdown m(GetParam());
+            const auto frames = stepFrames(m.game.app().clock(), m.start);
+            m.game.runFrames(static_cast<int>(frames[steps] - m.start) + 1);
+            ASSERT_EQ(m.controller().isTimerExpired, steps == n);
+            if (fromTurnDisplay) {
+                m.controller().updateTurn();  // restarts the timer when its routine runs, next frame
+                m.game.runFrames(1);
+            } else {
+                m.controller().restartAutoMoveTimer();
+            }
+            expectWholeCountdown(m, m.game.app().clock().frameCount());
+        }
+}
+
+// A fixed step and one that takes a wait per tick.
+INSTANTIATE_TEST_SUITE_P(FrameLengths, CountdownRestarts, testing::Values(0.005, kRoundingStep));
 
 TEST(Countdown, NothingWakesPerTickAndSkippedFramesShowWhatEveryFrameWould) {
     Countdown skipping(0.005), every(0.005);
