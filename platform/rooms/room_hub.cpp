@@ -65,6 +65,7 @@ void RoomHub::close(RoomSession& s) {
     s.listener = nullptr;
     const bool queued = !s.queue.empty();
     s.queue.clear();
+    s.steps.clear();
     erase(sessions_, &s);
     if (AppRecord* rec = record(s.app)) erase(rec->sessions->open, &s);
     if (queued) deliveriesChanged(s);
@@ -305,20 +306,20 @@ void RoomHub::endConnection(RoomSession& s) {
 // --- Delivery ---------------------------------------------------------------------------
 
 void RoomHub::post(RoomSession& s, std::function<void(RoomSession&)> run) {
-    enqueue(s, {0, 0, std::move(run), {}});
+    if (s.closed || !s.app) return;
+    s.steps.push(std::move(run));
+    enqueue(s, {});
 }
 
 void RoomHub::post(RoomSession& s, const ChatRecords::Ref& chat) {
-    enqueue(s, {0, 0, nullptr, chat});
+    if (s.closed || !s.app) return;
+    enqueue(s, chat);
 }
 
-void RoomHub::enqueue(RoomSession& s, RoomSession::Delivery delivery) {
-    if (s.closed || !s.app) return;
+void RoomHub::enqueue(RoomSession& s, const ChatRecords::Ref& chat) {
     double due = std::max(s.app->clock().time() + latency(), s.heldUntil);
     if (!s.queue.empty()) due = std::max(due, s.queue.back().due);
-    delivery.due = due;
-    delivery.seq = ++seq_;
-    s.queue.push(std::move(delivery));
+    s.queue.push({due, ++seq_, chat});
     deliveriesChanged(s);
 }
 
@@ -327,9 +328,9 @@ void RoomHub::pump(RoomSession& s) {
     // What a callback asks for now is answered in a later pump.
     const std::uint64_t last = seq_;
     while (s.hasDue() && s.queue.front().seq <= last) {
-        RoomSession::Delivery d = s.queue.take();
-        if (!d.chat) d.run(s);
-        else if (s.listener) s.listener->onChatReceived(d.chat->sender, d.chat->roomId, d.chat->text);
+        const ChatRecords::Ref chat = std::move(s.queue.take().chat);
+        if (!chat) s.steps.take()(s);
+        else if (s.listener) s.listener->onChatReceived(chat->sender, chat->roomId, chat->text);
     }
 }
 

@@ -103,7 +103,8 @@ private:
     void post(RoomSession& s, std::function<void(RoomSession&)> run);
     // Queues a chat text for the session's listener.
     void post(RoomSession& s, const ChatRecords::Ref& chat);
-    void enqueue(RoomSession& s, RoomSession::Delivery delivery);  // either of the two, at its due time
+    // Queues a delivery (a step of `steps` when `chat` is empty) at its due time; the session is open.
+    void enqueue(RoomSession& s, const ChatRecords::Ref& chat);
     // Queues a listener callback.
     template <class Call>
     void tell(RoomSession& s, Call call);

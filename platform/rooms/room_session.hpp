@@ -15,11 +15,10 @@ namespace platform {
 // callbacks. Owned by the client; the hub keeps a pointer while the client lives.
 struct RoomSession {
     enum class State { Disconnected, Connecting, Connected };
-    // A step to run, or (`chat` set) a chat text to hand to the listener.
+    // A chat text to hand to the listener, or (`chat` empty) the next of `steps` to run.
     struct Delivery {
         double due;
         std::uint64_t seq;
-        std::function<void(RoomSession&)> run;
         ChatRecords::Ref chat;
     };
 
@@ -32,6 +31,7 @@ struct RoomSession {
     std::string joinedRoom;    // empty: none
     std::shared_ptr<const ChatRecords> chats;  // the hub's, which the queued chats are held in
     VectorQueue<Delivery> queue;  // due times never decrease; empty once closed or the App has gone
+    VectorQueue<std::function<void(RoomSession&)>> steps;  // one for each queued delivery without a chat
     double heldUntil = 0;  // no delivery is due before (the App's deliveries are held back)
     bool closed = false;
 
