@@ -259,12 +259,12 @@ void RoomHub::sendChat(RoomSession& s, const std::string& text) {
         tell(s, [](RoomListener& l) { l.onSendChatDone(RoomResult::BadRequest); });
         return;
     }
-    tell(s, [](RoomListener& l) { l.onSendChatDone(RoomResult::Success); });
+    post(s, RoomSession::Kind::ChatSent);
     // Every member, then each subscriber who is none: one record of the chat for all of them.
     const ChatRecords::Ref chat = chats_->make(s.userName, r->data.id, text);
-    for (RoomSession* o : r->members) post(*o, chat);
+    for (RoomSession* o : r->members) post(*o, RoomSession::Kind::Chat, chat);
     for (RoomSession* sub : r->subscribers)
-        if (!contains(r->members, sub)) post(*sub, chat);
+        if (!contains(r->members, sub)) post(*sub, RoomSession::Kind::Chat, chat);
 }
 
 void RoomHub::sendUpdatePeers(RoomSession& s, const std::vector<std::uint8_t>& bytes, bool useUdp) {
@@ -308,18 +308,18 @@ void RoomHub::endConnection(RoomSession& s) {
 void RoomHub::post(RoomSession& s, std::function<void(RoomSession&)> run) {
     if (s.closed || !s.app) return;
     s.steps.push(std::move(run));
-    enqueue(s, {});
+    enqueue(s, RoomSession::Kind::Step, {});
 }
 
-void RoomHub::post(RoomSession& s, const ChatRecords::Ref& chat) {
+void RoomHub::post(RoomSession& s, RoomSession::Kind kind, const ChatRecords::Ref& chat) {
     if (s.closed || !s.app) return;
-    enqueue(s, chat);
+    enqueue(s, kind, chat);
 }
 
-void RoomHub::enqueue(RoomSession& s, const ChatRecords::Ref& chat) {
+void RoomHub::enqueue(RoomSession& s, RoomSession::Kind kind, const ChatRecords::Ref& chat) {
     double due = std::max(s.app->clock().time() + latency(), s.heldUntil);
     if (!s.queue.empty()) due = std::max(due, s.queue.back().due);
-    s.queue.push({due, ++seq_, chat});
+    s.queue.push({due, ++seq_, kind, chat});
     deliveriesChanged(s);
 }
 
@@ -328,9 +328,16 @@ void RoomHub::pump(RoomSession& s) {
     // What a callback asks for now is answered in a later pump.
     const std::uint64_t last = seq_;
     while (s.hasDue() && s.queue.front().seq <= last) {
-        const ChatRecords::Ref chat = std::move(s.queue.take().chat);
-        if (!chat) s.steps.take()(s);
-        else if (s.listener) s.listener->onChatReceived(chat->sender, chat->roomId, chat->text);
+        RoomSession::Delivery d = s.queue.take();
+        switch (d.kind) {
+        case RoomSession::Kind::Step: s.steps.take()(s); break;
+        case RoomSession::Kind::Chat:
+            if (s.listener) s.listener->onChatReceived(d.chat->sender, d.chat->roomId, d.chat->text);
+            break;
+        case RoomSession::Kind::ChatSent:
+            if (s.listener) s.listener->onSendChatDone(RoomResult::Success);
+            break;
+        }
     }
 }
 

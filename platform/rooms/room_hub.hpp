@@ -101,10 +101,10 @@ private:
 
     // Queues a step in the session (it runs in the session's pump, in order).
     void post(RoomSession& s, std::function<void(RoomSession&)> run);
-    // Queues a chat text for the session's listener.
-    void post(RoomSession& s, const ChatRecords::Ref& chat);
-    // Queues a delivery (a step of `steps` when `chat` is empty) at its due time; the session is open.
-    void enqueue(RoomSession& s, const ChatRecords::Ref& chat);
+    // Queues a delivery of another kind (a Chat with its record).
+    void post(RoomSession& s, RoomSession::Kind kind, const ChatRecords::Ref& chat = {});
+    // Queues the delivery at its due time; the session is open.
+    void enqueue(RoomSession& s, RoomSession::Kind kind, const ChatRecords::Ref& chat);
     // Queues a listener callback.
     template <class Call>
     void tell(RoomSession& s, Call call);

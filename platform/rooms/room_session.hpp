@@ -15,11 +15,14 @@ namespace platform {
 // callbacks. Owned by the client; the hub keeps a pointer while the client lives.
 struct RoomSession {
     enum class State { Disconnected, Connecting, Connected };
-    // A chat text to hand to the listener, or (`chat` empty) the next of `steps` to run.
+    // What a delivery hands over: the next of `steps` to run, a chat text to the listener, or
+    // the success of a chat sent.
+    enum class Kind : std::uint8_t { Step, Chat, ChatSent };
     struct Delivery {
         double due;
         std::uint64_t seq;
-        ChatRecords::Ref chat;
+        Kind kind;
+        ChatRecords::Ref chat;  // a Chat's
     };
 
     engine::App* app = nullptr;  // null once the App has gone
@@ -31,7 +34,7 @@ struct RoomSession {
     std::string joinedRoom;    // empty: none
     std::shared_ptr<const ChatRecords> chats;  // the hub's, which the queued chats are held in
     VectorQueue<Delivery> queue;  // due times never decrease; empty once closed or the App has gone
-    VectorQueue<std::function<void(RoomSession&)>> steps;  // one for each queued delivery without a chat
+    VectorQueue<std::function<void(RoomSession&)>> steps;  // one for each queued Step
     double heldUntil = 0;  // no delivery is due before (the App's deliveries are held back)
     bool closed = false;
 

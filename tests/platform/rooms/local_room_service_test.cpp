@@ -198,7 +198,8 @@ TEST_F(RoomsTest, ChatReachesMembersAndSubscribersSenderIncludedUpdatesOnlyTheOt
     a.client->sendUpdatePeers({7, 8}, true);
     frames(1);
     const std::string chat = "chat " + room + " ann: hello";
-    EXPECT_EQ(a.rec.only("sent chat"), Lines{"sent chat 0"});
+    // The sender's answer, its own chat, then the answer to the update, in the order asked.
+    EXPECT_EQ(Lines(a.rec.lines.end() - 3, a.rec.lines.end()), (Lines{"sent chat 0", chat, "sent update 0"}));
     for (Node* n : {&a, &b, &watcher}) EXPECT_EQ(n->rec.only("chat "), Lines{chat});
     EXPECT_FALSE(outsider.rec.has(chat));
 
