@@ -327,6 +327,7 @@ void RoomHub::enqueue(RoomSession& s, RoomSession::Kind kind, const ChatRecords:
 void RoomHub::pump(RoomSession& s) {
     // What a callback asks for now is answered in a later pump.
     const std::uint64_t last = seq_;
+    ++s.pumping;
     while (s.hasDue() && s.queue.front().seq <= last) {
         RoomSession::Delivery d = s.queue.take();
         switch (d.kind) {
@@ -339,6 +340,8 @@ void RoomHub::pump(RoomSession& s) {
             break;
         }
     }
+    // The last pump of a session whose client has gone lets it go.
+    if (--s.pumping == 0 && s.keptForPump) std::shared_ptr<RoomSession>(std::move(s.keptForPump));
 }
 
 double RoomHub::nextDue(const RoomSession& s) const {

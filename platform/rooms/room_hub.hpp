@@ -56,8 +56,9 @@ public:
     void sendChat(RoomSession& s, const std::string& text);
     void sendUpdatePeers(RoomSession& s, const std::vector<std::uint8_t>& bytes, bool useUdp);
 
-    // Runs the session's due deliveries (RoomSession::hasDue()). The caller keeps the session
-    // alive: a callback may destroy the client holding it.
+    // Runs the session's due deliveries (RoomSession::hasDue()). A callback may destroy the
+    // client holding the session (its hold then passes to RoomSession::keptForPump) and with
+    // it the hub: after the callbacks, only the session is used.
     void pump(RoomSession& s);
     double nextDue(const RoomSession& s) const;
     // The App's sessions as its pump sees them (none for an App not attached).

@@ -37,6 +37,9 @@ struct RoomSession {
     VectorQueue<std::function<void(RoomSession&)>> steps;  // one for each queued Step
     double heldUntil = 0;  // no delivery is due before (the App's deliveries are held back)
     bool closed = false;
+    int pumping = 0;  // pumps running on the session (a callback may pump again)
+    // The session itself, when its client went while a pump ran on it: it goes as the pump ends.
+    std::shared_ptr<RoomSession> keptForPump;
 
     // Whether the pump has a delivery to run now, on the App's clock.
     bool hasDue() const {

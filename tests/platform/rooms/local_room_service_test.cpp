@@ -476,6 +476,58 @@ TEST_F(RoomsTest, AListenerMayCallItsClientItsRequestIsAnsweredInALaterPump) {
     frames(1);
 }
 
+// A listener may let its client go from any callback, also from a pump it runs itself inside
+// one: the deliveries after that callback are dropped and the others are told of the leave.
+TEST_F(RoomsTest, AListenerMayDestroyItsClientFromInsideACallback) {
+    struct Dropper : rooms_testing::Recorder {
+        using Recorder::Recorder;
+        std::unique_ptr<platform::RoomClient>* owner = nullptr;
+        std::string at;  // "sent" or "chat"
+        bool pumpFirst = false;
+        void drop() {
+            if (pumpFirst) (*owner)->pump();
+            owner->reset();
+        }
+        void onSendChatDone(int r) override {
+            Recorder::onSendChatDone(r);
+            if (at == "sent" && *owner) drop();
+        }
+        void onChatReceived(const std::string& sender, const std::string& roomId, const std::string& text) override {
+            Recorder::onChatReceived(sender, roomId, text);
+            if (at == "chat" && *owner) drop();
+        }
+    };
+    struct Case {
+        std::string at;
+        bool pumpFirst;
+        int delivered;  // of bob's four deliveries
+    };
+    for (const Case& c : {Case{"sent", false, 1}, Case{"chat", false, 2}, Case{"chat", true, 4}}) {
+        SCOPED_TRACE(c.at + (c.pumpFirst ? " after a pump of its own" : ""));
+        nodes.clear();
+        Node& a = connected("ann");
+        Node& b = connected("bob");
+        const std::string room = createRoom(a, "r", 2);
+        a.client->subscribeRoom(room);
+        a.client->joinRoom(room);
+        b.client->joinRoom(room);
+        frames(1);
+        Dropper dropper(b.pumping, b.game.app());
+        dropper.owner = &b.client;
+        dropper.at = c.at;
+        dropper.pumpFirst = c.pumpFirst;
+        b.client->setListener(&dropper);
+        b.client->sendChat("one");
+        b.client->sendChat("two");
+        frames(2);
+        const Lines all{"sent chat 0", "chat " + room + " bob: one", "sent chat 0", "chat " + room + " bob: two"};
+        EXPECT_EQ(dropper.lines, Lines(all.begin(), all.begin() + c.delivered));
+        EXPECT_FALSE(b.client);
+        EXPECT_EQ(a.rec.lines.back(), "left " + room + " bob");
+        EXPECT_EQ(*service->liveRoom(room)->members, Lines{"ann"});
+    }
+}
+
 TEST_F(RoomsTest, TheAppsPumpKeepsIdleFrameSkippingShortOfEachDelivery) {
     service->setLatency(0.75, 0.75);
     Node& a = add();
