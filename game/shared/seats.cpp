@@ -1,5 +1,7 @@
 #include "game/shared/seats.hpp"
 
+#include <cstring>
+
 namespace game {
 
 namespace {
@@ -22,7 +24,8 @@ std::string Seats::tokenName(int seat, int token) {
 }
 
 int Seats::tokenIndex(std::string_view name) {
-    if (name.size() != 9 || name[0] != 'q' || name.substr(2, 6) != "player") return 0;
+    // A fixed-size comparison in place, which compiles to a few loads rather than a call.
+    if (name.size() != 9 || name[0] != 'q' || std::memcmp(name.data() + 2, "player", 6) != 0) return 0;
     const int q = name[1] - '0', m = name[8] - '0';
     if (q < 1 || q > 4 || m < 1 || m > 4) return 0;
     return 4 * (q - 1) + m;
