@@ -7,7 +7,10 @@ namespace platform {
 LocalRoomClient::LocalRoomClient(std::shared_ptr<RoomHub> hub, std::shared_ptr<RoomSession> session)
     : hub_(std::move(hub)), session_(std::move(session)) {}
 
-LocalRoomClient::~LocalRoomClient() { hub_->close(*session_); }
+LocalRoomClient::~LocalRoomClient() {
+    hub_->close(*session_);
+    if (session_->pumping > 0) session_->keptForPump = std::move(session_);
+}
 
 void LocalRoomClient::setListener(RoomListener* listener) {
     if (!session_->closed) session_->listener = listener;
@@ -50,10 +53,7 @@ void LocalRoomClient::pump() {
     if (session_->hasDue()) pumpDue();
 }
 
-void LocalRoomClient::pumpDue() {
-    const std::shared_ptr<RoomSession> session = session_;  // a callback may destroy this client
-    hub_->pump(*session);
-}
+void LocalRoomClient::pumpDue() { hub_->pump(*session_); }
 
 double LocalRoomClient::nextDue() const { return hub_->nextDue(*session_); }
 

@@ -65,6 +65,7 @@ void RoomHub::close(RoomSession& s) {
     s.listener = nullptr;
     const bool queued = !s.queue.empty();
     s.queue.clear();
+    s.steps.clear();
     erase(sessions_, &s);
     if (AppRecord* rec = record(s.app)) erase(rec->sessions->open, &s);
     if (queued) deliveriesChanged(s);
@@ -258,12 +259,12 @@ void RoomHub::sendChat(RoomSession& s, const std::string& text) {
         tell(s, [](RoomListener& l) { l.onSendChatDone(RoomResult::BadRequest); });
         return;
     }
-    tell(s, [](RoomListener& l) { l.onSendChatDone(RoomResult::Success); });
+    post(s, RoomSession::Kind::ChatSent);
     // Every member, then each subscriber who is none: one record of the chat for all of them.
     const ChatRecords::Ref chat = chats_->make(s.userName, r->data.id, text);
-    for (RoomSession* o : r->members) post(*o, chat);
+    for (RoomSession* o : r->members) post(*o, RoomSession::Kind::Chat, chat);
     for (RoomSession* sub : r->subscribers)
-        if (!contains(r->members, sub)) post(*sub, chat);
+        if (!contains(r->members, sub)) post(*sub, RoomSession::Kind::Chat, chat);
 }
 
 void RoomHub::sendUpdatePeers(RoomSession& s, const std::vector<std::uint8_t>& bytes, bool useUdp) {
@@ -305,20 +306,20 @@ void RoomHub::endConnection(RoomSession& s) {
 // --- Delivery ---------------------------------------------------------------------------
 
 void RoomHub::post(RoomSession& s, std::function<void(RoomSession&)> run) {
-    enqueue(s, {0, 0, std::move(run), {}});
-}
-
-void RoomHub::post(RoomSession& s, const ChatRecords::Ref& chat) {
-    enqueue(s, {0, 0, nullptr, chat});
-}
-
-void RoomHub::enqueue(RoomSession& s, RoomSession::Delivery delivery) {
     if (s.closed || !s.app) return;
+    s.steps.push(std::move(run));
+    enqueue(s, RoomSession::Kind::Step, {});
+}
+
+void RoomHub::post(RoomSession& s, RoomSession::Kind kind, const ChatRecords::Ref& chat) {
+    if (s.closed || !s.app) return;
+    enqueue(s, kind, chat);
+}
+
+void RoomHub::enqueue(RoomSession& s, RoomSession::Kind kind, const ChatRecords::Ref& chat) {
     double due = std::max(s.app->clock().time() + latency(), s.heldUntil);
     if (!s.queue.empty()) due = std::max(due, s.queue.back().due);
-    delivery.due = due;
-    delivery.seq = ++seq_;
-    s.queue.push(std::move(delivery));
+    s.queue.push({due, ++seq_, kind, chat});
     deliveriesChanged(s);
 }
 
@@ -326,11 +327,21 @@ void RoomHub::enqueue(RoomSession& s, RoomSession::Delivery delivery) {
 void RoomHub::pump(RoomSession& s) {
     // What a callback asks for now is answered in a later pump.
     const std::uint64_t last = seq_;
+    ++s.pumping;
     while (s.hasDue() && s.queue.front().seq <= last) {
         RoomSession::Delivery d = s.queue.take();
-        if (!d.chat) d.run(s);
-        else if (s.listener) s.listener->onChatReceived(d.chat->sender, d.chat->roomId, d.chat->text);
+        switch (d.kind) {
+        case RoomSession::Kind::Step: s.steps.take()(s); break;
+        case RoomSession::Kind::Chat:
+            if (s.listener) s.listener->onChatReceived(d.chat->sender, d.chat->roomId, d.chat->text);
+            break;
+        case RoomSession::Kind::ChatSent:
+            if (s.listener) s.listener->onSendChatDone(RoomResult::Success);
+            break;
+        }
     }
+    // The last pump of a session whose client has gone lets it go.
+    if (--s.pumping == 0 && s.keptForPump) std::shared_ptr<RoomSession>(std::move(s.keptForPump));
 }
 
 double RoomHub::nextDue(const RoomSession& s) const {

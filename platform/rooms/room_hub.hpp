@@ -56,8 +56,9 @@ public:
     void sendChat(RoomSession& s, const std::string& text);
     void sendUpdatePeers(RoomSession& s, const std::vector<std::uint8_t>& bytes, bool useUdp);
 
-    // Runs the session's due deliveries (RoomSession::hasDue()). The caller keeps the session
-    // alive: a callback may destroy the client holding it.
+    // Runs the session's due deliveries (RoomSession::hasDue()). A callback may destroy the
+    // client holding the session (its hold then passes to RoomSession::keptForPump) and with
+    // it the hub: after the callbacks, only the session is used.
     void pump(RoomSession& s);
     double nextDue(const RoomSession& s) const;
     // The App's sessions as its pump sees them (none for an App not attached).
@@ -101,9 +102,10 @@ private:
 
     // Queues a step in the session (it runs in the session's pump, in order).
     void post(RoomSession& s, std::function<void(RoomSession&)> run);
-    // Queues a chat text for the session's listener.
-    void post(RoomSession& s, const ChatRecords::Ref& chat);
-    void enqueue(RoomSession& s, RoomSession::Delivery delivery);  // either of the two, at its due time
+    // Queues a delivery of another kind (a Chat with its record).
+    void post(RoomSession& s, RoomSession::Kind kind, const ChatRecords::Ref& chat = {});
+    // Queues the delivery at its due time; the session is open.
+    void enqueue(RoomSession& s, RoomSession::Kind kind, const ChatRecords::Ref& chat);
     // Queues a listener callback.
     template <class Call>
     void tell(RoomSession& s, Call call);

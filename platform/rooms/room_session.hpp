@@ -15,12 +15,14 @@ namespace platform {
 // callbacks. Owned by the client; the hub keeps a pointer while the client lives.
 struct RoomSession {
     enum class State { Disconnected, Connecting, Connected };
-    // A step to run, or (`chat` set) a chat text to hand to the listener.
+    // What a delivery hands over: the next of `steps` to run, a chat text to the listener, or
+    // the success of a chat sent.
+    enum class Kind : std::uint8_t { Step, Chat, ChatSent };
     struct Delivery {
         double due;
         std::uint64_t seq;
-        std::function<void(RoomSession&)> run;
-        ChatRecords::Ref chat;
+        Kind kind;
+        ChatRecords::Ref chat;  // a Chat's
     };
 
     engine::App* app = nullptr;  // null once the App has gone
@@ -32,8 +34,12 @@ struct RoomSession {
     std::string joinedRoom;    // empty: none
     std::shared_ptr<const ChatRecords> chats;  // the hub's, which the queued chats are held in
     VectorQueue<Delivery> queue;  // due times never decrease; empty once closed or the App has gone
+    VectorQueue<std::function<void(RoomSession&)>> steps;  // one for each queued Step
     double heldUntil = 0;  // no delivery is due before (the App's deliveries are held back)
     bool closed = false;
+    int pumping = 0;  // pumps running on the session (a callback may pump again)
+    // The session itself, when its client went while a pump ran on it: it goes as the pump ends.
+    std::shared_ptr<RoomSession> keptForPump;
 
     // Whether the pump has a delivery to run now, on the App's clock.
     bool hasDue() const {

@@ -198,7 +198,8 @@ TEST_F(RoomsTest, ChatReachesMembersAndSubscribersSenderIncludedUpdatesOnlyTheOt
     a.client->sendUpdatePeers({7, 8}, true);
     frames(1);
     const std::string chat = "chat " + room + " ann: hello";
-    EXPECT_EQ(a.rec.only("sent chat"), Lines{"sent chat 0"});
+    // The sender's answer, its own chat, then the answer to the update, in the order asked.
+    EXPECT_EQ(Lines(a.rec.lines.end() - 3, a.rec.lines.end()), (Lines{"sent chat 0", chat, "sent update 0"}));
     for (Node* n : {&a, &b, &watcher}) EXPECT_EQ(n->rec.only("chat "), Lines{chat});
     EXPECT_FALSE(outsider.rec.has(chat));
 
@@ -473,6 +474,58 @@ TEST_F(RoomsTest, AListenerMayCallItsClientItsRequestIsAnsweredInALaterPump) {
     a.client->setListener(nullptr);  // callbacks dropped
     a.client->disconnect();
     frames(1);
+}
+
+// A listener may let its client go from any callback, also from a pump it runs itself inside
+// one: the deliveries after that callback are dropped and the others are told of the leave.
+TEST_F(RoomsTest, AListenerMayDestroyItsClientFromInsideACallback) {
+    struct Dropper : rooms_testing::Recorder {
+        using Recorder::Recorder;
+        std::unique_ptr<platform::RoomClient>* owner = nullptr;
+        std::string at;  // "sent" or "chat"
+        bool pumpFirst = false;
+        void drop() {
+            if (pumpFirst) (*owner)->pump();
+            owner->reset();
+        }
+        void onSendChatDone(int r) override {
+            Recorder::onSendChatDone(r);
+            if (at == "sent" && *owner) drop();
+        }
+        void onChatReceived(const std::string& sender, const std::string& roomId, const std::string& text) override {
+            Recorder::onChatReceived(sender, roomId, text);
+            if (at == "chat" && *owner) drop();
+        }
+    };
+    struct Case {
+        std::string at;
+        bool pumpFirst;
+        int delivered;  // of bob's four deliveries
+    };
+    for (const Case& c : {Case{"sent", false, 1}, Case{"chat", false, 2}, Case{"chat", true, 4}}) {
+        SCOPED_TRACE(c.at + (c.pumpFirst ? " after a pump of its own" : ""));
+        nodes.clear();
+        Node& a = connected("ann");
+        Node& b = connected("bob");
+        const std::string room = createRoom(a, "r", 2);
+        a.client->subscribeRoom(room);
+        a.client->joinRoom(room);
+        b.client->joinRoom(room);
+        frames(1);
+        Dropper dropper(b.pumping, b.game.app());
+        dropper.owner = &b.client;
+        dropper.at = c.at;
+        dropper.pumpFirst = c.pumpFirst;
+        b.client->setListener(&dropper);
+        b.client->sendChat("one");
+        b.client->sendChat("two");
+        frames(2);
+        const Lines all{"sent chat 0", "chat " + room + " bob: one", "sent chat 0", "chat " + room + " bob: two"};
+        EXPECT_EQ(dropper.lines, Lines(all.begin(), all.begin() + c.delivered));
+        EXPECT_FALSE(b.client);
+        EXPECT_EQ(a.rec.lines.back(), "left " + room + " bob");
+        EXPECT_EQ(*service->liveRoom(room)->members, Lines{"ann"});
+    }
 }
 
 TEST_F(RoomsTest, TheAppsPumpKeepsIdleFrameSkippingShortOfEachDelivery) {
