@@ -55,11 +55,15 @@ void Instances::setUp(std::uint64_t seed, bool registerScenes) {
         if (registerScenes) game::registerScenes(*a);
     }
     kept_.assign(apps_.size(), Kept{});
-    rooms_->onDeliveriesChanged([this](const engine::App& changed) {
+    // A delivery queued can only bring the due time forward to its own; any other change is
+    // asked for again.
+    rooms_->onDeliveriesChanged([this](const engine::App& changed, std::optional<double> queuedDue) {
         engine::App* const* apps = apps_.data();
         for (std::size_t i = 0, n = apps_.size(); i < n; ++i)
             if (apps[i] == &changed) {
-                kept_[i].fresh = false;
+                Kept& k = kept_[i];
+                if (!queuedDue || std::isnan(k.due)) k.fresh = false;
+                else if (*queuedDue < k.due) k.due = *queuedDue;
                 return;
             }
     });

@@ -51,9 +51,10 @@ public:
     // runFrame(). Returns how many instances ran.
     std::size_t runDueFrame();
     // skipIdleFrames(limitTime), then runDueFrame(). Each instance's due time is kept from
-    // one call to the next until the instance runs a frame, a room delivery is queued for it
-    // or changed() is called: a caller that acts on an instance between two calls (a tap, a
-    // scene load) must call changed(). The other run functions keep nothing. Returns how
+    // one call to the next until the instance runs a frame, its room deliveries are held back
+    // or dropped, or changed() is called (a delivery queued for it only brings the kept time
+    // forward to the delivery's): a caller that acts on an instance between two calls (a tap,
+    // a scene load) must call changed(). The other run functions keep nothing. Returns how
     // many instances ran.
     std::size_t skipAndRunDueFrame(double limitTime);
     // Instance i was acted on between frames: its kept due time is asked for again.

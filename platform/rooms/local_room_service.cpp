@@ -66,7 +66,7 @@ void LocalRoomService::refuseNextOfRoom(RoomRequest request, const std::string& 
 
 void LocalRoomService::holdDeliveries(engine::App& app, double seconds) { hub_->holdDeliveries(app, seconds); }
 
-void LocalRoomService::onDeliveriesChanged(std::function<void(const engine::App&)> changed) {
+void LocalRoomService::onDeliveriesChanged(DeliveriesChanged changed) {
     hub_->onDeliveriesChanged(std::move(changed));
 }
 

@@ -70,10 +70,13 @@ public:
     // its clock.
     void holdDeliveries(engine::App& app, double seconds);
 
-    // `changed` is called with the App whenever the deliveries queued for its clients change
-    // other than in its own pump (one queued, held back or dropped), so that a caller keeping
-    // the App's due time knows to ask again. Empty: none.
-    void onDeliveriesChanged(std::function<void(const engine::App&)> changed);
+    // Called with the App whenever the deliveries queued for its clients change other than in
+    // its own pump, so that a caller keeping the App's due time knows what became of it. When
+    // one delivery was queued and nothing else changed, `queuedDue` is its due time: the App's
+    // due time is then the earlier of the one before and it (queueing changes nothing else
+    // the App's nextDueTime() reads). None when deliveries were held back or dropped: ask again.
+    using DeliveriesChanged = std::function<void(const engine::App& app, std::optional<double> queuedDue)>;
+    void onDeliveriesChanged(DeliveriesChanged changed);
 
     // The service's rooms, oldest first, and one room's live state.
     std::vector<RoomData> rooms() const;

@@ -320,7 +320,7 @@ void RoomHub::enqueue(RoomSession& s, RoomSession::Kind kind, const ChatRecords:
     double due = std::max(s.app->clock().time() + latency(), s.heldUntil);
     if (!s.queue.empty()) due = std::max(due, s.queue.back().due);
     s.queue.push({due, ++seq_, kind, chat});
-    deliveriesChanged(s);
+    deliveriesChanged(s, due);
 }
 
 

@@ -71,9 +71,8 @@ public:
     void refuseNext(RoomRequest request, engine::App& app, int result);
     void refuseNextOfRoom(RoomRequest request, const std::string& roomId, int result);
     void holdDeliveries(engine::App& app, double seconds);
-    // Called with the App whenever the deliveries queued for its clients change other than
-    // in its own pump (queued, held back or dropped).
-    void onDeliveriesChanged(std::function<void(const engine::App&)> changed) { changed_ = std::move(changed); }
+    // As LocalRoomService::onDeliveriesChanged.
+    void onDeliveriesChanged(LocalRoomService::DeliveriesChanged changed) { changed_ = std::move(changed); }
 
     std::vector<RoomData> rooms() const;
     std::optional<LiveRoomInfo> liveRoom(const std::string& roomId) const;
@@ -116,8 +115,9 @@ private:
     void removeMember(RoomSession& s);
     // The connection ends (disconnect, loss, destruction): rooms left, subscriptions dropped.
     void endConnection(RoomSession& s);
-    void deliveriesChanged(const RoomSession& s) const {
-        if (changed_ && s.app) changed_(*s.app);
+    // `queuedDue`: the due time of the one delivery queued, when that is the whole change.
+    void deliveriesChanged(const RoomSession& s, std::optional<double> queuedDue = std::nullopt) const {
+        if (changed_ && s.app) changed_(*s.app, queuedDue);
     }
 
     std::mt19937_64 random_;
@@ -127,7 +127,7 @@ private:
     std::vector<Room> rooms_;  // oldest first
     std::map<const engine::App*, AppRecord> apps_;
     std::map<std::string, std::deque<int>> refuseSubscribeOfRoom_, refuseJoinOfRoom_;
-    std::function<void(const engine::App&)> changed_;
+    LocalRoomService::DeliveriesChanged changed_;
     // Shared with the sessions, whose deliveries hold records: they stay while a session
     // pumps, even should a callback let the hub go.
     std::shared_ptr<ChatRecords> chats_ = std::make_shared<ChatRecords>();

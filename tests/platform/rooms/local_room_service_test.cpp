@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "tests/platform/rooms/room_fixture.hpp"
@@ -617,8 +618,9 @@ TEST(RoomServiceOf, AnAppMovedToAnotherServiceIsDueOnlyForTheNewOnesDeliveries) 
     EXPECT_NEAR(game.app().nextDueTime(), game.time() + 1.995, 1e-9);
 }
 
-// A caller that keeps each App's due time, asking again only when told, always holds the
-// App's real due time: every change to its deliveries outside its pump is reported.
+// A caller that keeps each App's due time, bringing it forward to a queued delivery's and
+// asking again on any other change, always holds the App's real due time: every change to
+// its deliveries outside its pump is reported, and a queued one changes nothing else.
 TEST_F(RoomsTest, EveryChangeToAnAppsDeliveriesBetweenItsPumpsIsReported) {
     service->setLatency(0.02, 0.2);
     Node& a = connected("ann");
@@ -630,9 +632,10 @@ TEST_F(RoomsTest, EveryChangeToAnAppsDeliveriesBetweenItsPumpsIsReported) {
             if (n) kept[&n->game.app()] = n->game.app().nextDueTime();
     };
     int reports = 0;
-    service->onDeliveriesChanged([&](const engine::App& app) {
+    service->onDeliveriesChanged([&](const engine::App& app, std::optional<double> queuedDue) {
         ++reports;
-        kept[&app] = app.nextDueTime();
+        double& k = kept[&app];
+        k = queuedDue ? std::min(k, *queuedDue) : app.nextDueTime();
     });
     askAll();
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
