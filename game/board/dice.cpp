@@ -147,9 +147,9 @@ engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, int seat) {
     if (const engine::StoreKey key = keys().isFirstTurn[seat - 1]; store().is(key, "yes")) store().setString(key, "no");
     stopDiceSounds(dice);
     setScale(seatButton, 1.0f);
+    // The score's number face, as a local roll shows it.
     const int shown = realTimeScore >= 1 && realTimeScore <= 6 ? realTimeScore : 1;
-    const std::string path = "Numbers/Side" + std::to_string(shown);
-    if (rend2 && app().resources().load(path)) rend2->sprite = path;
+    if (rend2) showFace(*rend2, diceSides2, shown - 1);
 }
 
 }  // namespace game
