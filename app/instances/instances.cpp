@@ -62,7 +62,7 @@ void Instances::setUp(std::uint64_t seed, bool registerScenes) {
         for (std::size_t i = 0, n = apps_.size(); i < n; ++i)
             if (apps[i] == &changed) {
                 Kept& k = kept_[i];
-                if (!queuedDue || std::isnan(k.due)) k.fresh = false;
+                if (!queuedDue || std::isnan(*queuedDue) || std::isnan(k.due)) k.fresh = false;
                 else if (*queuedDue < k.due) k.due = *queuedDue;
                 return;
             }
