@@ -367,11 +367,9 @@ void MatchMessageProtocol::handle(std::string_view sender, std::string_view msgV
         return;
     }
     MatchMessage::Built built;
-    if (!MatchMessage::readBuilt(msgVal, built)) return handleParsed(sender, msgVal);
-    // Its keys are the type's and perhaps "device_id": a "sender" only where the type has one.
-    const int at = kLayouts[static_cast<std::size_t>(built.type)].sender;
-    act(sender, msgVal, built,
-        at >= 0 ? std::optional<std::string_view>(built.values[static_cast<std::size_t>(at)]) : std::nullopt);
+    // Its keys are the type's and perhaps "device_id": no "sender" beside them.
+    if (MatchMessage::readBuilt(msgVal, built)) act(sender, msgVal, built, std::nullopt);
+    else handleParsed(sender, msgVal);
 }
 
 void MatchMessageProtocol::handleParsed(std::string_view sender, std::string_view msgVal) {
@@ -390,18 +388,18 @@ void MatchMessageProtocol::handleParsed(std::string_view sender, std::string_vie
         if (!value) return drop("no \"" + std::string(keys[i]) + "\"", msgVal);
         built.values[i] = *value;
     }
-    const int at = kLayouts[static_cast<std::size_t>(built.type)].sender;
-    act(sender, msgVal, built,
-        at >= 0 ? std::optional<std::string_view>(built.values[static_cast<std::size_t>(at)]) : m.fields.find("sender"));
+    act(sender, msgVal, built, m.fields.find("sender"));
 }
 
 void MatchMessageProtocol::act(std::string_view sender, std::string_view msgVal, const MatchMessage::Built& built,
-                               std::optional<std::string_view> senderField) {
+                               std::optional<std::string_view> senderOutsideKeys) {
     const Type type = built.type;
     const std::string_view typeName = built.typeName;
     const auto& values = built.values;
     const Layout& at = kLayouts[static_cast<std::size_t>(type)];
     auto valueAt = [&values](int i) { return i < 0 ? std::string_view{} : values[static_cast<std::size_t>(i)]; };
+    const std::optional<std::string_view> senderField =
+        at.sender >= 0 ? std::optional<std::string_view>(valueAt(at.sender)) : senderOutsideKeys;
     if (senderField && *senderField != sender) return drop("a sender other than the room's", msgVal);
     const std::string_view opposite = valueAt(at.opposite);
 

@@ -121,9 +121,10 @@ private:
     void handle(std::string_view sender, std::string_view msgVal);
     // A text in another form than its builder's: read by MatchMessage::parse().
     void handleParsed(std::string_view sender, std::string_view msgVal);
-    // A text read into `built`, with its "sender" value if it has one: checked, then acted on.
+    // A text read into `built`: checked, then acted on. Its "sender" is the type's key where
+    // the type has one, else `senderOutsideKeys` (a member the text holds beside them).
     void act(std::string_view sender, std::string_view msgVal, const MatchMessage::Built& built,
-             std::optional<std::string_view> senderField);
+             std::optional<std::string_view> senderOutsideKeys);
     void userLeft(const std::string& user);
     void drop(std::string_view why, std::string_view msgVal);
     // The check for the scene's match controller, made anew when the controller changes.
