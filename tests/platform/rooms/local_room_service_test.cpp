@@ -289,11 +289,7 @@ TEST_F(RoomsTest, RoomRequestsAnswerTheirErrors) {
 TEST_F(RoomsTest, JoinAndLeaveNoticesReachSubscribersTheMemberToo) {
     Node& a = connected("ann");
     Node& b = connected("bob");
-    const std::string room = createRoom(a, "r", 2);
-    a.client->subscribeRoom(room);
-    a.client->joinRoom(room);
-    b.client->joinRoom(room);  // not subscribed: no notices for bob
-    frames(1);
+    const std::string room = roomOfTwo(a, b, false);  // bob not subscribed: no notices for him
     b.client->leaveRoom(room);
     a.client->leaveRoom(room);
     frames(1);
@@ -319,12 +315,7 @@ TEST_F(RoomsTest, AMemberWhoLeavesByAnyWayIsReportedAsLeft) {
         nodes.clear();
         Node& a = connected("ann");
         Node& b = connected("bob");
-        const std::string room = createRoom(a, "r", 2);
-        a.client->subscribeRoom(room);
-        a.client->joinRoom(room);
-        b.client->subscribeRoom(room);
-        b.client->joinRoom(room);
-        frames(1);
+        const std::string room = roomOfTwo(a, b, true);
         switch (way) {
             case Way::Leave: b.client->leaveRoom(room); break;
             case Way::Disconnect: b.client->disconnect(); break;
@@ -508,11 +499,7 @@ TEST_F(RoomsTest, AListenerMayDestroyItsClientFromInsideACallback) {
         nodes.clear();
         Node& a = connected("ann");
         Node& b = connected("bob");
-        const std::string room = createRoom(a, "r", 2);
-        a.client->subscribeRoom(room);
-        a.client->joinRoom(room);
-        b.client->joinRoom(room);
-        frames(1);
+        const std::string room = roomOfTwo(a, b, false);
         Dropper dropper(b.pumping, b.game.app());
         dropper.owner = &b.client;
         dropper.at = c.at;

@@ -75,4 +75,14 @@ std::string RoomsTest::createRoom(Node& node, const std::string& name, int maxUs
     return node.rec.created.id;
 }
 
+std::string RoomsTest::roomOfTwo(Node& owner, Node& other, bool otherSubscribes) {
+    const std::string room = createRoom(owner, "r", 2);
+    owner.client->subscribeRoom(room);
+    owner.client->joinRoom(room);
+    if (otherSubscribes) other.client->subscribeRoom(room);
+    other.client->joinRoom(room);
+    frames(1);
+    return room;
+}
+
 }  // namespace rooms_testing

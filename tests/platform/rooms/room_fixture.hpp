@@ -103,6 +103,9 @@ public:
     void waitFor(Node& node, const std::string& line, double limit = 5);
     // A room made by `node` (connected), with its answer delivered.
     std::string createRoom(Node& node, const std::string& name, int maxUsers, const platform::RoomProperties& props = {});
+    // A room of two made by `owner`, who subscribes and joins, then `other` joins (subscribed
+    // first when `otherSubscribes`); both are members after a frame.
+    std::string roomOfTwo(Node& owner, Node& other, bool otherSubscribes);
 };
 
 }  // namespace rooms_testing
