@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -9,7 +10,8 @@ namespace platform {
 
 // A first-in first-out queue in one vector that keeps its storage as it drains: a queue that
 // fills and empties over and over stops allocating once it has grown. Taken items stay in
-// place, moved from, until their slots are used again.
+// place, moved from, until their slots are used again. It takes 32 bytes, so that a few hot
+// fields fit beside it in one cache line.
 template <class T>
 class VectorQueue {
 public:
@@ -50,8 +52,8 @@ public:
 
 private:
     std::vector<T> items_;
-    std::size_t head_ = 0;  // the first item not yet taken
-    std::size_t tail_ = 0;  // one past the last item
+    std::uint32_t head_ = 0;  // the first item not yet taken
+    std::uint32_t tail_ = 0;  // one past the last item
 };
 
 }  // namespace platform
