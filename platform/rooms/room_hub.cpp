@@ -438,15 +438,16 @@ void RoomHub::holdDeliveries(engine::App& app, double seconds) {
 
 // --- Rooms ------------------------------------------------------------------------------
 
+// Newest first: rooms stay once made, and the ones in use are the late ones.
 RoomHub::Room* RoomHub::find(const std::string& roomId) {
-    for (Room& r : rooms_)
-        if (r.data.id == roomId) return &r;
+    for (auto r = rooms_.rbegin(); r != rooms_.rend(); ++r)
+        if (r->data.id == roomId) return &*r;
     return nullptr;
 }
 
 const RoomHub::Room* RoomHub::find(const std::string& roomId) const {
-    for (const Room& r : rooms_)
-        if (r.data.id == roomId) return &r;
+    for (auto r = rooms_.rbegin(); r != rooms_.rend(); ++r)
+        if (r->data.id == roomId) return &*r;
     return nullptr;
 }
 
