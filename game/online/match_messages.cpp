@@ -129,13 +129,13 @@ void fillSlot(WaitingModalController& screen, int seat, const std::string& name,
 
 MatchMessageProtocol::MatchMessageProtocol(engine::App& app, Self self, Send send, PlayStart playStart)
     : app_(app),
+      self_(std::move(self)),
+      selfPlain_(PlainText::isPlain(self_.username) && PlainText::isPlain(self_.deviceId)),
       members_(app.state<AppState>().allUsers),
       gameTypeKey_(app.store().key("gameType")),
       turnForKey_(app.store().key("turnFor")),
       numOfPlayersKey_(app.store().key("numOfPlayers")),
       diceScoreKey_(app.store().key("diceScore")),
-      self_(std::move(self)),
-      selfPlain_(PlainText::isPlain(self_.username) && PlainText::isPlain(self_.deviceId)),
       send_(std::move(send)),
       playStart_(std::move(playStart)) {}
 
@@ -324,7 +324,7 @@ void MatchMessageProtocol::hold(std::string_view sender, std::string_view text, 
         buffer = std::move(spare_.back());
         spare_.pop_back();
     }
-    held_.emplace_back(std::move(buffer), sender, text, leave);
+    held_.push(Event(std::move(buffer), sender, text, leave));
 }
 
 void MatchMessageProtocol::handleHeld() {
@@ -332,8 +332,7 @@ void MatchMessageProtocol::handleHeld() {
     // taken out of the queue first.
     constexpr std::size_t kSpare = 8;
     while (seated_ && !replaying_ && !held_.empty()) {
-        Event event = std::move(held_.front());
-        held_.pop_front();
+        Event event = held_.take();
         handle(event);
         if (spare_.size() < kSpare) spare_.push_back(std::move(event.data));
     }

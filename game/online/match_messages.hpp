@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "engine/store_key.hpp"
 #include "game/match/peer_command_check.hpp"
 #include "game/shared/match_message.hpp"
+#include "platform/rooms/vector_queue.hpp"
 
 namespace engine {
 class App;
@@ -108,8 +108,8 @@ private:
 
     private:
         static constexpr std::size_t kKept = 8;
-        std::array<std::string, kKept> texts_;  // their buffers are reused
         std::size_t first_ = 0, count_ = 0;
+        std::array<std::string, kKept> texts_;  // their buffers are reused
     };
 
     // Whether a new event must wait behind others.
@@ -142,26 +142,28 @@ private:
     // "oppositeUserId" of a roll, turn change or winner's text about `seat`, on this device.
     std::string_view turnOpposite(std::string_view seat) const;
 
+    // What every received text reads comes first, in one cache line.
     engine::App& app_;
-    // The room's member list (AppState::allUsers).
-    const std::vector<std::string>& members_;
-    engine::StoreKey gameTypeKey_, turnForKey_, numOfPlayersKey_, diceScoreKey_;
-    Self self_;
-    bool selfPlain_ = false;  // the own user name and device id are plain texts
-    SentTexts sent_;
-    Send send_;
-    PlayStart playStart_;
-    bool seated_ = false;
-    // A peer's move is walking on this board.
-    bool replaying_ = false;
-    std::deque<Event> held_;
-    // The buffers of events handled, for the next ones held.
-    std::vector<std::string> spare_;
-    std::unique_ptr<PeerCommandCheck> check_;
     // The scene's match controller as last found, and the scene load it was found in: a scene
     // has one, so it stands until another scene is loaded or it is no longer active.
     mutable PlaySceneController* controller_ = nullptr;
+    std::unique_ptr<PeerCommandCheck> check_;
     mutable int controllerLoad_ = 0;
+    bool seated_ = false;
+    // A peer's move is walking on this board.
+    bool replaying_ = false;
+    platform::VectorQueue<Event> held_;
+    Self self_;
+    SentTexts sent_;
+
+    bool selfPlain_ = false;  // the own user name and device id are plain texts
+    // The room's member list (AppState::allUsers).
+    const std::vector<std::string>& members_;
+    engine::StoreKey gameTypeKey_, turnForKey_, numOfPlayersKey_, diceScoreKey_;
+    Send send_;
+    PlayStart playStart_;
+    // The buffers of events handled, for the next ones held.
+    std::vector<std::string> spare_;
     std::string line_;  // the last line logSent wrote, its prefix kept for the next
 };
 
