@@ -16,8 +16,8 @@
 
 namespace game {
 
-PeerCommandCheck::PeerCommandCheck(PlaySceneController& controller, std::string own)
-    : controller_(controller), members_(controller.app().state<AppState>().allUsers), own_(std::move(own)) {}
+PeerCommandCheck::PeerCommandCheck(PlaySceneController& controller, const std::string& own)
+    : controller_(controller), members_(controller.app().state<AppState>().allUsers), own_(own) {}
 
 int PeerCommandCheck::players() const { return controller_.store().getInt(controller_.keys().numOfPlayers); }
 

@@ -17,8 +17,9 @@ class PlaySceneController;
 // to a member of the room.
 class PeerCommandCheck {
 public:
-    // `own`: this device's member id (the room user name it sends as "sender").
-    PeerCommandCheck(PlaySceneController& controller, std::string own);
+    // `own`: this device's member id (the room user name it sends as "sender"), read where it
+    // is, so it must outlive the check.
+    PeerCommandCheck(PlaySceneController& controller, const std::string& own);
 
     PlaySceneController& controller() const { return controller_; }
 
@@ -56,7 +57,7 @@ private:
     PlaySceneController& controller_;
     // The room's member list (AppState::allUsers), read as it is at each check.
     const std::vector<std::string>& members_;
-    std::string own_;
+    const std::string& own_;
     // The peer's roll last replayed, until its move or the next turn change.
     struct Roll {
         int seat = 0;

@@ -160,8 +160,8 @@ PlaySceneController* MatchMessageProtocol::controller() const {
 }
 
 PeerCommandCheck* MatchMessageProtocol::check(PlaySceneController& c) {
-    if (!check_ || &check_->controller() != &c) check_ = std::make_unique<PeerCommandCheck>(c, self_.username);
-    return check_.get();
+    if (!check_ || &check_->controller() != &c) check_.emplace(c, self_.username);
+    return &*check_;
 }
 
 // ---------------------------------------------------------------- sending

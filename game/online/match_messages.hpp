@@ -26,7 +26,7 @@ class PlaySceneController;
 // The in-match messages of an online match, both ways: the texts this device sends about its
 // own seat, and the receiver of every chat text of the room (the own ones come back too).
 // The room client holds one per play scene and hands it each text with its reported sender.
-class MatchMessageProtocol {
+class alignas(64) MatchMessageProtocol {
 public:
     using Send = std::function<void(const std::string& text)>;
     // What the room client knows of this device.
@@ -142,17 +142,19 @@ private:
     // "oppositeUserId" of a roll, turn change or winner's text about `seat`, on this device.
     std::string_view turnOpposite(std::string_view seat) const;
 
-    // What every received text reads comes first, in one cache line.
+    // What every received text reads comes first, in the first two cache lines: the check and
+    // the own user name's size and address follow the line of the rest.
     engine::App& app_;
     // The scene's match controller as last found, and the scene load it was found in: a scene
     // has one, so it stands until another scene is loaded or it is no longer active.
     mutable PlaySceneController* controller_ = nullptr;
-    std::unique_ptr<PeerCommandCheck> check_;
     mutable int controllerLoad_ = 0;
     bool seated_ = false;
     // A peer's move is walking on this board.
     bool replaying_ = false;
     platform::VectorQueue<Event> held_;
+    // The check reads the own id in self_.
+    std::optional<PeerCommandCheck> check_;
     Self self_;
     SentTexts sent_;
 
