@@ -69,6 +69,14 @@ public:
     RoomClientStatics& statics() const { return app().state<RoomClientStatics>(); }
     platform::RoomClient* client() const { return client_.get(); }
 
+private:
+    void sendChat(const std::string& text);
+
+    // First, next to the component's own fields that every frame's pump reads.
+    std::unique_ptr<platform::RoomClient> client_;
+    std::unique_ptr<MatchMessageProtocol> messages_;
+
+public:
     std::string apiKey2;
     std::string secretKey2;
     std::string debug;
@@ -77,12 +85,6 @@ public:
     Listener* listen = nullptr;
     engine::RoutineHandle retryConnectIE;
     std::string gameType;
-
-private:
-    void sendChat(const std::string& text);
-
-    std::unique_ptr<platform::RoomClient> client_;
-    std::unique_ptr<MatchMessageProtocol> messages_;
 };
 
 }  // namespace game
