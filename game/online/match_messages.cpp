@@ -237,36 +237,40 @@ std::string_view MatchMessageProtocol::turnOpposite(std::string_view seat) const
 
 bool MatchMessageProtocol::online() const { return GameType::isOnline(app_.store().view(gameTypeKey_)); }
 
-std::string MatchMessageProtocol::SendMessageDiecRoll() {
-    if (!online()) return {};
+const std::string& MatchMessageProtocol::SendMessageDiecRoll() {
+    std::string& text = turnText_;
+    text.clear();
+    if (!online()) return text;
     auto& s = app_.store();
     const engine::StoreText turnFor = s.view(turnForKey_);
     const std::string_view opposite = turnOpposite(turnFor);
-    const std::string text =
-        MatchMessage::diceRoll(turnFor, self_.username, opposite, s.getInt(diceScoreKey_), self_.deviceId);
+    MatchMessage::diceRoll(text, turnFor, self_.username, opposite, s.getInt(diceScoreKey_), self_.deviceId);
     keepSent(text, opposite == self_.username && PlainText::isPlain(turnFor));
     send(text);
     return text;
 }
 
-std::string MatchMessageProtocol::SendRealTimeChangeTurnUpdates(const std::string& user) {
-    if (!online()) return {};
+const std::string& MatchMessageProtocol::SendRealTimeChangeTurnUpdates(const std::string& user) {
+    std::string& text = turnText_;
+    text.clear();
+    if (!online()) return text;
     const std::string_view opposite = turnOpposite(user);
-    const std::string text = MatchMessage::turnChange(user, self_.username, opposite, self_.deviceId);
+    MatchMessage::turnChange(text, user, self_.username, opposite, self_.deviceId);
     keepSent(text, PlainText::isPlain(user) && PlainText::isPlain(opposite));
     send(text);
     return text;
 }
 
-std::string MatchMessageProtocol::SendMessagePlayerMovement(const Player& currentPlayer, int steps,
-                                                           const std::string& movement_type) {
-    if (!online()) return {};
+const std::string& MatchMessageProtocol::SendMessagePlayerMovement(const Player& currentPlayer, int steps,
+                                                                  const std::string& movement_type) {
+    std::string& text = turnText_;
+    text.clear();
+    if (!online()) return text;
     auto& s = app_.store();
     const engine::StoreText turnFor = s.view(turnForKey_);
     const std::string_view opposite =
         moveOppositeOf(turnFor, s.getInt(numOfPlayersKey_), self_.username, [this] { return seatIds(controller()); });
-    const std::string text =
-        MatchMessage::movement(movement_type, turnFor, self_.username, opposite, steps, currentPlayer.name);
+    MatchMessage::movement(text, movement_type, turnFor, self_.username, opposite, steps, currentPlayer.name);
     const Type type = MatchMessage::typeOf(movement_type);
     keepSent(text, (type == Type::initialMovement || type == Type::stepMovement) && opposite == self_.username &&
                        Seats::tokenIndex(currentPlayer.name) != 0 && PlainText::isPlain(turnFor));

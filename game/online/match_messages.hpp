@@ -51,11 +51,13 @@ public:
 
     // --- sending: each logs "json=" + text, sends it (except the winner's) and returns it;
     // the roll, turn and move messages build nothing (return "") outside "OMP" and "PWF".
+    // Those three are built in one buffer: what they return stands until the next of them.
     std::string SendInitialDataMessage();
     std::string SendStartGameMessage();
-    std::string SendMessageDiecRoll();
-    std::string SendRealTimeChangeTurnUpdates(const std::string& user);
-    std::string SendMessagePlayerMovement(const Player& currentPlayer, int steps, const std::string& movement_type);
+    const std::string& SendMessageDiecRoll();
+    const std::string& SendRealTimeChangeTurnUpdates(const std::string& user);
+    const std::string& SendMessagePlayerMovement(const Player& currentPlayer, int steps,
+                                                 const std::string& movement_type);
     std::string SendWinnerModalRealTimeMessage(const std::string& user);
 
     // --- receiving
@@ -167,6 +169,7 @@ private:
     // The buffers of events handled, for the next ones held.
     std::vector<std::string> spare_;
     std::string line_;  // the last line logSent wrote, its prefix kept for the next
+    std::string turnText_;  // the last roll, turn change or move built
 };
 
 }  // namespace game

@@ -152,12 +152,18 @@ void appendQuoted(std::string& out, std::string_view value) {
 }  // namespace
 
 std::string MatchMessage::flatObject(std::initializer_list<Pair> pairs) {
+    std::string out;
+    flatObject(out, pairs);
+    return out;
+}
+
+void MatchMessage::flatObject(std::string& out, std::initializer_list<Pair> pairs) {
     std::size_t size = 2;
     for (const auto& [key, value] : pairs) size += key.size() + value.size() + 6;
     {
         // Written as they are, less one comma; plain when besides the plain bytes there are
         // only the four quotation marks of each pair.
-        std::string out(size - (pairs.size() > 0 ? 1 : 0), '\0');
+        out.resize(size - (pairs.size() > 0 ? 1 : 0));
         char* p = out.data();
         auto put = [&p](std::string_view text) {
             *p++ = '"';
@@ -173,9 +179,9 @@ std::string MatchMessage::flatObject(std::initializer_list<Pair> pairs) {
         }
         *p = '}';
         std::size_t quotes = 0;
-        if (PlainText::plainOrQuotes(out, quotes) && quotes == 4 * pairs.size()) return out;
+        if (PlainText::plainOrQuotes(out, quotes) && quotes == 4 * pairs.size()) return;
     }
-    std::string out;
+    out.clear();
     out.reserve(size);
     out += '{';
     bool first = true;
@@ -187,7 +193,6 @@ std::string MatchMessage::flatObject(std::initializer_list<Pair> pairs) {
         appendQuoted(out, value);
     }
     out += '}';
-    return out;
 }
 
 std::string MatchMessage::initialData(std::string_view sender, std::string_view uFName, std::string_view profilePicture,
@@ -216,33 +221,55 @@ std::string MatchMessage::startGame(std::string_view sender, std::string_view uF
 
 std::string MatchMessage::diceRoll(std::string_view turnFor, std::string_view sender, std::string_view oppositeUserId,
                                    int diceScore, std::string_view deviceId) {
+    std::string out;
+    diceRoll(out, turnFor, sender, oppositeUserId, diceScore, deviceId);
+    return out;
+}
+
+void MatchMessage::diceRoll(std::string& out, std::string_view turnFor, std::string_view sender,
+                            std::string_view oppositeUserId, int diceScore, std::string_view deviceId) {
     const std::string score = decimal(diceScore);
-    return flatObject({{"message_type", "dice_roll"},
-                       {"turnFor", turnFor},
-                       {"sender", sender},
-                       {"oppositeUserId", oppositeUserId},
-                       {"diceScore", score},
-                       {"device_id", deviceId}});
+    flatObject(out, {{"message_type", "dice_roll"},
+                     {"turnFor", turnFor},
+                     {"sender", sender},
+                     {"oppositeUserId", oppositeUserId},
+                     {"diceScore", score},
+                     {"device_id", deviceId}});
 }
 
 std::string MatchMessage::turnChange(std::string_view turnFor, std::string_view sender,
                                      std::string_view oppositeUserId, std::string_view deviceId) {
-    return flatObject({{"message_type", "turn_change"},
-                       {"turnFor", turnFor},
-                       {"sender", sender},
-                       {"oppositeUserId", oppositeUserId},
-                       {"device_id", deviceId}});
+    std::string out;
+    turnChange(out, turnFor, sender, oppositeUserId, deviceId);
+    return out;
+}
+
+void MatchMessage::turnChange(std::string& out, std::string_view turnFor, std::string_view sender,
+                              std::string_view oppositeUserId, std::string_view deviceId) {
+    flatObject(out, {{"message_type", "turn_change"},
+                     {"turnFor", turnFor},
+                     {"sender", sender},
+                     {"oppositeUserId", oppositeUserId},
+                     {"device_id", deviceId}});
 }
 
 std::string MatchMessage::movement(std::string_view movementType, std::string_view turnFor, std::string_view sender,
                                    std::string_view oppositeUserId, int steps, std::string_view currentPlayerName) {
+    std::string out;
+    movement(out, movementType, turnFor, sender, oppositeUserId, steps, currentPlayerName);
+    return out;
+}
+
+void MatchMessage::movement(std::string& out, std::string_view movementType, std::string_view turnFor,
+                            std::string_view sender, std::string_view oppositeUserId, int steps,
+                            std::string_view currentPlayerName) {
     const std::string s = decimal(steps);
-    return flatObject({{"message_type", movementType},
-                       {"turnFor", turnFor},
-                       {"sender", sender},
-                       {"oppositeUserId", oppositeUserId},
-                       {"steps", s},
-                       {"currentPlayerName", currentPlayerName}});
+    flatObject(out, {{"message_type", movementType},
+                     {"turnFor", turnFor},
+                     {"sender", sender},
+                     {"oppositeUserId", oppositeUserId},
+                     {"steps", s},
+                     {"currentPlayerName", currentPlayerName}});
 }
 
 std::string MatchMessage::winnerModal(std::string_view winningUser2, std::string_view sender,

@@ -20,6 +20,8 @@ public:
     // The text of `pairs` in their order: {"k":"v",...}, with quotation marks, backslashes
     // and control characters escaped as JSON does.
     static std::string flatObject(std::initializer_list<Pair> pairs);
+    // The same text written to `out`, in the room its buffer has.
+    static void flatObject(std::string& out, std::initializer_list<Pair> pairs);
 
     static std::string initialData(std::string_view sender, std::string_view uFName, std::string_view profilePicture,
                                    std::string_view fbName, std::string_view fbImage, std::string_view onlineLoginType,
@@ -33,6 +35,14 @@ public:
     // "initial_movement" or "step_movement" (`movementType`); these carry no device id.
     static std::string movement(std::string_view movementType, std::string_view turnFor, std::string_view sender,
                                 std::string_view oppositeUserId, int steps, std::string_view currentPlayerName);
+    // The texts of every turn, written to `out` as flatObject(out, ...) does.
+    static void diceRoll(std::string& out, std::string_view turnFor, std::string_view sender,
+                         std::string_view oppositeUserId, int diceScore, std::string_view deviceId);
+    static void turnChange(std::string& out, std::string_view turnFor, std::string_view sender,
+                           std::string_view oppositeUserId, std::string_view deviceId);
+    static void movement(std::string& out, std::string_view movementType, std::string_view turnFor,
+                         std::string_view sender, std::string_view oppositeUserId, int steps,
+                         std::string_view currentPlayerName);
     static std::string winnerModal(std::string_view winningUser2, std::string_view sender,
                                    std::string_view oppositeUserId, std::string_view deviceId);
 

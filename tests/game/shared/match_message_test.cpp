@@ -56,6 +56,24 @@ TEST(MatchMessage, EachTypesExactText) {
     EXPECT_EQ(back.fields.size(), 9u);
 }
 
+// Texts built one after another into one buffer, each shorter or longer than the one before,
+// escaped or plain: each is the text built fresh, nothing of the one before left in it.
+TEST(MatchMessage, ATextBuiltIntoAUsedBufferIsTheFreshText) {
+    std::string out = std::string(400, 'x');
+    MatchMessage::diceRoll(out, "user1", "1_ann", "1_ann", 6, "dev");
+    EXPECT_EQ(out, MatchMessage::diceRoll("user1", "1_ann", "1_ann", 6, "dev"));
+    MatchMessage::movement(out, "step_movement", "user4", "a_much_longer_sender_id", "a_much_longer_sender_id", 12,
+                           "q4player1");
+    EXPECT_EQ(out, MatchMessage::movement("step_movement", "user4", "a_much_longer_sender_id",
+                                          "a_much_longer_sender_id", 12, "q4player1"));
+    MatchMessage::turnChange(out, "user2", kAwkward, "b", "d");
+    EXPECT_EQ(out, MatchMessage::turnChange("user2", kAwkward, "b", "d"));
+    MatchMessage::turnChange(out, "user3", "c", "d", "");
+    EXPECT_EQ(out, R"({"message_type":"turn_change","turnFor":"user3","sender":"c","oppositeUserId":"d","device_id":""})");
+    MatchMessage::flatObject(out, {});
+    EXPECT_EQ(out, "{}");
+}
+
 // A byte that needs escaping, or is no printable ASCII, at any place of a longer value: the
 // text written reads back as the value.
 TEST(MatchMessage, AValueReadsBackWhereverItsSpecialCharacterSits) {
