@@ -340,8 +340,8 @@ void RoomHub::pump(RoomSession& s) {
             break;
         }
     }
-    // The last pump of a session whose client has gone lets it go.
-    if (--s.pumping == 0 && s.keptForPump) std::shared_ptr<RoomSession>(std::move(s.keptForPump));
+    // The last pump of a session whose client has gone lets it go (the client closed it first).
+    if (--s.pumping == 0 && s.closed && s.keptForPump) std::shared_ptr<RoomSession>(std::move(s.keptForPump));
 }
 
 double RoomHub::nextDue(const RoomSession& s) const {

@@ -41,6 +41,7 @@ struct alignas(64) RoomSession {
     std::shared_ptr<const ChatRecords> chats;  // the hub's, which the queued chats are held in
     VectorQueue<std::function<void(RoomSession&)>> steps;  // one for each queued Step
     // The session itself, when its client went while a pump ran on it: it goes as the pump ends.
+    // Only a closed session holds itself.
     std::shared_ptr<RoomSession> keptForPump;
 
     // Whether the pump has a delivery to run now, on the App's clock.
