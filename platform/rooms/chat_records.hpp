@@ -12,14 +12,16 @@ namespace platform {
 class ChatRecords {
 public:
     struct Chat {
-        std::string sender, roomId, text;
+        std::string sender, text, roomId;
     };
 
 private:
-    struct Record {
-        Chat chat;
+    // A delivery reads the hold count and the sender's and the text's sizes and addresses:
+    // all in the record's first cache line.
+    struct alignas(64) Record {
         int holders = 0;
         ChatRecords* owner = nullptr;
+        Chat chat;
     };
 
 public:
