@@ -58,8 +58,11 @@ void Dice::StartRoll(engine::GameObject& diceUser) {
 void Dice::roll(int seat, Origin origin) { startRoutine(RollTheDiceNew(seat, origin), "RollTheDiceNew"); }
 
 void Dice::replay(int seat, int score) {
-    startRoutine(RollTheDiceRealTimeNew(score, seat), "RollTheDiceRealTimeNew");
-    if (auto* c = scene().findObjectOfType<PlaySceneController>()) c->clearAutoMoveTimerBars();
+    auto* controller = scene().findObjectOfType<PlaySceneController>();
+    // The routine's first step clears the timer's bars; a die whose object is inactive runs none.
+    const bool runs = gameObject().activeInHierarchy();
+    startRoutine(RollTheDiceRealTimeNew(score, seat, controller), "RollTheDiceRealTimeNew");
+    if (controller && !runs) controller->clearAutoMoveTimerBars();
 }
 
 void Dice::showFace(engine::Image& image, const std::vector<std::string>& faces, int index) {
@@ -126,8 +129,7 @@ engine::Routine Dice::RollTheDiceNew(int seat, Origin origin) {
     if (board) board->rollEnded(seat, origin);
 }
 
-engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, int seat) {
-    auto* controller = scene().findObjectOfType<PlaySceneController>();
+engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, int seat, PlaySceneController* controller) {
     auto dice = findDice();
     engine::GameObject* seatDie = dice[seat - 1];
     engine::Button* seatButton = seatDie ? seatDie->get<engine::Button>() : nullptr;

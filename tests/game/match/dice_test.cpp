@@ -145,4 +145,21 @@ TEST(Dice, ReplayShowsThePeersScoreOnItsSeatsDieAndStoresNothing) {
     }
 }
 
+// The turn timer's bars go as a replay starts, whether or not the seat's die can run it.
+TEST(Dice, AReplayClearsTheTimerBarsAlsoOnAHiddenSeat) {
+    for (const bool hidden : {false, true}) {
+        DiceMatch m;
+        auto& c = m.controller();
+        for (int seat = 1; seat <= 4; ++seat) c.autoMoveBar(seat)->setActive(true);
+        if (hidden) {
+            c.diceContainer(3)->setActive(false);
+            m.game.expectErrors("the game object 'DiceUser3' is inactive");
+        }
+        c.commands().roll(3, game::Origin::Peer, 4);
+        for (int seat = 1; seat <= 4; ++seat) EXPECT_FALSE(c.autoMoveBar(seat)->activeSelf()) << hidden << " " << seat;
+        m.game.runFor(0.9);
+        EXPECT_EQ(m.face(3), hidden ? "Numbers/Side1" : "Numbers/Side4") << hidden;
+    }
+}
+
 }  // namespace
