@@ -76,6 +76,14 @@ std::array<engine::GameObject*, 4> Dice::findDice() const {
     return out;
 }
 
+std::array<engine::GameObject*, 4> Dice::boardDice(const PlaySceneController* controller) const {
+    if (!controller) return findDice();
+    std::array<engine::GameObject*, 4> out{};
+    for (int n = 1; n <= 4; ++n)
+        if (engine::Button* b = controller->dice(n); b && b->gameObject().activeInHierarchy()) out[n - 1] = &b->gameObject();
+    return out;
+}
+
 void Dice::playRollSound() {
     if (!store().is(keys().soundMuted, "false")) return;
     if (auto* a = gameObject().get<engine::AudioSource>()) a->playClip(kRollClip);
@@ -130,7 +138,7 @@ engine::Routine Dice::RollTheDiceNew(int seat, Origin origin) {
 }
 
 engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, int seat, PlaySceneController* controller) {
-    auto dice = findDice();
+    auto dice = boardDice(controller);
     engine::GameObject* seatDie = dice[seat - 1];
     engine::Button* seatButton = seatDie ? seatDie->get<engine::Button>() : nullptr;
     engine::Image* rend2 = seatDie ? seatDie->get<engine::Image>() : nullptr;

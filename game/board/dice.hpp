@@ -39,6 +39,8 @@ private:
     engine::Routine RollTheDiceRealTimeNew(int realTimeScore, int seat, PlaySceneController* controller);
     // The active die of each seat ("diceUser1".."diceUser4"), null where none is active.
     std::array<engine::GameObject*, 4> findDice() const;
+    // The same from the board of `controller`, whose dice are the tagged ones; by tag without one.
+    std::array<engine::GameObject*, 4> boardDice(const PlaySceneController* controller) const;
     void stopDiceSounds(const std::array<engine::GameObject*, 4>& dice) const;
     void playRollSound();
     void setScale(engine::Button* button, float s);
