@@ -58,8 +58,11 @@ void Dice::StartRoll(engine::GameObject& diceUser) {
 void Dice::roll(int seat, Origin origin) { startRoutine(RollTheDiceNew(seat, origin), "RollTheDiceNew"); }
 
 void Dice::replay(int seat, int score) {
-    startRoutine(RollTheDiceRealTimeNew(score, seat), "RollTheDiceRealTimeNew");
-    if (auto* c = scene().findObjectOfType<PlaySceneController>()) c->clearAutoMoveTimerBars();
+    auto* controller = scene().findObjectOfType<PlaySceneController>();
+    // The routine's first step clears the timer's bars; a die whose object is inactive runs none.
+    const bool runs = gameObject().activeInHierarchy();
+    startRoutine(RollTheDiceRealTimeNew(score, seat, controller), "RollTheDiceRealTimeNew");
+    if (controller && !runs) controller->clearAutoMoveTimerBars();
 }
 
 void Dice::showFace(engine::Image& image, const std::vector<std::string>& faces, int index) {
@@ -70,6 +73,14 @@ void Dice::showFace(engine::Image& image, const std::vector<std::string>& faces,
 std::array<engine::GameObject*, 4> Dice::findDice() const {
     std::array<engine::GameObject*, 4> out{};
     for (int n = 0; n < 4; ++n) out[n] = scene().findWithTag(kDiceTags[n]);
+    return out;
+}
+
+std::array<engine::GameObject*, 4> Dice::boardDice(const PlaySceneController* controller) const {
+    if (!controller) return findDice();
+    std::array<engine::GameObject*, 4> out{};
+    for (int n = 1; n <= 4; ++n)
+        if (engine::Button* b = controller->dice(n); b && b->gameObject().activeInHierarchy()) out[n - 1] = &b->gameObject();
     return out;
 }
 
@@ -126,9 +137,8 @@ engine::Routine Dice::RollTheDiceNew(int seat, Origin origin) {
     if (board) board->rollEnded(seat, origin);
 }
 
-engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, int seat) {
-    auto* controller = scene().findObjectOfType<PlaySceneController>();
-    auto dice = findDice();
+engine::Routine Dice::RollTheDiceRealTimeNew(int realTimeScore, int seat, PlaySceneController* controller) {
+    auto dice = boardDice(controller);
     engine::GameObject* seatDie = dice[seat - 1];
     engine::Button* seatButton = seatDie ? seatDie->get<engine::Button>() : nullptr;
     engine::Image* rend2 = seatDie ? seatDie->get<engine::Image>() : nullptr;

@@ -35,9 +35,12 @@ private:
     engine::Routine RollTheDiceNew(int seat, Origin origin);
     // Frame k of a local roll: the die's scale, a drawn result and a shown rolling face.
     int rollFrame(int k);
-    engine::Routine RollTheDiceRealTimeNew(int realTimeScore, int seat);
+    // The replay of a peer's roll; `controller` is the scene's match controller (may be null).
+    engine::Routine RollTheDiceRealTimeNew(int realTimeScore, int seat, PlaySceneController* controller);
     // The active die of each seat ("diceUser1".."diceUser4"), null where none is active.
     std::array<engine::GameObject*, 4> findDice() const;
+    // The same from the board of `controller`, whose dice are the tagged ones; by tag without one.
+    std::array<engine::GameObject*, 4> boardDice(const PlaySceneController* controller) const;
     void stopDiceSounds(const std::array<engine::GameObject*, 4>& dice) const;
     void playRollSound();
     void setScale(engine::Button* button, float s);

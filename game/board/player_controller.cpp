@@ -505,22 +505,21 @@ void PlayerController::reAdjustTokens(std::span<const int> indexes, BoardFields&
 
 void PlayerController::setWinningUser1Crown() {
     if (!GameType::isOnline(store().view(keys().gameType))) return;
+    // Until there is a first winner there is nothing to mark.
+    const int s = Seats::number(store().view(keys().winningUser));
+    if (s == 0) return;
     // Online matches are played by the first controller only.
     PlaySceneController* c = scene().findObjectOfType<PlaySceneController>();
     if (!c) return;
     const int n = store().getInt(keys().numOfPlayers);
     if (n != 3 && n != 4) return;
-    const std::string w = store().getString(keys().winningUser);
     engine::GameObject* leftImage[4] = {c->User1LeftImage, c->User2LeftImage, c->User3LeftImage, c->User4LeftImage};
     engine::GameObject* winnerImage[4] = {c->User1WinnerImage, c->User2WinnerImage, c->User3WinnerImage, c->User4WinnerImage};
     engine::GameObject* winnerText[4] = {c->User1WinnerText, c->User2WinnerText, c->User3WinnerText, c->User4WinnerText};
-    for (int s = 1; s <= 4; ++s) {
-        if (w != Seats::name(s)) continue;
-        if (leftImage[s - 1]) leftImage[s - 1]->setActive(false);
-        if (winnerImage[s - 1]) winnerImage[s - 1]->setActive(true);
-        if (winnerText[s - 1])
-            if (auto* t = winnerText[s - 1]->get<engine::Text>()) t->text = "1";
-    }
+    if (leftImage[s - 1]) leftImage[s - 1]->setActive(false);
+    if (winnerImage[s - 1]) winnerImage[s - 1]->setActive(true);
+    if (winnerText[s - 1])
+        if (auto* t = winnerText[s - 1]->get<engine::Text>()) t->text = "1";
 }
 
 void PlayerController::creditCoinsMethod(const std::string& winnerType) {

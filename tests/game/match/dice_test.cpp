@@ -145,4 +145,62 @@ TEST(Dice, ReplayShowsThePeersScoreOnItsSeatsDieAndStoresNothing) {
     }
 }
 
+TEST(Dice, EachReplayFrameShowsTheDrawnRollingFaceOnTheSeatsDie) {
+    DiceMatch m;
+    std::vector<int> draws;
+    for (int frame = 0; frame < 12; ++frame) draws.push_back((frame * 5) % 6);
+    m.game.random().script(draws);
+    m.controller().commands().roll(2, game::Origin::Peer, 5);
+    for (int frame = 0; frame < 11; ++frame) {
+        m.game.runFor(0.07);
+        EXPECT_EQ(m.face(2), "DiceSides/dice" + std::to_string((frame * 5) % 6 + 1)) << frame;
+        EXPECT_EQ(m.face(1), "Numbers/Side1") << frame;
+    }
+    m.game.runFor(0.08);
+    EXPECT_EQ(m.face(2), "Numbers/Side5");
+    EXPECT_EQ(m.game.random().scriptedLeft(), 0u);
+}
+
+// A replay takes the seats' dice from the board: they are the scene's dice by tag.
+TEST(Dice, TheBoardsDiceAreTheTaggedOnes) {
+    DiceMatch m;
+    for (int seat = 1; seat <= 4; ++seat)
+        EXPECT_EQ(m.game.scene().findGameObjectsWithTag("diceUser" + std::to_string(seat)),
+                  std::vector<engine::GameObject*>{&m.die(seat).gameObject()}) << seat;
+}
+
+// As a replay ends it stops the sounds of the dice that were up when it started, not a hidden seat's.
+TEST(Dice, AReplayStopsTheSoundsOfTheSeatsDiceThatAreUp) {
+    DiceMatch m;
+    m.game.store().setString("soundMuted", "false");
+    auto& c = m.controller();
+    auto sound = [&](int seat) { return c.dice(seat)->gameObject().get<engine::AudioSource>(); };
+    for (int seat = 1; seat <= 4; ++seat) sound(seat)->playClip("Audio/dicesound1");
+    c.diceContainer(4)->setActive(false);
+    c.commands().roll(2, game::Origin::Peer, 3);
+    m.game.runFor(0.8);
+    for (int seat = 1; seat <= 4; ++seat) EXPECT_TRUE(sound(seat)->isPlaying()) << seat;
+    m.game.runFor(0.1);
+    for (int seat = 1; seat <= 3; ++seat) EXPECT_FALSE(sound(seat)->isPlaying()) << seat;
+    EXPECT_TRUE(sound(4)->isPlaying());
+    EXPECT_EQ(m.face(2), "Numbers/Side3");
+}
+
+// The turn timer's bars go as a replay starts, whether or not the seat's die can run it.
+TEST(Dice, AReplayClearsTheTimerBarsAlsoOnAHiddenSeat) {
+    for (const bool hidden : {false, true}) {
+        DiceMatch m;
+        auto& c = m.controller();
+        for (int seat = 1; seat <= 4; ++seat) c.autoMoveBar(seat)->setActive(true);
+        if (hidden) {
+            c.diceContainer(3)->setActive(false);
+            m.game.expectErrors("the game object 'DiceUser3' is inactive");
+        }
+        c.commands().roll(3, game::Origin::Peer, 4);
+        for (int seat = 1; seat <= 4; ++seat) EXPECT_FALSE(c.autoMoveBar(seat)->activeSelf()) << hidden << " " << seat;
+        m.game.runFor(0.9);
+        EXPECT_EQ(m.face(3), hidden ? "Numbers/Side1" : "Numbers/Side4") << hidden;
+    }
+}
+
 }  // namespace

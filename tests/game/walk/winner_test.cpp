@@ -138,6 +138,13 @@ TEST(Winners, TeamPlayNeedsAllEightTokensOfThePair) {
 
 TEST(Winners, OnlineFourPlayersGoOnToASecondWinner) {
     Match match({.gameType = "OMP", .players = 4, .teams = "none"});
+    // A landing before there is a winner marks no seat.
+    match.put(token(2, 1), {2, 1, 2});
+    match.replay(token(2, 1), 2);
+    for (int seat = 1; seat <= 4; ++seat) {
+        EXPECT_FALSE(match.game.object("User" + std::to_string(seat) + "WinnerImage").activeSelf()) << seat;
+        EXPECT_EQ(match.game.component<engine::Text>("User" + std::to_string(seat) + "WinnerText").text, "") << seat;
+    }
     nearlyDone(match, 3);
     // A peer's winning move: recorded, crowned, nothing credited, the match goes on.
     match.replay("q3player4", 1);
