@@ -56,14 +56,15 @@ protected:
 private:
     friend class Scene;
     friend class GameObject;
-    std::unordered_map<std::string, std::function<void()>> methods_;
     // Whether the script's class declares its own update() / needsEveryFrame(); set when
     // it is added, so a frame calls only the scripts that do something each frame.
+    // (The flags come right after `enabled`, which a frame reads with them: one cache line.)
     bool hasUpdate_ = true;
     bool hasFrameNeed_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    std::unordered_map<std::string, std::function<void()>> methods_;
 };
 
 }  // namespace engine
