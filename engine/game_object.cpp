@@ -6,7 +6,7 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name, GameObject* parent)
-    : scene_(scene), name_(std::move(name)), parent_(parent) {
+    : parent_(parent), scene_(scene), name_(std::move(name)) {
     if (parent_) {
         parent_->children_.push_back(this);
         inHierarchy_ = parent_->inHierarchy_;

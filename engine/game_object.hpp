@@ -15,7 +15,7 @@ namespace engine {
 
 class Scene;
 
-class GameObject {
+class alignas(64) GameObject {
 public:
     GameObject(Scene& scene, std::string name, GameObject* parent);
     GameObject(const GameObject&) = delete;
@@ -55,19 +55,21 @@ private:
     void propagate(bool active, List& changed);
     void notify(GameObject& o, bool active);
 
+    // What lookups and activity changes read comes first, on the object's first two cache
+    // lines: get<T>() answers from the first alone.
+    // Recent get<T>() answers (null included), by type; cleared when a component is added.
+    mutable RecentByType<void> recent_;
+    bool active_ = true;
+    bool inHierarchy_ = true;  // active itself and every ancestor active
+    GameObject* parent_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<GameObject*> children_;
     Scene& scene_;
     size_t index_ = 0;  // creation order in the scene
     std::string name_;
     std::string tag_;
-    bool active_ = true;
-    bool inHierarchy_ = true;  // active itself and every ancestor active
-    GameObject* parent_;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;
     RectTransform rect_;
-    // Recent get<T>() answers (null included), by type; cleared when a component is added.
-    mutable RecentByType<void> recent_;
 };
 
 template <class T, class... Args>
