@@ -103,7 +103,7 @@ void Scene::deactivated(GameObject& o) {
 }
 
 void Scene::componentAdded(GameObject& o, Component& c) {
-    byType_.clear();
+    ++componentsAdded_;
     auto* b = c.behaviour_;
     if (!b) return;
     // Keep creation order (scripts are nearly always added to the newest object).

@@ -2,12 +2,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/game_object.hpp"
 #include "engine/routine_scheduler.hpp"
+#include "engine/type_number.hpp"
 
 namespace engine {
 
@@ -99,14 +99,18 @@ private:
     // order, then component order.
     std::vector<Behaviour*> updaters_;
     std::vector<Behaviour*> frameNeeders_;
-    // Components by the type looked up, in the same order; rebuilt after components are added.
-    // Keyed by the address of the type's type_info, not its hashed name: a type seen under
-    // two addresses only gets its list twice.
+    // Components by the type looked up, in the same order, indexed by the type's number; a
+    // list is rebuilt when first asked after components were added.
     struct Typed {
         GameObject* object;
         void* component;  // points at the looked-up type
     };
-    mutable std::unordered_map<const std::type_info*, std::vector<Typed>> byType_;
+    struct TypedList {
+        std::vector<Typed> entries;
+        uint64_t built = 0;  // the value of componentsAdded_ it was built at; 0: never
+    };
+    mutable std::vector<TypedList> byType_;
+    uint64_t componentsAdded_ = 1;
     // Objects by tag, in creation order; rebuilt after tags change or objects are created.
     struct TextHash {
         using is_transparent = void;
@@ -121,16 +125,19 @@ private:
 
 template <class T>
 const std::vector<Scene::Typed>& Scene::ofType() const {
-    auto it = byType_.find(&typeid(T));
-    if (it != byType_.end()) return it->second;
-    std::vector<Typed> list;
+    const uint32_t n = TypeNumber::of<T>();
+    if (n >= byType_.size()) byType_.resize(n + 1);
+    TypedList& list = byType_[n];
+    if (list.built == componentsAdded_) return list.entries;
+    list.entries.clear();
     for (const auto& o : objects_)
         for (const auto& c : o->components()) {
             if constexpr (std::is_base_of_v<Behaviour, T>)
                 if (!c->behaviour_) continue;  // a script type is among the scripts only
-            if (auto* t = c->template as<T>()) list.push_back({o.get(), t});
+            if (auto* t = c->template as<T>()) list.entries.push_back({o.get(), t});
         }
-    return byType_.emplace(&typeid(T), std::move(list)).first->second;
+    list.built = componentsAdded_;
+    return list.entries;
 }
 
 template <class T>
