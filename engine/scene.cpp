@@ -39,16 +39,12 @@ GameObject* Scene::findAny(const std::string& name) const {
     return nullptr;
 }
 
-const std::vector<GameObject*>& Scene::tagged(std::string_view tag) const {
-    static const std::vector<GameObject*> none;
+std::span<GameObject* const> Scene::tagged(std::string_view tag) const {
     if (!tagsValid_) {
-        byTag_.clear();
-        for (const auto& o : objects_)
-            if (!o->tag().empty()) byTag_[o->tag()].push_back(o.get());
+        byTag_.rebuild(objects_);
         tagsValid_ = true;
     }
-    auto it = byTag_.find(tag);
-    return it == byTag_.end() ? none : it->second;
+    return byTag_.find(tag);
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {

@@ -2,11 +2,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/game_object.hpp"
 #include "engine/routine_scheduler.hpp"
+#include "engine/tag_index.hpp"
 #include "engine/type_number.hpp"
 
 namespace engine {
@@ -111,14 +111,10 @@ private:
     };
     mutable std::vector<TypedList> byType_;
     uint64_t componentsAdded_ = 1;
-    // Objects by tag, in creation order; rebuilt after tags change or objects are created.
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view k) const noexcept { return std::hash<std::string_view>{}(k); }
-    };
-    mutable std::unordered_map<std::string, std::vector<GameObject*>, TextHash, std::equal_to<>> byTag_;
+    // Objects by tag; rebuilt after tags change or objects are created.
+    mutable TagIndex byTag_;
     mutable bool tagsValid_ = false;
-    const std::vector<GameObject*>& tagged(std::string_view tag) const;
+    std::span<GameObject* const> tagged(std::string_view tag) const;
     template <class T>
     const std::vector<Typed>& ofType() const;
 };
