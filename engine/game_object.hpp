@@ -10,6 +10,7 @@
 #include "engine/component.hpp"
 #include "engine/recent_by_type.hpp"
 #include "engine/transform.hpp"
+#include "engine/type_number.hpp"
 
 namespace engine {
 
@@ -55,8 +56,8 @@ private:
     void propagate(bool active, List& changed);
     void notify(GameObject& o, bool active);
 
-    // What lookups and activity changes read comes first, on the object's first two cache
-    // lines: get<T>() answers from the first alone.
+    // What lookups and activity changes read comes first: get<T>() answers and the activity
+    // on the object's first cache line, the lists and the scene on the second.
     // Recent get<T>() answers (null included), by type; cleared when a component is added.
     mutable RecentByType<void> recent_;
     bool active_ = true;
@@ -89,12 +90,13 @@ T& GameObject::add(Args&&... args) {
 
 template <class T>
 T* GameObject::get() const {
+    const uint32_t type = TypeNumber::of<T>();
     void* kept = nullptr;
-    if (recent_.find(typeid(T), kept)) return static_cast<T*>(kept);
+    if (recent_.find(type, kept)) return static_cast<T*>(kept);
     T* found = nullptr;
     for (const auto& c : components_)
         if ((found = c->template as<T>())) break;
-    recent_.remember(typeid(T), found);
+    recent_.remember(type, found);
     return found;
 }
 
