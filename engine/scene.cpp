@@ -108,6 +108,7 @@ void Scene::componentAdded(GameObject& o, Component& c) {
                                    [](size_t index, Behaviour* x) { return index < x->gameObject().index_; });
         list.insert(at, b);
     };
+    insertOrdered(scripts_);
     if (b->hasUpdate_) insertOrdered(updaters_);
     if (b->hasFrameNeed_) insertOrdered(frameNeeders_);
     if (awakened_ && o.activeInHierarchy()) awake(*b);

@@ -99,6 +99,8 @@ private:
     // order, then component order.
     std::vector<Behaviour*> updaters_;
     std::vector<Behaviour*> frameNeeders_;
+    // Every script in the same order, for lookups by a script type.
+    std::vector<Behaviour*> scripts_;
     // Components by the type looked up, in the same order, indexed by the type's number; a
     // list is rebuilt when first asked after components were added.
     struct Typed {
@@ -126,12 +128,14 @@ const std::vector<Scene::Typed>& Scene::ofType() const {
     TypedList& list = byType_[n];
     if (list.built == componentsAdded_) return list.entries;
     list.entries.clear();
-    for (const auto& o : objects_)
-        for (const auto& c : o->components()) {
-            if constexpr (std::is_base_of_v<Behaviour, T>)
-                if (!c->behaviour_) continue;  // a script type is among the scripts only
-            if (auto* t = c->template as<T>()) list.entries.push_back({o.get(), t});
-        }
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        for (Behaviour* b : scripts_)
+            if (auto* t = b->template as<T>()) list.entries.push_back({&b->gameObject(), t});
+    } else {
+        for (const auto& o : objects_)
+            for (const auto& c : o->components())
+                if (auto* t = c->template as<T>()) list.entries.push_back({o.get(), t});
+    }
     list.built = componentsAdded_;
     return list.entries;
 }
