@@ -104,7 +104,8 @@ public:
 
 private:
     using Value = std::variant<std::monostate, std::string, int, float>;  // monostate: absent
-    struct Slot {
+    // A value on a cache line of its own, so reading or writing it touches one line.
+    struct alignas(64) Slot {
         Value value;
         std::string name;
 #ifndef NDEBUG
