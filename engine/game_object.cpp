@@ -28,6 +28,7 @@ void GameObject::propagate(bool active, List& changed) {
 }
 
 void GameObject::notify(GameObject& o, bool active) {
+    if (!o.hasScripts_) return;
     if (active) scene_.activated(o);
     else scene_.deactivated(o);
 }
@@ -59,6 +60,7 @@ void GameObject::attach(Component& c) {
     c.scene_ = &scene_;
     c.transform_ = &transform_;
     recent_.clear();
+    if (c.behaviour_) hasScripts_ = true;
     c.object_ = this;
     scene_.componentAdded(*this, c);
 }

@@ -62,6 +62,7 @@ private:
     mutable RecentByType<void> recent_;
     bool active_ = true;
     bool inHierarchy_ = true;  // active itself and every ancestor active
+    bool hasScripts_ = false;  // only then do activity changes concern the scene
     GameObject* parent_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<GameObject*> children_;
