@@ -6,7 +6,7 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name, GameObject* parent)
-    : scene_(scene), name_(std::move(name)), parent_(parent) {
+    : parent_(parent), scene_(scene), name_(std::move(name)) {
     if (parent_) {
         parent_->children_.push_back(this);
         inHierarchy_ = parent_->inHierarchy_;
@@ -28,6 +28,7 @@ void GameObject::propagate(bool active, List& changed) {
 }
 
 void GameObject::notify(GameObject& o, bool active) {
+    if (!o.hasScripts_) return;
     if (active) scene_.activated(o);
     else scene_.deactivated(o);
 }
@@ -59,6 +60,7 @@ void GameObject::attach(Component& c) {
     c.scene_ = &scene_;
     c.transform_ = &transform_;
     recent_.clear();
+    if (c.behaviour_) hasScripts_ = true;
     c.object_ = this;
     scene_.componentAdded(*this, c);
 }

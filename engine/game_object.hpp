@@ -10,12 +10,13 @@
 #include "engine/component.hpp"
 #include "engine/recent_by_type.hpp"
 #include "engine/transform.hpp"
+#include "engine/type_number.hpp"
 
 namespace engine {
 
 class Scene;
 
-class GameObject {
+class alignas(64) GameObject {
 public:
     GameObject(Scene& scene, std::string name, GameObject* parent);
     GameObject(const GameObject&) = delete;
@@ -55,19 +56,22 @@ private:
     void propagate(bool active, List& changed);
     void notify(GameObject& o, bool active);
 
+    // What lookups and activity changes read comes first: get<T>() answers and the activity
+    // on the object's first cache line, the lists and the scene on the second.
+    // Recent get<T>() answers (null included), by type; cleared when a component is added.
+    mutable RecentByType<void> recent_;
+    bool active_ = true;
+    bool inHierarchy_ = true;  // active itself and every ancestor active
+    bool hasScripts_ = false;  // only then do activity changes concern the scene
+    GameObject* parent_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<GameObject*> children_;
     Scene& scene_;
     size_t index_ = 0;  // creation order in the scene
     std::string name_;
     std::string tag_;
-    bool active_ = true;
-    bool inHierarchy_ = true;  // active itself and every ancestor active
-    GameObject* parent_;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;
     RectTransform rect_;
-    // Recent get<T>() answers (null included), by type; cleared when a component is added.
-    mutable RecentByType<void> recent_;
 };
 
 template <class T, class... Args>
@@ -87,12 +91,13 @@ T& GameObject::add(Args&&... args) {
 
 template <class T>
 T* GameObject::get() const {
+    const uint32_t type = TypeNumber::of<T>();
     void* kept = nullptr;
-    if (recent_.find(typeid(T), kept)) return static_cast<T*>(kept);
+    if (recent_.find(type, kept)) return static_cast<T*>(kept);
     T* found = nullptr;
     for (const auto& c : components_)
         if ((found = c->template as<T>())) break;
-    recent_.remember(typeid(T), found);
+    recent_.remember(type, found);
     return found;
 }
 

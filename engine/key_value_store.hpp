@@ -30,7 +30,7 @@ class Log;
 // Keys are interned: key(text) gives a StoreKey, and every operation takes either the key's
 // text or its StoreKey. By StoreKey an operation is an array index; by text it is one hash
 // lookup first.
-class KeyValueStore {
+class alignas(64) KeyValueStore {
 public:
     KeyValueStore(std::optional<std::filesystem::path> folder, Log& log);
     // Keys point into this store's slots.
@@ -104,7 +104,8 @@ public:
 
 private:
     using Value = std::variant<std::monostate, std::string, int, float>;  // monostate: absent
-    struct Slot {
+    // A value on a cache line of its own, so reading or writing it touches one line.
+    struct alignas(64) Slot {
         Value value;
         std::string name;
 #ifndef NDEBUG
@@ -214,14 +215,15 @@ private:
     void flushIfDue(double now);
 
     static const Slot kAbsent;
-    std::vector<std::unique_ptr<Slot[]>> chunks_;
-    uint32_t size_ = 0;
-    std::vector<Bucket> buckets_ = std::vector<Bucket>(64);  // a power of two, at most half full
+    // What each frame's tick and each keyed access read share the first cache line.
     std::optional<std::filesystem::path> file_;
-    Log& log_;
-    bool writable_ = true;  // false: the file on disk is left alone this run
-    std::unordered_set<std::string> badTextLogged_;
     bool dirty_ = false;
+    bool writable_ = true;  // false: the file on disk is left alone this run
+    uint32_t size_ = 0;
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::vector<Bucket> buckets_ = std::vector<Bucket>(64);  // a power of two, at most half full
+    Log& log_;
+    std::unordered_set<std::string> badTextLogged_;
     double lastFlush_ = 0;
     bool flushed_ = false;
     int writes_ = 0;

@@ -1,34 +1,37 @@
 #pragma once
 #include <array>
 #include <cstddef>
-#include <typeinfo>
+#include <cstdint>
 
 namespace engine {
 
-// The last few answers of a lookup by type, found by the address of the type's
-// type_info without hashing its name. A miss only means asking the full lookup again.
+// The last few answers of a lookup by type, found by the type's number (TypeNumber, never 0)
+// in 48 bytes for four answers. A miss only means asking the full lookup again; a type
+// numbered beyond 16 bits is never kept.
 template <class V, size_t N = 4>
 class RecentByType {
 public:
     // Whether an answer for the type is kept (it may be null); sets `value` when it is.
-    bool find(const std::type_info& type, V*& value) const {
-        for (const auto& s : slots_)
-            if (s.type == &type) {
-                value = s.value;
+    bool find(uint32_t type, V*& value) const {
+        for (size_t i = 0; i < N; ++i)
+            if (types_[i] == type) {
+                value = values_[i];
                 return true;
             }
         return false;
     }
-    void remember(const std::type_info& type, V* value) { slots_[next_++ % N] = {&type, value}; }
-    void clear() { slots_.fill({}); }
+    void remember(uint32_t type, V* value) {
+        if (type > UINT16_MAX) return;
+        types_[next_] = static_cast<uint16_t>(type);
+        values_[next_] = value;
+        next_ = static_cast<uint8_t>((next_ + 1) % N);
+    }
+    void clear() { types_.fill(0); }
 
 private:
-    struct Slot {
-        const std::type_info* type = nullptr;
-        V* value = nullptr;
-    };
-    std::array<Slot, N> slots_{};
-    unsigned next_ = 0;
+    std::array<V*, N> values_{};
+    std::array<uint16_t, N> types_{};  // 0: free
+    uint8_t next_ = 0;
 };
 
 }  // namespace engine

@@ -39,16 +39,12 @@ GameObject* Scene::findAny(const std::string& name) const {
     return nullptr;
 }
 
-const std::vector<GameObject*>& Scene::tagged(std::string_view tag) const {
-    static const std::vector<GameObject*> none;
+std::span<GameObject* const> Scene::tagged(std::string_view tag) const {
     if (!tagsValid_) {
-        byTag_.clear();
-        for (const auto& o : objects_)
-            if (!o->tag().empty()) byTag_[o->tag()].push_back(o.get());
+        byTag_.rebuild(objects_);
         tagsValid_ = true;
     }
-    auto it = byTag_.find(tag);
-    return it == byTag_.end() ? none : it->second;
+    return byTag_.find(tag);
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
@@ -103,7 +99,7 @@ void Scene::deactivated(GameObject& o) {
 }
 
 void Scene::componentAdded(GameObject& o, Component& c) {
-    byType_.clear();
+    ++componentsAdded_;
     auto* b = c.behaviour_;
     if (!b) return;
     // Keep creation order (scripts are nearly always added to the newest object).
@@ -112,6 +108,7 @@ void Scene::componentAdded(GameObject& o, Component& c) {
                                    [](size_t index, Behaviour* x) { return index < x->gameObject().index_; });
         list.insert(at, b);
     };
+    insertOrdered(scripts_);
     if (b->hasUpdate_) insertOrdered(updaters_);
     if (b->hasFrameNeed_) insertOrdered(frameNeeders_);
     if (awakened_ && o.activeInHierarchy()) awake(*b);

@@ -2,12 +2,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/game_object.hpp"
 #include "engine/routine_scheduler.hpp"
+#include "engine/tag_index.hpp"
+#include "engine/type_number.hpp"
 
 namespace engine {
 
@@ -99,38 +99,45 @@ private:
     // order, then component order.
     std::vector<Behaviour*> updaters_;
     std::vector<Behaviour*> frameNeeders_;
-    // Components by the type looked up, in the same order; rebuilt after components are added.
-    // Keyed by the address of the type's type_info, not its hashed name: a type seen under
-    // two addresses only gets its list twice.
+    // Every script in the same order, for lookups by a script type.
+    std::vector<Behaviour*> scripts_;
+    // Components by the type looked up, in the same order, indexed by the type's number; a
+    // list is rebuilt when first asked after components were added.
     struct Typed {
         GameObject* object;
         void* component;  // points at the looked-up type
     };
-    mutable std::unordered_map<const std::type_info*, std::vector<Typed>> byType_;
-    // Objects by tag, in creation order; rebuilt after tags change or objects are created.
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view k) const noexcept { return std::hash<std::string_view>{}(k); }
+    struct TypedList {
+        std::vector<Typed> entries;
+        uint64_t built = 0;  // the value of componentsAdded_ it was built at; 0: never
     };
-    mutable std::unordered_map<std::string, std::vector<GameObject*>, TextHash, std::equal_to<>> byTag_;
+    mutable std::vector<TypedList> byType_;
+    uint64_t componentsAdded_ = 1;
+    // Objects by tag; rebuilt after tags change or objects are created.
+    mutable TagIndex byTag_;
     mutable bool tagsValid_ = false;
-    const std::vector<GameObject*>& tagged(std::string_view tag) const;
+    std::span<GameObject* const> tagged(std::string_view tag) const;
     template <class T>
     const std::vector<Typed>& ofType() const;
 };
 
 template <class T>
 const std::vector<Scene::Typed>& Scene::ofType() const {
-    auto it = byType_.find(&typeid(T));
-    if (it != byType_.end()) return it->second;
-    std::vector<Typed> list;
-    for (const auto& o : objects_)
-        for (const auto& c : o->components()) {
-            if constexpr (std::is_base_of_v<Behaviour, T>)
-                if (!c->behaviour_) continue;  // a script type is among the scripts only
-            if (auto* t = c->template as<T>()) list.push_back({o.get(), t});
-        }
-    return byType_.emplace(&typeid(T), std::move(list)).first->second;
+    const uint32_t n = TypeNumber::of<T>();
+    if (n >= byType_.size()) byType_.resize(n + 1);
+    TypedList& list = byType_[n];
+    if (list.built == componentsAdded_) return list.entries;
+    list.entries.clear();
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        for (Behaviour* b : scripts_)
+            if (auto* t = b->template as<T>()) list.entries.push_back({&b->gameObject(), t});
+    } else {
+        for (const auto& o : objects_)
+            for (const auto& c : o->components())
+                if (auto* t = c->template as<T>()) list.entries.push_back({o.get(), t});
+    }
+    list.built = componentsAdded_;
+    return list.entries;
 }
 
 template <class T>

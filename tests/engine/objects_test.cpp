@@ -211,6 +211,34 @@ TEST_F(Lifecycle, AnObjectCreatedDuringAFrameAwakesAtOnceAndStartsNextFrame) {
     EXPECT_EQ(trace.with("h "), (Events{at(3, "h awake"), at(4, "h start")}));
 }
 
+// An object whose activity changed while it had no script, then given one: its activity
+// still reaches the script (awake and start on activation, routines stopped on deactivation).
+TEST_F(Lifecycle, AScriptAddedToAnObjectThatHadNoneHearsOfItsActivity) {
+    auto& plain = game.scene().create("plain");
+    plain.add<engine::Image>();
+    plain.setActive(false);
+    plain.setActive(true);
+    plain.setActive(false);
+    auto& p = plain.add<Probe>(trace, "p");
+    game.runFrames(1);
+    EXPECT_TRUE(trace.with("p ").empty()) << "inactive: not awoken";
+    const uint64_t f = game.app().clock().frameCount();
+    plain.setActive(true);
+    game.runFrames(1);
+    EXPECT_EQ(trace.with("p "), (Events{at(f, "p awake"), at(f + 1, "p start")}));
+    p.startRoutine(engine::makeRoutine([](Probe* q) -> engine::Routine {
+        for (;;) {
+            co_await engine::nextFrame();
+            q->note("tick");
+        }
+    }(&p)));
+    game.runFrames(1);
+    plain.setActive(false);
+    plain.setActive(true);
+    game.runFrames(2);
+    EXPECT_EQ(trace.with("p tick").size(), 1u) << "deactivating stopped the routine";
+}
+
 TEST_F(Lifecycle, ADisabledScriptStartsAndUpdatesOnlyOnceEnabled) {
     x->gameObject().setActive(true);
     x->enabled = false;
