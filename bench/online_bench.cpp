@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -84,6 +85,54 @@ void BM_OfflineComputerMatches(benchmark::State& state) {
     run(state, o);
 }
 BENCHMARK(BM_OfflineComputerMatches)->Args({4, 10})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Online 4-instance matches against offline 4-player ones (every seat tapped by the user), a
+// match of one and then matches of the other in turn, so that a machine whose speed drifts
+// slows both alike: the CPU of a roll of each, and their ratio.
+void BM_OnlineAgainstOffline(benchmark::State& state) {
+    app::SimOptions online, offline;
+    online.mode = "online";
+    offline.mode = "vsUser";
+    for (app::SimOptions* o : {&online, &offline}) {
+        o->players = 4;
+        o->matches = 1;
+        o->events = true;
+        o->fromPlay = true;
+    }
+    const int offlinePerOnline = static_cast<int>(state.range(0));
+    double seconds[2] = {0, 0};
+    long long rolls[2] = {0, 0};
+    uint64_t seed = 1;
+    auto play = [&](app::SimOptions& o, int which) {
+        o.seed = seed;
+        Tail out, err;
+        std::ostream o1(&out), o2(&err);
+        const double start = cpuSeconds();
+        const bool ok = app::runSimulation(o, o1, o2) == 0;
+        seconds[which] += cpuSeconds() - start;
+        rolls[which] += out.rolls();
+        return ok;
+    };
+    for (auto _ : state) {
+        if (!play(online, 0)) return state.SkipWithError("the online simulation failed");
+        for (int i = 0; i < offlinePerOnline; ++i)
+            if (!play(offline, 1)) return state.SkipWithError("the offline simulation failed");
+        ++seed;
+    }
+    const double online_us = seconds[0] * 1e6 / static_cast<double>(rolls[0]);
+    const double offline_us = seconds[1] * 1e6 / static_cast<double>(rolls[1]);
+    state.counters["online_us_per_roll"] = online_us;
+    state.counters["offline_us_per_roll"] = offline_us;
+    state.counters["ratio"] = online_us / offline_us;
+}
+// Argument: offline matches per online match (about the same CPU for each side).
+BENCHMARK(BM_OnlineAgainstOffline)->Arg(5)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 
