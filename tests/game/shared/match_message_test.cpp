@@ -271,7 +271,7 @@ TEST(MatchMessage, TextsInTheirBuildersFormReadAsParseReadsThem) {
     }
     EXPECT_GT(inForm, static_cast<int>(built.size()));
     // Forms that a reader takes but no builder writes.
-    for (const std::string other : {std::string(R"({"message_type":"dice_roll","turnFor":"u","sender":"s","oppositeUserId":"s","diceScore":"1","device_id":"d","x":"y"})"),
+    for (const std::string& other : {std::string(R"({"message_type":"dice_roll","turnFor":"u","sender":"s","oppositeUserId":"s","diceScore":"1","device_id":"d","x":"y"})"),
                                     std::string(R"({"message_type":"dice_roll", "turnFor":"u","sender":"s","oppositeUserId":"s","diceScore":"1"})"),
                                     std::string(R"({"message_type":"turn_change","turnFor":"u\u0041","sender":"s","oppositeUserId":"s"})"),
                                     std::string(R"({"message_type":"dice_rolled","sender":"c"})"), std::string("{}")}) {
