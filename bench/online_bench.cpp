@@ -92,9 +92,10 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Online 4-instance matches against offline 4-player ones (every seat tapped by the user), a
-// match of one and then matches of the other in turn, so that a machine whose speed drifts
-// slows both alike: the CPU of a roll of each, and their ratio.
+// Online 4-instance matches against offline 4-player ones (every seat tapped by the user),
+// some of one and then some of the other in turn, so that a machine whose speed drifts slows
+// both alike: the CPU of a roll of each, and their ratio. Each turn is long enough that
+// starting it with the caches full of the other kind's data costs little.
 void BM_OnlineAgainstOffline(benchmark::State& state) {
     app::SimOptions online, offline;
     online.mode = "online";
@@ -105,12 +106,12 @@ void BM_OnlineAgainstOffline(benchmark::State& state) {
         o->events = true;
         o->fromPlay = true;
     }
-    const int offlinePerOnline = static_cast<int>(state.range(0));
+    const int perTurn[2] = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     double seconds[2] = {0, 0};
     long long rolls[2] = {0, 0};
     uint64_t seed = 1;
     auto play = [&](app::SimOptions& o, int which) {
-        o.seed = seed;
+        o.seed = seed++;
         Tail out, err;
         std::ostream o1(&out), o2(&err);
         const double start = cpuSeconds();
@@ -120,10 +121,10 @@ void BM_OnlineAgainstOffline(benchmark::State& state) {
         return ok;
     };
     for (auto _ : state) {
-        if (!play(online, 0)) return state.SkipWithError("the online simulation failed");
-        for (int i = 0; i < offlinePerOnline; ++i)
+        for (int i = 0; i < perTurn[0]; ++i)
+            if (!play(online, 0)) return state.SkipWithError("the online simulation failed");
+        for (int i = 0; i < perTurn[1]; ++i)
             if (!play(offline, 1)) return state.SkipWithError("the offline simulation failed");
-        ++seed;
     }
     const double online_us = seconds[0] * 1e6 / static_cast<double>(rolls[0]);
     const double offline_us = seconds[1] * 1e6 / static_cast<double>(rolls[1]);
@@ -131,9 +132,8 @@ void BM_OnlineAgainstOffline(benchmark::State& state) {
     state.counters["offline_us_per_roll"] = offline_us;
     state.counters["ratio"] = online_us / offline_us;
 }
-// Argument: offline matches per online match (about the same CPU for each side).
-BENCHMARK(BM_OnlineAgainstOffline)->Arg(5)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-
+// Arguments: online matches, then offline matches, per turn (about the same CPU for each).
+BENCHMARK(BM_OnlineAgainstOffline)->Args({5, 25})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 }  // namespace
 
 BENCHMARK_MAIN();
