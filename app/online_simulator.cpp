@@ -114,9 +114,10 @@ public:
                 instances_->runFrame();
             else {
                 // A frame passes for every device (a tap comes after it); only those with work
-                // in it run it. While no tap is coming, the idle frames before it are skipped.
+                // in it run it. While no tap is coming, the idle frames before it are skipped
+                // (a limit of now skips none).
                 if (aboutToTap_)
-                    instances_->runDueFrame();
+                    instances_->skipAndRunDueFrame(instances_->time());
                 else
                     instances_->skipAndRunDueFrame(loaded < devices_.size() ? nextLoad() : instances_->time() + 3600.0);
             }

@@ -122,7 +122,9 @@ std::size_t Instances::skipAndRunDueFrame(double limitTime) {
             continue;
         }
         a.runFrame();
-        k.fresh = false;
+        // Asked now, while what it reads is fresh from the frame.
+        k.due = a.nextDueTime();
+        k.fresh = true;
         ranSet |= std::uint64_t{1} << i;
         ++ran;
     }

@@ -50,12 +50,13 @@ public:
     // run: what they queue for it in this frame reaches it in this frame, as with
     // runFrame(). Returns how many instances ran.
     std::size_t runDueFrame();
-    // skipIdleFrames(limitTime), then runDueFrame(). Each instance's due time is kept from
-    // one call to the next until the instance runs a frame, its room deliveries are held back
-    // or dropped, or changed() is called (a delivery queued for it only brings the kept time
-    // forward to the delivery's): a caller that acts on an instance between two calls (a tap,
-    // a scene load) must call changed(). The other run functions keep nothing. Returns how
-    // many instances ran.
+    // skipIdleFrames(limitTime), then runDueFrame(); a limit at or before the next frame's
+    // time skips nothing. Each instance's due time is kept from one call to the next: asked
+    // again right after the instance runs a frame (while what it reads is fresh from the
+    // frame), when its room deliveries are held back or dropped, or after changed() (a
+    // delivery queued for it only brings the kept time forward to the delivery's). A caller
+    // that acts on an instance between two calls (a tap, a scene load) must call changed().
+    // The other run functions keep nothing. Returns how many instances ran.
     std::size_t skipAndRunDueFrame(double limitTime);
     // Instance i was acted on between frames: its kept due time is asked for again.
     void changed(std::size_t i) { kept_.at(i).fresh = false; }

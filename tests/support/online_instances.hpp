@@ -38,9 +38,16 @@ public:
     platform::LocalRoomService& rooms() { return stepper_->rooms(); }
     engine::KeyValueStore& store(std::size_t i) { return instance(i).store(); }
 
-    // A user's tap on instance i (false when the object cannot be tapped).
-    bool click(std::size_t i, const std::string& name) { return instance(i).click(name); }
-    void load(std::size_t i, const std::string& scene) { instance(i).load(scene); }
+    // A user's tap on instance i (false when the object cannot be tapped). Acting on an
+    // instance between frames, these tell the stepper, so that its next due frame runs.
+    bool click(std::size_t i, const std::string& name) {
+        stepper_->changed(i);
+        return instance(i).click(name);
+    }
+    void load(std::size_t i, const std::string& scene) {
+        stepper_->changed(i);
+        instance(i).load(scene);
+    }
     // Every instance, one frame each in order.
     void runFrames(int n) { stepper_->runFrames(n); }
     void runFor(double seconds) { stepper_->runFor(seconds); }

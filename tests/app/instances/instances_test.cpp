@@ -338,8 +338,8 @@ TEST(Instances, RunningOnlyTheDueInstancesOfEachFrameGivesTheEventsOfEveryFrame)
 }
 
 // Skipping and running only the due instances, with each instance's due time kept from
-// frame to frame (asked again only after it ran, got a delivery or was acted on): the
-// events of every frame.
+// frame to frame (asked again right after it ran, when it got a delivery or was acted on):
+// the events of every frame.
 TEST(Instances, KeepingEachInstancesDueTimeAcrossFramesGivesTheEventsOfEveryFrame) {
     struct Run {
         Lines lines;
@@ -350,10 +350,15 @@ TEST(Instances, KeepingEachInstancesDueTimeAcrossFramesGivesTheEventsOfEveryFram
         Run r;
         auto talkers = threeTalkers(r.lines, latencyMin, latencyMax);
         app::Instances& instances = *talkers;
-        // Up to a frame that reaches `until`, every frame run or only the due ones.
+        // Up to a frame that reaches `until`, every frame run or only the due ones; every
+        // third call with a limit of now, which skips nothing.
+        std::size_t calls = 0;
         auto frame = [&](double until) {
             if (keep) {
-                const std::size_t ran = instances.skipAndRunDueFrame(until);
+                const bool now = ++calls % 3 == 0;
+                const std::uint64_t before = instances.app(0).clock().frameCount();
+                const std::size_t ran = instances.skipAndRunDueFrame(now ? instances.time() : until);
+                if (now) EXPECT_EQ(instances.app(0).clock().frameCount(), before + 1);
                 r.instanceFrames += ran;
                 EXPECT_EQ(ranLastFrame(instances), ran);
             } else {
