@@ -116,10 +116,10 @@ public:
                 // A frame passes for every device (a tap comes after it); only those with work
                 // in it run it. While no tap is coming, the idle frames before it are skipped
                 // (a limit of now skips none).
-                if (aboutToTap_)
-                    instances_->skipAndRunDueFrame(instances_->time());
-                else
-                    instances_->skipAndRunDueFrame(loaded < devices_.size() ? nextLoad() : instances_->time() + 3600.0);
+                const double limit = aboutToTap_                ? instances_->time()
+                                     : loaded < devices_.size() ? nextLoad()
+                                                                : instances_->time() + 3600.0;
+                instances_->skipAndRunDueFrame(limit);
             }
             // A device that passed the frame, was not acted on and saw nothing to tap still
             // shows nothing to tap: its user does nothing.
