@@ -82,8 +82,11 @@ std::string PeerCommandCheck::changeTurn(const Place& sender, std::string_view n
         if (std::string why = notOnTurn(sender); !why.empty()) return why;
     const int n = sender.players;
     if (n < 2 || n > 4) return "no player count of 2, 3 or 4";
-    const int seat = seatOf(named);
-    if (seat == 0) return "names no member of the room";
+    const Place to = placeOf(named);
+    if (to.seat == 0) return "names no member of the room";
+    // A member who left sits nowhere: its seat's tokens are gone and nobody would play there.
+    if (!to.own && controller_.realUserLeft(to.seat)) return "names a member who has left";
+    const int seat = to.seat;
     pending_.reset();
     controller_.commands().changeTurn(seat, Origin::Peer);
     return {};

@@ -14,7 +14,7 @@ class PlaySceneController;
 // The one way a peer's roll, move and turn change enter the match: each is checked against
 // this device's room, turn and board, and only then handed to MatchCommands as Origin::Peer.
 // A peer may roll while its seat is on turn here, move once by that roll, and pass the turn
-// to a member of the room.
+// to a member of the room who has not left it.
 class PeerCommandCheck {
 public:
     // `own`: this device's member id (the room user name it sends as "sender"), read where it

@@ -238,6 +238,34 @@ TEST(PeerMessageChecks, AWalkMayEndAtHomeButNotBeyond) {
     }
 }
 
+// A member who has left no longer sits in the room: a turn change naming it is dropped, and
+// the sender's next change (its device passes the turn on once it learns of the leave) is
+// followed.
+TEST(PeerMessageChecks, ATurnChangeNamingAMemberWhoLeftIsDropped) {
+    struct Case {
+        int players;
+        std::vector<std::string> members;
+        std::string leaver;
+    };
+    const Case cases[] = {{4, {"a", "b", "c", "d"}, "d"}, {3, {"a", "b", "c"}, "b"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.players);
+        MessageRoom m({.players = c.players, .members = c.members});
+        m.controller().isRoomSeated = m.controller().isGamePlayStarted = true;
+        m.turnFor("user3");
+        m.protocol.onUserLeft(c.leaver);
+        m.game.runFor(1.0);
+        ASSERT_EQ(m.turn(), "user3");
+
+        m.passTurn("c", c.leaver);
+        EXPECT_EQ(m.turn(), "user3");
+        EXPECT_EQ(m.droppedLines(), 1);
+        m.passTurn("c", "a");
+        EXPECT_EQ(m.turn(), "user1");
+        EXPECT_EQ(m.droppedLines(), 1);
+    }
+}
+
 // Texts that come before this device has seated the room wait for the seating, in order.
 TEST(PeerMessageChecks, EarlyTextsAreHandledInOrderOnceTheRoomIsSeated) {
     MessageRoom m({.seated = false});
