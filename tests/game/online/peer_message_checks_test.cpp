@@ -266,6 +266,24 @@ TEST(PeerMessageChecks, ATurnChangeNamingAMemberWhoLeftIsDropped) {
     }
 }
 
+// The squares a token has left, from its start square to home, are the steps it then walks
+// there, on every arm.
+TEST(PeerMessageChecks, SquaresLeftAreTheStepsToHomeAllAlongThePath) {
+    for (int q = 1; q <= 4; ++q) {
+        SCOPED_TRACE(q);
+        MessageRoom m;
+        const std::string name = testing_support::token(q, 1);
+        m.put(name, {q, 1, 2});
+        std::vector<int> left;
+        while (m.addressOf(name) != kHome && left.size() < 60) {
+            left.push_back(game::PeerCommandCheck::squaresLeft(m.record(name)));
+            m.replay(name, 1);
+        }
+        ASSERT_EQ(left.size(), 56u);
+        for (size_t i = 0; i < left.size(); ++i) EXPECT_EQ(left[i], 56 - static_cast<int>(i)) << i;
+    }
+}
+
 // Texts that come before this device has seated the room wait for the seating, in order.
 TEST(PeerMessageChecks, EarlyTextsAreHandledInOrderOnceTheRoomIsSeated) {
     MessageRoom m({.seated = false});
