@@ -319,6 +319,9 @@ TEST(SimulatorCommand, FailsWhenItsOutputCannotBeWritten) {
         {{"sim", "--events", "--matches", "100000000"}, Stdout::closed, EBADF},
         {{"sim", "--help"}, Stdout::full, ENOSPC},
         {{"sim", "--help"}, Stdout::closed, EBADF},
+        {{"sim", "--mode", "online", "--players", "2"}, Stdout::full, ENOSPC},
+        {{"sim", "--mode", "online", "--events", "--matches", "100000000"}, Stdout::full, ENOSPC},
+        {{"sim", "--mode", "online", "--players", "3", "--events"}, Stdout::closed, EBADF},
     };
     for (const auto& c : cases) {
         Exit ran = runLudo(c.args, c.where);

@@ -81,6 +81,41 @@ TEST(Instances, BorrowedInstancesThatCannotShareOneTimeAreRefused) {
     EXPECT_THROW((void)two.ranLastFrame(2), std::out_of_range);
 }
 
+// Up to 64 instances, each told apart by its bit in the set of those that ran; a 65th is refused.
+TEST(Instances, SixtyFourInstancesEachRunTheFramesTheyHaveDue) {
+    EXPECT_THROW(app::Instances({.count = 65, .registerScenes = false}), std::invalid_argument);
+    app::Instances instances({.count = 64, .step = 0.01, .seed = 1, .dataRoot = std::nullopt, .echoLog = false, .registerScenes = false});
+    // Instance i has one piece of work, due at frame i + 1.
+    std::vector<double> due(instances.size());
+    Lines ran;
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        engine::App& a = instances.app(i);
+        due[i] = 0.01 * static_cast<double>(i + 1);
+        a.addPump({[&, i] {
+                       if (instances.app(i).clock().time() + 1e-9 < due[i]) return;
+                       ran.push_back(std::to_string(i) + "@" + std::to_string(instances.app(i).clock().frameCount()));
+                       due[i] = engine::Pump::idle;
+                   },
+                   [&due, i] { return due[i]; }});
+    }
+    Lines expected;
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        EXPECT_EQ(instances.skipAndRunDueFrame(1.0), 1u);
+        EXPECT_EQ(instances.ranLastFrames(), std::uint64_t{1} << i);
+        EXPECT_TRUE(instances.ranLastFrame(i));
+        expected.push_back(std::to_string(i) + "@" + std::to_string(i + 1));
+    }
+    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(instances.skipAndRunDueFrame(10.0), 0u);  // nothing due: up to the limit, run by none
+    EXPECT_NEAR(instances.time(), 10.0, 1e-9);
+    EXPECT_EQ(instances.ranLastFrames(), 0u);
+    instances.runFrame();
+    EXPECT_EQ(instances.ranLastFrames(), ~std::uint64_t{0});
+    EXPECT_TRUE(instances.ranLastFrame(63));
+    EXPECT_EQ(instances.runDueFrame(), 0u);
+    EXPECT_EQ(instances.ranLastFrames(), 0u);
+}
+
 // A script that owns a raw room client and pumps it each frame, as the game's room client
 // does: connects under the stored user name, and either creates the room or finds it.
 class RoomUser : public engine::Behaviour, public platform::RoomListener {
@@ -405,6 +440,53 @@ TEST(Instances, KeepingEachInstancesDueTimeAcrossFramesGivesTheEventsOfEveryFram
         EXPECT_EQ(thanks, 18);
         EXPECT_EQ(late, 1);
         EXPECT_LT(kept.instanceFrames * 4, everyFrame.instanceFrames);
+    }
+}
+
+// Deliveries held back between two frames (before an instance has a client, while chats are
+// on their way, and shorter than what is queued): skipping with kept due times gives the
+// events of every frame.
+TEST(Instances, HoldingDeliveriesBackGivesTheEventsOfEveryFrame) {
+    struct Hold {
+        double at;
+        std::size_t instance;
+        double seconds;
+    };
+    const Hold holds[] = {{0.1, 2, 1.2}, {3.2, 1, 1.5}, {3.45, 0, 0.01}, {4.5, 0, 0.4}, {4.52, 2, 0.9}};
+    auto run = [&holds](bool keep, double latencyMin, double latencyMax) {
+        Lines lines;
+        auto talkers = threeTalkers(lines, latencyMin, latencyMax);
+        app::Instances& instances = *talkers;
+        std::size_t next = 0;
+        auto frame = [&](double until) {
+            if (next < std::size(holds)) until = std::min(until, holds[next].at);
+            if (keep) instances.skipAndRunDueFrame(until);
+            else instances.runFrame();
+            for (; next < std::size(holds) && instances.time() + 1e-9 >= holds[next].at; ++next) {
+                lines.push_back("hold " + std::to_string(holds[next].instance) + " @" + std::to_string(instances.app(0).clock().frameCount()));
+                instances.rooms().holdDeliveries(instances.app(holds[next].instance), holds[next].seconds);
+            }
+        };
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            const double at = 0.3 * static_cast<double>(i);
+            while (instances.time() + 1e-9 < at) frame(at);
+            instances.app(i).scenes().loadNow("Talk");
+            instances.changed(i);
+        }
+        while (instances.time() < 9.0) frame(9.0);
+        return lines;
+    };
+    for (const auto& [lo, hi] : {std::pair{0.0, 0.0}, std::pair{0.03, 0.3}}) {
+        SCOPED_TRACE(std::to_string(lo) + ".." + std::to_string(hi));
+        const Lines everyFrame = run(false, lo, hi);
+        EXPECT_EQ(run(true, lo, hi), everyFrame);
+        int hellos = 0, thanks = 0;
+        for (const auto& l : everyFrame) {
+            hellos += l.find(": hello from") != std::string::npos;
+            thanks += l.find(": thanks from") != std::string::npos;
+        }
+        EXPECT_EQ(hellos, 9) << testing::PrintToString(everyFrame);
+        EXPECT_EQ(thanks, 18);
     }
 }
 
