@@ -79,8 +79,10 @@ void OnlineLeaves::leaveBeforeStart() {
     // The start that may be pending would debit the stake of a match that never begins.
     if (c_.delayBeforePlayingGameIE) c_.stopRoutine(c_.delayBeforePlayingGameIE);
     c_.leaveRoom();
-    // This device is out of the room now: later notices find no seated room.
+    // This device is out of the room now: later notices find no seated room, and a start
+    // still on its way begins nothing.
     c_.isRoomSeated = false;
+    c_.isMatchCalledOff = true;
     if (auto* overlays = c_.scene().findObjectOfType<PanelOpener2>()) overlays->OpenDisconnectedPanel(kLeftBeforeStart);
 }
 

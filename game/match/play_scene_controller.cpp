@@ -73,6 +73,7 @@ void PlaySceneController::start() {
     isUser2InitialDataSet = isUser3InitialDataSet = isUser4InitialDataSet = false;
     isOpenGamePlay = false;
     isGamePlayStarted = false;
+    isMatchCalledOff = false;
     isRoomSeated = false;
     initialDataMessageConfirmed = false;
     registerMethod("hideTimeOutStripe", [this] { hideTimeOutStripe(); });

@@ -173,6 +173,9 @@ public:
     engine::RoutineHandle updateTurnIE;  // the latest turn display
     // Online play has started on this device: a repeated start changes nothing.
     bool isGamePlayStarted = false;
+    // A member left the seated room before play started here, and this device left it too:
+    // a start that still arrives begins nothing.
+    bool isMatchCalledOff = false;
     engine::GameObject *CardBoardDesignPanel = nullptr, *CardBoardPlayersPanel = nullptr, *BackButton = nullptr;
     bool isOnlineUser1Left = false, isOnlineUser2Left = false, isOnlineUser3Left = false, isOnlineUser4Left = false;
     bool isRealUser1Left = false, isRealUser2Left = false, isRealUser3Left = false, isRealUser4Left = false;

@@ -32,7 +32,7 @@ engine::Text* firstText(engine::GameObject& panel) {
 // ---------------------------------------------------------------- start of play
 
 void PlaySceneController::startDelayBeforePlayingGame() {
-    if (!delayBeforePlayingGameIE) return;
+    if (!delayBeforePlayingGameIE || isMatchCalledOff) return;
     // The one routine object: restarting it drops a pending wait; once finished it does nothing.
     stopRoutine(delayBeforePlayingGameIE);
     startRoutine(delayBeforePlayingGameIE);
@@ -52,6 +52,10 @@ void PlaySceneController::startPlayingGame() {
     if (!GameType::isOnline(gameType)) return;
     if (isGamePlayStarted) {
         log().write("PlaySceneController: play has started already; the repeated start is ignored");
+        return;
+    }
+    if (isMatchCalledOff) {
+        log().write("PlaySceneController: the match was called off before play started; the start is ignored");
         return;
     }
     isGamePlayStarted = true;

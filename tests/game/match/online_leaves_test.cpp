@@ -8,6 +8,7 @@
 #include "engine/widgets.hpp"
 #include "game/match/online_leaves.hpp"
 #include "game/match/online_seats.hpp"
+#include "game/match/stake_debit.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/seats.hpp"
 #include "tests/game/match/match_fixture.hpp"
@@ -342,7 +343,16 @@ TEST(OnlineLeaves, BeforePlayStartsALeaveDecidesNothing) {
         d.turn(d.players == 2 ? "user3" : "user2");
         d.leave("m1");
         d.leave("m1");  // the notice again, or another member: the device is out of the room already
+        if (k.seated) {
+            // A last profile or a "start_game" still on its way starts nothing.
+            c.startDelayBeforePlayingGame();
+            c.startPlayingGame();
+        }
         d.game.runFor(2.0);
+        if (k.seated) {
+            EXPECT_FALSE(c.isGamePlayStarted);
+            EXPECT_EQ(c.gameObject().get<game::StakeDebit>(), nullptr);  // no debit begun
+        }
         EXPECT_EQ(d.realLeft(), std::vector<bool>(4, false));
         EXPECT_EQ(d.onlineLeft(), std::vector<bool>(4, false));
         EXPECT_EQ(d.key("winningUser"), "none");
