@@ -61,6 +61,9 @@ void MatchCommands::moveEnded(Origin origin) {
         if (MatchRoomClient* r = room()) r->peerMoveSettled();
         return;
     }
+    // The match ended on this device while the token walked (the last opponents left): no
+    // turn follows.
+    if (controller_.isWinnerModalOpened) return;
     controller_.disableAllPlayers();
     controller_.changeTurn();
     controller_.updateTurn();

@@ -41,7 +41,8 @@ public:
 
     // Moves the token behind `token`, walked by `mover` (any mover serves any token).
     void move(MatchTokenMover& mover, engine::Button& token, TokenMove move, Origin origin);
-    // Told by the mover when a move has settled: after a local move the turn rule runs.
+    // Told by the mover when a move has settled: after a local move the turn rule runs,
+    // unless the match has ended meanwhile.
     void moveEnded(Origin origin);
 
     // Gives the turn to seat 1..4. Online with three or four players, a local change passes

@@ -1,0 +1,105 @@
+// Members leaving an online match at awkward moments, on the real scenes and room service.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/game/online/online_match_fixture.hpp"
+
+namespace online_testing {
+namespace {
+
+constexpr int kStake = 100;
+
+// A member leaving a seated room before play starts calls the match off on every other
+// device: a start that reaches a device after that begins no play and debits nothing.
+TEST(Leaves, AStartThatComesAfterALeaveBeforePlayStartsNothing) {
+    Match m(3, 41);
+    for (std::size_t i = 0; i < m.size(); ++i) m.store(i).setString("singleOrTeamGameType", "none");
+    m.play(0, "PWF", 3, kStake, "createRoom");
+    ASSERT_TRUE(m.until([&] { return m.shown(0, "WaitingModalPanelPWF"); }));
+    const std::string code = m.store(0).getString("roomCode");
+    for (std::size_t i = 1; i < m.size(); ++i) {
+        m.load(i, "MainScene");
+        ASSERT_TRUE(m.until([&] { return m.shown(i, "MainCanvas"); }));
+        m.runFor(0.3);
+        ASSERT_TRUE(m.joinByCode(i, code));
+        ASSERT_TRUE(m.until([&] { return m.scene(i).name() == "PlayScene"; }));
+    }
+    ASSERT_TRUE(m.until([&] {
+        for (std::size_t i = 0; i < m.size(); ++i)
+            if (!m.seated(i) || !m.match(i).isOpenGamePlay) return false;
+        return true;
+    }, 30));
+    // Device 2 goes back to the menus; its leave is on its way to the others when the
+    // creator presses play.
+    m.leave(2);
+    m.runFrames(1);
+    ASSERT_NE(m.scene(2).name(), "PlayScene");
+    ASSERT_TRUE(m.click(0, "StartGamePWFButton"));
+    m.runFor(20);
+    m.until([] { return false; }, 1);  // any debit would have been answered
+    for (std::size_t d = 0; d < 2; ++d) {
+        SCOPED_TRACE("device " + std::to_string(d));
+        auto& c = m.match(d);
+        EXPECT_EQ(m.disconnected(d), "A Player Left Before The Game Started!");
+        EXPECT_FALSE(c.isGamePlayStarted);
+        EXPECT_EQ(m.store(d).getInt("autoMoveAttempts"), 0);  // no turn timed out
+        EXPECT_EQ(m.store(d).getString("isUpdateTurnCalledFromTurnChange"), "false");
+        EXPECT_TRUE(m.ledger.of(m.account(d).u_id).debits.empty());
+    }
+}
+
+// Every opponent leaves while the local player's roll or walk is under way: the match ends
+// there, and what was under way passes no turn and starts no timer or time-out behind the
+// results.
+TEST(Leaves, AMatchEndedByLeavesMidTurnPlaysNoFurtherTurn) {
+    enum class Under { AutomaticRoll, Walk };
+    struct Case {
+        int players;
+        Under under;
+        uint64_t seed;
+    };
+    for (const Case& k : {Case{2, Under::AutomaticRoll, 42}, Case{2, Under::Walk, 42}, Case{3, Under::Walk, 43},
+                          Case{4, Under::Walk, 44}}) {
+        SCOPED_TRACE(std::to_string(k.players) + (k.under == Under::Walk ? " players, a walk" : " players, a roll"));
+        Match m(k.players, k.seed);
+        m.startStrangers(k.players, kStake);
+        if (HasFatalFailure()) return;
+        std::size_t d = 0;
+        while (m.store(d).getString("turnFor") != "user1") ++d;
+        auto sent = [&](const std::string& type) {
+            for (const auto& line : m.instance(d).app().log().lines())
+                if (line.find("\"" + type + "\"") != std::string::npos) return true;
+            return false;
+        };
+        if (k.under == Under::AutomaticRoll) {
+            // Nobody taps: the first turn times out and its roll starts.
+            ASSERT_TRUE(m.until([&] { return m.store(d).getInt("autoMoveAttempts") == 1; }, 60));
+        } else {
+            // The local player taps the die and a token when offered, until a token walks.
+            ASSERT_TRUE(m.until([&] {
+                if (sent("step_movement")) return true;
+                auto& c = m.match(d);
+                if (c.DiceUser1->interactable) m.click(d, c.DiceUser1->gameObject().name());
+                for (int t = 1; t <= 4; ++t)
+                    if (c.tokenButton(1, t)->interactable) m.click(d, c.tokenButton(1, t)->gameObject().name());
+                return false;
+            }, 60));
+        }
+        for (std::size_t o = 0; o < m.size(); ++o)
+            if (o != d) m.leave(o);
+        ASSERT_TRUE(m.until([&] { return m.match(d).isWinnerModalOpened; }, 10));
+        EXPECT_EQ(m.store(d).getString("winningUser"), "user1");
+        const std::string turn = m.store(d).getString("turnFor");
+        const int attempts = m.store(d).getInt("autoMoveAttempts");
+        m.runFor(60);
+        EXPECT_EQ(m.store(d).getString("turnFor"), turn);
+        EXPECT_EQ(m.store(d).getInt("autoMoveAttempts"), attempts);
+        EXPECT_FALSE(m.shown(d, "OutofTimeAlert"));
+        for (int seat = 1; seat <= 4; ++seat) EXPECT_FALSE(m.match(d).autoMoveBar(seat)->activeSelf()) << seat;
+        EXPECT_EQ(m.store(d).getString("winningUser2"), "none");
+    }
+}
+
+}  // namespace
+}  // namespace online_testing
