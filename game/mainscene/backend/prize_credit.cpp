@@ -346,6 +346,9 @@ void PrizeCredit::keep() {
 
 void PrizeCredit::creditOwedList(std::weak_ptr<const void> owner, std::function<void()> onCredited) {
     for (const auto& p : owedList()) {
+        // An entry a damaged list left without its record or a whole amount stays listed, unposted.
+        const auto amount = decimalInteger(p.amount);
+        if (p.record.empty() || !amount || *amount <= 0) continue;
         if (jobFor(p.record)) continue;  // its post under way settles it
         if (!accountLoggedIn(p.uId)) continue;
         Job job;

@@ -85,7 +85,8 @@ public:
     // Touches nothing (makes no credit path) when nothing is owed.
     static void keepOwedPrize(engine::App& app);
     // Posts every entry of the owed list won by the account logged in, except those whose
-    // post is under way, each after its own probe with its own game type and player count.
+    // post is under way and those without a record or a whole amount, each after its own
+    // probe with its own game type and player count.
     // `onCredited` runs after each entry credited.
     void creditOwedList(std::weak_ptr<const void> owner, std::function<void()> onCredited);
     std::vector<OwedPrize> owedList() const;
