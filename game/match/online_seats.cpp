@@ -28,7 +28,7 @@ std::string OnlineSeats::nextTurn(const std::string& c, int numOfPlayers, int b,
     const bool noWinner = winner == "none";
 
     if (numOfPlayers == 4) {
-        if (c == "user2" && winner == "user2") return hasLeft(3) ? "user4" : "user3";
+        if (c == "user2" && winner == "user2") return hasLeft(3) ? (hasLeft(4) ? "user1" : "user4") : "user3";
         if (c == "user3" && winner == "user3") return hasLeft(4) ? "user1" : "user4";
         if (c == "user4" && winner == "user4") return hasLeft(1) ? "user2" : "user1";
         if (cn >= 2 && hasLeft(cn)) {
@@ -57,14 +57,16 @@ std::string OnlineSeats::nextTurn(const std::string& c, int numOfPlayers, int b,
         auto passes = [&](int seat, int other) {
             return winner == Seats::name(seat) || (noWinner && !hasLeft(1) && hasLeft(seat) && !hasLeft(other));
         };
+        // Passed over the winner to a seat whose player left, the turn comes back to "user1".
+        auto onTo = [&](int seat) { return hasLeft(seat) ? std::string("user1") : std::string(Seats::name(seat)); };
         if (b == 0) {
-            if (c == "user2" && passes(2, 3)) return "user3";
+            if (c == "user2" && passes(2, 3)) return onTo(3);
             if (c == "user3" && passes(3, 2)) return "user1";
         } else if (b == 1) {
-            if (c == "user2" && passes(2, 4)) return "user4";
+            if (c == "user2" && passes(2, 4)) return onTo(4);
             if ((c == "user3" || c == "user4") && passes(4, 2)) return "user1";
         } else if (b == 2) {
-            if ((c == "user2" || c == "user3") && passes(3, 4)) return "user4";
+            if ((c == "user2" || c == "user3") && passes(3, 4)) return onTo(4);
             if (c == "user4" && passes(4, 3)) return "user1";
         }
         return c;

@@ -277,6 +277,41 @@ TEST(OnlineLeaves, ALeaverOnTurnPassesItToTheSameMemberOnEveryDevice) {
     }
 }
 
+// The local player's roll moves nothing after the first winner's neighbours have left:
+// the turn passes over the winner and every gone seat, never resting on a seat nobody plays.
+TEST(OnlineLeaves, ATurnPassedOnAfterLeavesSkipsTheWinnerAndEveryGoneSeat) {
+    struct Case {
+        const char* what;
+        int players, position;
+        std::string winner;
+        std::vector<int> leavers;  // seats
+        std::string next;
+    };
+    const Case cases[] = {
+        {"four, 2 won, 3 gone", 4, 0, "user2", {3}, "user4"},
+        {"four, 2 won, 3 and 4 gone", 4, 0, "user2", {3, 4}, "user1"},
+        {"three at 0, 2 won, 3 gone", 3, 0, "user2", {3}, "user1"},
+        {"three at 1, 2 won, 4 gone", 3, 1, "user2", {4}, "user1"},
+        {"three at 2, 3 won, 4 gone", 3, 2, "user3", {4}, "user1"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Device d(k.players, k.position);
+        d.winners(k.winner);
+        for (int seat : k.leavers) d.leaveSeat(seat);
+        d.game.store().setString("isFirstTurnUser1", "no");
+        d.controller().updateTurn();  // the local turn shows
+        d.game.runFrames(1);
+        d.game.random().script(std::vector<int>(24, 2));  // a three, all tokens in the base
+        d.room.sent.clear();
+        ASSERT_TRUE(d.game.click("DiceUser1"));
+        d.game.runFor(1.0);
+        EXPECT_EQ(d.game.store().getInt("diceScore"), 3);
+        EXPECT_EQ(d.key("turnFor"), k.next);
+        EXPECT_EQ(d.room.sent, (Sent{"dice_roll", "turn_change:" + k.next}));
+    }
+}
+
 TEST(OnlineLeaves, TheOwnLeaveAndLeaversOffTurn) {
     // The own leave reported while the local player is on turn passes the turn on.
     for (int position : {0, 2}) {
