@@ -101,5 +101,47 @@ TEST(Leaves, AMatchEndedByLeavesMidTurnPlaysNoFurtherTurn) {
     }
 }
 
+// The next player leaves while the one on turn walks and has not heard of it yet: that
+// player's turn change still names the leaver. Every remaining device passes the turn on
+// to the same member, and the match plays on to its end.
+TEST(Leaves, ATurnChangeThatNamesAPlayerWhoLeftIsPassedOnAlike) {
+    for (const uint64_t seed : {51, 52, 53, 54}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Match m(3, seed);
+        m.pick.seed(static_cast<unsigned>(seed));
+        m.startStrangers(3, kStake);
+        if (HasFatalFailure()) return;
+        auto walks = [&](std::size_t d) {
+            for (const auto& line : m.instance(d).app().log().lines())
+                if (line.find("\"step_movement\"") != std::string::npos) return true;
+            return false;
+        };
+        std::size_t y = 0;
+        ASSERT_TRUE(m.playUntil([&] {
+            for (std::size_t d = 0; d < m.size(); ++d)
+                if (walks(d)) {
+                    y = d;
+                    return true;
+                }
+            return false;
+        }));
+        // The member after the walker in room order leaves; the walker hears of it late.
+        const auto& list = m.members(y);
+        const auto at = std::find(list.begin(), list.end(), m.name(y)) - list.begin();
+        const std::string next = list[static_cast<std::size_t>((at + 1) % 3)];
+        std::size_t z = 0;
+        while (m.name(z) != next) ++z;
+        m.rooms().holdDeliveries(m.instance(y).app(), 1);
+        m.leave(z);
+        ASSERT_TRUE(m.playUntil([&] { return m.allEnded(); }, 600));
+        for (std::size_t d = 0; d < m.size(); ++d) {
+            if (m.left(d)) continue;
+            SCOPED_TRACE("device " + std::to_string(d));
+            EXPECT_TRUE(m.match(d).isWinnerModalOpened);
+            EXPECT_EQ(m.winnerMember(d, "winningUser"), m.winnerMember(y, "winningUser"));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace online_testing
