@@ -105,6 +105,8 @@ void PlaySceneController::stopAutoMoveTimer() {
 
 void PlaySceneController::restartAutoMoveTimer() {
     stopAutoMoveTimer();
+    // The match has ended here: a turn display still due times nothing behind the results.
+    if (isWinnerModalOpened) return;
     // The bar the stopped countdown drove keeps the fill it came to.
     if (auto* img = std::exchange(autoMoveFill_, nullptr)) img->setFillAmount(img->fillAmount());
     // The countdown's routine runs its body again, unless it is in its own step now (or gone).

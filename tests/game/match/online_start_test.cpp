@@ -349,6 +349,28 @@ TEST(TurnTimer, TheSixthTimeOutOfAMatchLeavesTheRoomWithoutRolling) {
     }
 }
 
+// A turn display still due when the match ends (a peer's turn change and its leave came in
+// one pump) times no turn behind the results.
+TEST(TurnTimer, ATurnShownAfterTheResultsOpenedIsNotTimed) {
+    for (const std::string seat : {"user1", "user3"}) {
+        OnlineMatch m;
+        auto& c = m.controller();
+        m.game.store().setString("isFirstTurnUser1", "no");
+        m.game.store().setString("turnFor", "user3");
+        c.startPlayingGame();
+        m.game.runFor(2);
+        m.game.store().setString("turnFor", seat);
+        c.updateTurn();
+        c.OpenWinnerModal("userLeft");
+        m.game.runFor(14.4 + 2);
+        EXPECT_FALSE(c.isTimerExpired) << seat;
+        EXPECT_FALSE(m.shown("OutofTimeAlert")) << seat;
+        EXPECT_EQ(m.game.store().getInt("autoMoveAttempts"), 0) << seat;
+        EXPECT_TRUE(m.rolls.empty()) << seat;
+        EXPECT_EQ(m.room->count("dice_roll"), 0) << seat;
+    }
+}
+
 TEST(TurnTimer, ARollTappedInTheLastMomentsPlaysAndCountsNoTimeOut) {
     OnlineMatch m;
     m.game.store().setString("isFirstTurnUser1", "no");
