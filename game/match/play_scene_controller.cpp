@@ -191,6 +191,9 @@ void PlaySceneController::disableAllDices() {
     stopAutoMoveTimer();
     disableDicesWithoutActivation();
     stopAllRoutines();
+    // The time-out banner's closing belongs to no turn: cut short here, it would leave the
+    // banner up, so it ends now.
+    if (timeOutStripeClosing_ && !timeOutStripeClosing_->done()) startRoutine(timeOutStripeClosing_);
 }
 
 void PlaySceneController::changeTurn() { changeTurnMain(); }

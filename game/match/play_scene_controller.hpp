@@ -238,6 +238,7 @@ private:
     engine::RoutineHandle autoMoveCountdown_;
     unsigned autoMoveRestarts_ = 0;
     engine::Image* autoMoveFill_ = nullptr;
+    engine::RoutineHandle timeOutStripeClosing_;  // the time-out banner's latest closing
 };
 
 }  // namespace game

@@ -171,7 +171,7 @@ void PlaySceneController::hideTimeOutStripe() {
     // A banner already closed, its animation off, has nothing to close.
     const engine::Animator* a = OutofTimeAlert->get<engine::Animator>();
     if (!OutofTimeAlert->activeSelf() && !(a && a->enabled)) return;
-    startRoutine(delayForClosingPanel(OutofTimeAlert), "delayForClosingPanel");
+    timeOutStripeClosing_ = startRoutine(delayForClosingPanel(OutofTimeAlert), "delayForClosingPanel");
 }
 
 engine::Routine PlaySceneController::delayForClosingPanel(engine::GameObject* panel) {

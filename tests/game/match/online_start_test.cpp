@@ -349,6 +349,27 @@ TEST(TurnTimer, TheSixthTimeOutOfAMatchLeavesTheRoomWithoutRolling) {
     }
 }
 
+// The automatic roll is a six and the player, back on turn, rolls at once: that roll ends
+// while the banner closes, and the banner still closes.
+TEST(TurnTimer, ARollEndingWhileTheBannerClosesLetsItClose) {
+    OnlineMatch m;
+    auto& c = m.controller();
+    c.moveRequest = nullptr;  // the chosen token walks: a six brings it out and the turn comes back
+    m.game.store().setString("isFirstTurnUser1", "yes");
+    m.game.store().setString("turnFor", "user1");
+    c.startPlayingGame();
+    ASSERT_TRUE(m.waitFor([&] { return c.isTimerExpired; }));
+    auto* animator = m.game.object("OutofTimeAlert").get<engine::Animator>();
+    m.game.runFor(0.7);
+    ASSERT_EQ(m.rolls, (std::vector<std::pair<std::string, int>>{{"user1", 6}}));
+    ASSERT_TRUE(m.game.click("DiceUser1"));  // its roll ends 1.36 s after the time-out
+    m.game.runFor(0.7);
+    ASSERT_EQ(m.rolls.size(), 2u);
+    m.game.runFor(0.1);  // 1.5 s after the time-out
+    EXPECT_FALSE(m.shown("OutofTimeAlert"));
+    EXPECT_FALSE(animator->enabled);
+}
+
 // A turn display still due when the match ends (a peer's turn change and its leave came in
 // one pump) times no turn behind the results.
 TEST(TurnTimer, ATurnShownAfterTheResultsOpenedIsNotTimed) {
