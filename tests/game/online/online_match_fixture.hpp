@@ -102,7 +102,7 @@ struct Match : Devices {
         p.controller = &Devices::match(d);
         for (const char* name : {"ConnectingToServerPanel", "WaitingModalPanel", "WaitingModalPanelPWF", "QuitGamePanel",
                                  "WinnerPanel", "DisconnectedModalPanel", "LeaveRoomPanel"})
-            p.overlays.push_back(instance(d).find(name));
+            p.overlays.push_back(instance(d).scene().findAny(name));
         return p;
     }
     game::PlaySceneController& match(std::size_t d) {
