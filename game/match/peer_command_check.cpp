@@ -86,9 +86,8 @@ std::string PeerCommandCheck::changeTurn(const Place& sender, std::string_view n
     if (to.seat == 0) return "names no member of the room";
     // A member who left sits nowhere: its seat's tokens are gone and nobody would play there.
     if (!to.own && controller_.realUserLeft(to.seat)) return "names a member who has left";
-    const int seat = to.seat;
     pending_.reset();
-    controller_.commands().changeTurn(seat, Origin::Peer);
+    controller_.commands().changeTurn(to.seat, Origin::Peer);
     return {};
 }
 

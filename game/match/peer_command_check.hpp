@@ -34,7 +34,6 @@ public:
         int seat = 0;
     };
     Place placeOf(std::string_view id) const;
-    int seatOf(std::string_view id) const { return placeOf(id).seat; }
 
     // Each returns why the command was refused, or "" once it has entered the match.
     // A roll of `score` by `sender`, replayed on the sender's die.
