@@ -10,6 +10,14 @@ namespace {
 
 constexpr int kStake = 100;
 
+// Whether device d's log holds a text of this type (as its quoted name).
+bool logsType(Match& m, std::size_t d, const std::string& type) {
+    const std::string quoted = "\"" + type + "\"";
+    for (const auto& line : m.instance(d).app().log().lines())
+        if (line.find(quoted) != std::string::npos) return true;
+    return false;
+}
+
 // A member leaving a seated room before play starts calls the match off on every other
 // device: a start that reaches a device after that begins no play and debits nothing.
 TEST(Leaves, AStartThatComesAfterALeaveBeforePlayStartsNothing) {
@@ -67,11 +75,7 @@ TEST(Leaves, AMatchEndedByLeavesMidTurnPlaysNoFurtherTurn) {
         if (HasFatalFailure()) return;
         std::size_t d = 0;
         while (m.store(d).getString("turnFor") != "user1") ++d;
-        auto sent = [&](const std::string& type) {
-            for (const auto& line : m.instance(d).app().log().lines())
-                if (line.find("\"" + type + "\"") != std::string::npos) return true;
-            return false;
-        };
+        auto sent = [&](const std::string& type) { return logsType(m, d, type); };
         if (k.under == Under::AutomaticRoll) {
             // Nobody taps: the first turn times out and its roll starts.
             ASSERT_TRUE(m.until([&] { return m.store(d).getInt("autoMoveAttempts") == 1; }, 60));
@@ -111,11 +115,7 @@ TEST(Leaves, ATurnChangeThatNamesAPlayerWhoLeftIsPassedOnAlike) {
         m.pick.seed(static_cast<unsigned>(seed));
         m.startStrangers(3, kStake);
         if (HasFatalFailure()) return;
-        auto walks = [&](std::size_t d) {
-            for (const auto& line : m.instance(d).app().log().lines())
-                if (line.find("\"step_movement\"") != std::string::npos) return true;
-            return false;
-        };
+        auto walks = [&](std::size_t d) { return logsType(m, d, "step_movement"); };
         std::size_t y = 0;
         ASSERT_TRUE(m.playUntil([&] {
             for (std::size_t d = 0; d < m.size(); ++d)
