@@ -7,6 +7,7 @@
 #include "engine/scene.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "game/mainscene/menus/stake_ladder.hpp"
+#include "game/match/online_leaves.hpp"
 #include "game/match/online_seats.hpp"
 #include "game/match/panel_opener2.hpp"
 #include "game/match/play_scene_controller.hpp"
@@ -171,6 +172,13 @@ void Listener::onGetLiveRoomInfoDone(int result, const platform::LiveRoomInfo& i
     }
     if (gameType == "PWF") {
         if (!info.members || isSeated) return;
+        if (st.hasJoinedRoom && joinedOthersRoom(info.room) &&
+            std::ranges::find(*info.members, info.room.owner) == info.members->end()) {
+            Log("the room's creator is gone: the code is stale");
+            leaveRoomWithoutCreator();
+            noSuchRoom();
+            return;
+        }
         app().state<AppState>().allUsers = *info.members;
         if (static_cast<int>(info.members->size()) == store().getInt("numOfPlayers") &&
             st.LiveRoomInfoCalledFrom == "AfterJoining" && st.hasJoinedRoom)
@@ -305,6 +313,15 @@ void Listener::onJoinRoomDone(int result, const platform::RoomData& room) {
     }
 }
 
+bool Listener::joinedOthersRoom(const platform::RoomData& room) const {
+    return store().is("pwfGameType", "joinRoom") && !room.owner.empty() && room.owner != statics().username;
+}
+
+void Listener::leaveRoomWithoutCreator() {
+    m_orlaxo->leaveRoom();
+    statics().hasJoinedRoom = false;  // answers still on their way find no room to complete
+}
+
 void Listener::noSuchRoom() {
     if (auto* overlays = scene().findObjectOfType<PanelOpener2>()) {
         overlays->CancelConnectingToServerPanelWithoutQuit();
@@ -359,6 +376,16 @@ void Listener::roomComplete() {
 
 void Listener::onUserLeftRoom(const platform::RoomData& room, const std::string& userName) {
     Log(userName + " left " + room.id);
+    // Before seating, a leave only frees a place; but without its creator the room never starts.
+    if (gameType == "PWF" && !isSeated && statics().hasJoinedRoom && joinedOthersRoom(room) && userName == room.owner) {
+        Log("the room's creator left before the game started");
+        leaveRoomWithoutCreator();
+        if (auto* overlays = scene().findObjectOfType<PanelOpener2>()) {
+            overlays->CancelConnectingToServerPanelWithoutQuit();
+            overlays->OpenDisconnectedPanel(OnlineLeaves::kLeftBeforeStart);
+        }
+        return;
+    }
     m_orlaxo->onUserLeft(userName);
 }
 

@@ -63,6 +63,10 @@ private:
     void checkRoomCode(int result, const platform::LiveRoomInfo& info);
     void strangersRoomAnswer(const platform::LiveRoomInfo& info);
     void roomComplete();
+    // This device joins a friends' room another member created. Only that creator can start
+    // its match: without the creator in it, the room never begins.
+    bool joinedOthersRoom(const platform::RoomData& room) const;
+    void leaveRoomWithoutCreator();
     // The friends' room of the typed code is gone: the play scene's message popup.
     void noSuchRoom();
     // A friends' room that cannot be created or joined: out of the room, back to the menus.

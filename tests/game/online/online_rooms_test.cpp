@@ -246,6 +246,40 @@ TEST(OnlineFriends, ARefusedJoinInThePlaySceneLeadsBackToTheMenus) {
     ASSERT_TRUE(f.until([&] { return f.scene(1).name() == "MainScene"; }));
 }
 
+// Only the creator can start a friends' match: a room its creator has left never starts, so
+// a joiner gives it up and finds its way back to the menus.
+TEST(OnlineFriends, JoinersGiveUpARoomItsCreatorHasLeft) {
+    {
+        SCOPED_TRACE("the creator left before anyone joined");
+        Friends f(2);
+        const std::string code = f.open(2, 100);
+        ASSERT_TRUE(f.click(0, "WaitingPWFBackButton"));
+        ASSERT_TRUE(f.until([&] { return f.scene(0).name() == "MainScene"; }));
+        f.check(1, code);
+        f.checked(1);
+        ASSERT_EQ(f.scene(1).name(), "PlayScene");
+        ASSERT_TRUE(f.until([&] { return f.shown(1, "NoInternetPanel"); }, 5));
+        EXPECT_EQ(f.text(1, "NoConnectionHeading"), "Either Invalid Room Code or Room Does Not Exist!");
+        EXPECT_FALSE(f.rooms().liveRoom(code)->members);
+        ASSERT_TRUE(f.click(1, "CancelNoInternetButton"));
+        ASSERT_TRUE(f.until([&] { return f.scene(1).name() == "MainScene"; }));
+    }
+    {
+        SCOPED_TRACE("the creator left while a joiner waited");
+        Friends f(3);
+        const std::string code = f.open(3, 100);
+        f.check(1, code);
+        f.checked(1);
+        ASSERT_TRUE(f.until([&] { return f.shown(1, "WaitingModalPanelPWF"); }));
+        ASSERT_TRUE(f.click(0, "WaitingPWFBackButton"));
+        ASSERT_TRUE(f.until([&] { return !f.disconnected(1).empty(); }, 5));
+        EXPECT_EQ(f.disconnected(1), "A Player Left Before The Game Started!");
+        EXPECT_FALSE(f.rooms().liveRoom(code)->members);
+        ASSERT_TRUE(f.click(1, "DisconnectedMenuButton"));
+        ASSERT_TRUE(f.until([&] { return f.scene(1).name() == "MainScene"; }));
+    }
+}
+
 TEST(OnlineFriends, TheMainScenesRoomClientQuitsOnTheBackKey) {
     Friends f(1);
     f.load(0, "MainScene");
