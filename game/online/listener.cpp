@@ -377,7 +377,8 @@ void Listener::roomComplete() {
 void Listener::onUserLeftRoom(const platform::RoomData& room, const std::string& userName) {
     Log(userName + " left " + room.id);
     // Before seating, a leave only frees a place; but without its creator the room never starts.
-    if (gameType == "PWF" && !isSeated && statics().hasJoinedRoom && joinedOthersRoom(room) && userName == room.owner) {
+    if (gameType == "PWF" && !isSeated && statics().hasJoinedRoom && joinedOthersRoom(room) &&
+        userName == room.owner) {
         Log("the room's creator left before the game started");
         leaveRoomWithoutCreator();
         if (auto* overlays = scene().findObjectOfType<PanelOpener2>()) {
