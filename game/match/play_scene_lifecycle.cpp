@@ -10,6 +10,7 @@
 #include "engine/widgets.hpp"
 #include "game/match/panel_opener2.hpp"
 #include "game/match/play_scene_controller.hpp"
+#include "game/shared/game_type.hpp"
 
 namespace game {
 
@@ -82,6 +83,9 @@ void PlaySceneController::OpenWinnerModal(const std::string& openedFrom) {
     animatorOff(Panel1);
     for (auto* b : {buttonq1player1, buttonq1player2, buttonq1player3, buttonq1player4}) animatorOff(b);
     if (auto* overlays = scene().findObjectOfType<PanelOpener2>()) overlays->OpenWinnerPanel();
+    // Nothing more is played in this room: staying in it while the results show would keep a
+    // place there that a stranger looking for a new match could take.
+    if (GameType::isOnline(store().view("gameType"))) leaveRoom();
 }
 
 void PlaySceneController::loadMainScene() { app().scenes().load("MainScene"); }

@@ -173,7 +173,8 @@ TEST(OnlineLeaves, GoneSeatsRanksAndTheEndWhenNoOpponentIsLeft) {
             EXPECT_TRUE(d.onlineLeft()[id[1] - '0']) << id;
         }
         EXPECT_FALSE(d.realLeft()[0]);
-        EXPECT_TRUE(d.room.sent.empty());  // the turn was the local player's
+        // The turn was the local player's; the results leave the room.
+        EXPECT_EQ(d.room.sent, k.results ? Sent{"leave"} : Sent{});
     }
 }
 
@@ -218,7 +219,7 @@ TEST(OnlineLeaves, TwoPlayersEndTheMatchWhoeverLeaves) {
         EXPECT_EQ(d.onlineLeft(), std::vector<bool>(4, false));
         EXPECT_FALSE(d.gone(3));
         EXPECT_EQ(d.key("turnFor"), "user3");
-        EXPECT_TRUE(d.room.sent.empty());
+        EXPECT_EQ(d.room.sent, Sent{"leave"});
     }
 }
 
@@ -336,7 +337,7 @@ TEST(OnlineLeaves, TheOwnLeaveAndLeaversOffTurn) {
     d.turn("user2");
     d.leaveSeat(2);
     EXPECT_TRUE(d.results());
-    EXPECT_TRUE(d.room.sent.empty());
+    EXPECT_EQ(d.room.sent, Sent{"leave"});
 }
 
 TEST(OnlineLeaves, UnknownIdsAreIgnored) {
@@ -415,7 +416,7 @@ TEST(OnlineLeaves, AfterTheEndNothingChanges) {
         EXPECT_EQ(d.key("winnerModalOpenedFrom"), "userLost");
         EXPECT_EQ(d.realLeft(), std::vector<bool>(4, false));
         EXPECT_TRUE(d.badges().empty());
-        EXPECT_TRUE(d.room.sent.empty());
+        EXPECT_EQ(d.room.sent, Sent{"leave"}) << "the results' own leave only";
     }
     // The match that ended by a leave ends once: a later notice leaves the results up.
     Device d(3);
