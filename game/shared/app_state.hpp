@@ -30,6 +30,8 @@ struct AppState {
     uint64_t accountRequestsSent = 0;
     uint64_t newestAccountRequestStored = 0;
     uint64_t newestDeductionsRequestStored = 0;
+    // The requests sent before the last logout: their replies store and show no account.
+    uint64_t accountRequestsBeforeLogout = 0;
 };
 
 }  // namespace game

@@ -17,6 +17,15 @@ AccountWrite AppPreferences::beginAccountRequest(engine::App& app) {
     return {++app.state<AppState>().accountRequestsSent};
 }
 
+void AppPreferences::accountLoggedOut(engine::App& app) {
+    auto& state = app.state<AppState>();
+    state.accountRequestsBeforeLogout = state.accountRequestsSent;
+}
+
+bool AppPreferences::sentBeforeLogout(engine::App& app, AccountWrite request) {
+    return request.sent <= app.state<AppState>().accountRequestsBeforeLogout;
+}
+
 void AppPreferences::setLoginPreferences(engine::App& app, const UserItem& u) {
     setLoginPreferences(app, u, beginAccountRequest(app));
 }
@@ -24,6 +33,10 @@ void AppPreferences::setLoginPreferences(engine::App& app, const UserItem& u) {
 bool AppPreferences::setLoginPreferences(engine::App& app, const UserItem& u, AccountWrite request) {
     app.log().addSecret(u.u_id);
     auto& state = app.state<AppState>();
+    if (sentBeforeLogout(app, request)) {
+        app.log().write("AppPreferences: the account from a request sent before the logout is not stored");
+        return false;
+    }
     if (request.sent < state.newestAccountRequestStored) {
         app.log().write("AppPreferences: the account from an older request is not stored; a newer one is");
         return false;

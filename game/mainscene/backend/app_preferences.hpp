@@ -20,10 +20,13 @@ class AppPreferences {
 public:
     // Taken just before a request whose reply carries the user record is sent.
     static AccountWrite beginAccountRequest(engine::App& app);
+    // A logout: the replies to every request sent so far are of the account logged out.
+    static void accountLoggedOut(engine::App& app);
+    static bool sentBeforeLogout(engine::App& app, AccountWrite request);
     // "isLoggedIn" = "true", "login_type" = "online", then 18 fields of the user record under
     // their own names; then saves the store. Replies are stored in the order their requests
-    // were sent: when the reply to a later request has already been stored, nothing is
-    // written and false is returned.
+    // were sent: when the reply to a later request has already been stored, or the request
+    // was sent before a logout, nothing is written and false is returned.
     static bool setLoginPreferences(engine::App& app, const UserItem& user_info, AccountWrite request);
     // A record from no request: stored at once, as if its request were sent now.
     static void setLoginPreferences(engine::App& app, const UserItem& user_info);

@@ -150,6 +150,10 @@ void MainSceneController::enableMainCanvas(const ApiRespone& response) {
 }
 
 void MainSceneController::enableMainCanvas(const ApiRespone& response, AccountWrite request) {
+    if (AppPreferences::sentBeforeLogout(app(), request)) {
+        log().write("MainSceneController: a reply to a request sent before the logout shows no account");
+        return;
+    }
     showMainMenu();
     AppPreferences::setLoginPreferences(app(), response.user_info, request);
     refreshUserInfo();
@@ -194,6 +198,7 @@ void MainSceneController::logoutUser() {
     s.setString("isLoggedIn", "false");
     s.setString("isInvitedBySet", "false");
     s.setString("invitedBy", "0");
+    AppPreferences::accountLoggedOut(app());
     showLogin();
     AppPreferences::setApiServicesPreferences(app());
 }
