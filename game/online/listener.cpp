@@ -67,6 +67,13 @@ void Listener::onConnectDone(int result) {
         st.hasConnected = true;
         m_orlaxo->stopRetryConnect();
         if (store().is("isOrlaxoConnected", "false")) store().setString("isOrlaxoConnected", "true");
+        // A connection made again after this device's match ended or was called off looks
+        // for no room: that match is over, and no other is played in this scene.
+        if (const auto* match = scene().findObjectOfType<PlaySceneController>();
+            match && (match->isWinnerModalOpened || match->isMatchCalledOff)) {
+            Log("the match is over here: no room is looked for");
+            return;
+        }
         const int n = store().getInt("numOfPlayers");
         if (store().is("gameType", "OMP")) {
             if (overlays) {

@@ -64,5 +64,102 @@ TEST(OnlineRematch, AStrangerBackFromAMatchMeetsANewStrangerNotTheOpponentStillO
     EXPECT_TRUE(m.match(1).isWinnerModalOpened);
 }
 
+// After its match is over here, a device whose connection drops and comes back looks for
+// no room: no waiting screen opens over the results, and no room is joined or made.
+TEST(OnlineRematch, AConnectionRegainedAfterTheMatchIsOverLooksForNoRoom) {
+    {
+        SCOPED_TRACE("on the results");
+        Match m(2);
+        m.startStrangers(2, kStake);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m.playUntil([&] { return m.allEnded(); }));
+        m.runFor(1);
+        for (std::size_t d = 0; d < m.size(); ++d) m.rooms().loseConnection(m.instance(d).app());
+        m.runFor(5);
+        for (std::size_t d = 0; d < m.size(); ++d) {
+            EXPECT_TRUE(m.shown(d, "WinnerPanel")) << "device " << d;
+            EXPECT_FALSE(m.shown(d, "WaitingModalPanel")) << "device " << d;
+        }
+        EXPECT_EQ(m.rooms().rooms().size(), 1u);
+        EXPECT_FALSE(m.rooms().liveRoom(m.rooms().rooms()[0].id)->members);
+    }
+    {
+        SCOPED_TRACE("called off: the opponent left before play started");
+        Match m(2);
+        for (std::size_t d = 0; d < m.size(); ++d) {
+            m.play(d, "OMP", 2, kStake);
+            m.runFor(0.3);
+        }
+        ASSERT_TRUE(m.until([&] { return m.seated(0) && m.seated(1); }));
+        ASSERT_FALSE(m.match(0).isGamePlayStarted);
+        m.leave(1);
+        ASSERT_TRUE(m.until([&] { return !m.disconnected(0).empty(); }, 5));
+        ASSERT_EQ(m.rooms().loseConnection(m.instance(0).app()), 1);
+        m.runFor(5);
+        EXPECT_EQ(m.disconnected(0), "A Player Left Before The Game Started!");
+        EXPECT_EQ(m.rooms().rooms().size(), 1u);
+        EXPECT_FALSE(m.rooms().liveRoom(m.rooms().rooms()[0].id)->members);
+    }
+}
+
+// The same devices play two whole matches in a row, back to the menus in between: the
+// second starts afresh (one board, one result) and each match debits and credits once.
+struct Rematch {
+    int players;
+    bool friends;
+    uint64_t seed;
+};
+const Rematch kRematches[] = {{2, false, 41}, {3, false, 42}, {2, true, 43}, {3, true, 44}};
+
+class Rematches : public ::testing::TestWithParam<Rematch> {};
+
+TEST_P(Rematches, TheSecondMatchStartsAfreshAndPaysOnce) {
+    const Rematch& c = GetParam();
+    Match m(c.players, c.seed);
+    m.pick.seed(static_cast<unsigned>(c.seed));
+    std::vector<int> wins(m.size(), 0);
+    for (int match = 1; match <= 2; ++match) {
+        SCOPED_TRACE("match " + std::to_string(match));
+        m.views.assign(m.size(), {});
+        m.started.assign(m.size(), false);
+        if (c.friends)
+            m.startFriends(c.players, kStake);
+        else
+            m.startStrangers(c.players, kStake);
+        if (HasFatalFailure()) return;
+        for (std::size_t d = 0; d < m.size(); ++d) {
+            EXPECT_EQ(m.store(d).getString("winningUser"), "none");
+            EXPECT_EQ(m.store(d).getString("winningUser2"), "none");
+            EXPECT_EQ(m.match(d).playersLeft(), 0);
+        }
+        ASSERT_TRUE(m.playUntil([&] { return m.allEnded(); }));
+        m.expectOneBoard();
+        for (std::size_t d = 0; d < m.size(); ++d)
+            if (m.store(d).getString("winningUser") == "user1" || m.store(d).getString("winningUser2") == "user1") ++wins[d];
+        for (std::size_t d = 0; d < m.size(); ++d) {
+            backToMenus(m, d);
+            if (HasFatalFailure()) return;
+        }
+    }
+    m.until([&] {
+        for (std::size_t d = 0; d < m.size(); ++d)
+            if (m.ledger.of(m.account(d).u_id).credits.size() < static_cast<std::size_t>(wins[d])) return false;
+        return true;
+    });
+    m.runFor(1);
+    for (std::size_t d = 0; d < m.size(); ++d) {
+        SCOPED_TRACE("device " + std::to_string(d));
+        const auto a = m.ledger.of(m.account(d).u_id);
+        EXPECT_EQ(a.debits, (std::vector<int>{kStake, kStake}));
+        EXPECT_EQ(a.credits.size(), static_cast<std::size_t>(wins[d]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineRematch, Rematches, ::testing::ValuesIn(kRematches),
+                         [](const ::testing::TestParamInfo<Rematch>& info) {
+                             return std::to_string(info.param.players) +
+                                    (info.param.friends ? "Friends" : "Strangers");
+                         });
+
 }  // namespace
 }  // namespace online_testing
