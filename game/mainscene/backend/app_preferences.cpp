@@ -23,7 +23,8 @@ void AppPreferences::accountLoggedOut(engine::App& app) {
 }
 
 bool AppPreferences::sentBeforeLogout(engine::App& app, AccountWrite request) {
-    return request.sent <= app.state<AppState>().accountRequestsBeforeLogout;
+    const uint64_t before = app.state<AppState>().accountRequestsBeforeLogout;
+    return before > 0 && request.sent <= before;
 }
 
 void AppPreferences::setLoginPreferences(engine::App& app, const UserItem& u) {
