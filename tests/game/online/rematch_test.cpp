@@ -102,6 +102,46 @@ TEST(OnlineRematch, AConnectionRegainedAfterTheMatchIsOverLooksForNoRoom) {
     }
 }
 
+// An offline match between two online ones on the same device: it posts nothing, counts as
+// an offline result, and the online match after it debits its stake once.
+TEST(OnlineRematch, AnOfflineMatchBetweenOnlineOnesTouchesNoStakeOrPrize) {
+    Match m(2, 51);
+    m.startStrangers(2, kStake);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(m.playUntil([&] { return m.allEnded(); }));
+    for (std::size_t d = 0; d < m.size(); ++d) {
+        backToMenus(m, d);
+        if (HasFatalFailure()) return;
+    }
+    const auto before = m.ledger.of(m.account(0).u_id);
+    const int compGames = m.store(0).getInt("totalWinsVsComp") + m.store(0).getInt("totalLossesVsComp");
+    const int onlineGames = m.store(0).getInt("totalWinsVsOMP") + m.store(0).getInt("totalLossesVsOMP");
+    m.store(0).setString("singleOrTeamGameType", "none");
+    m.play(0, "vsComp", 2, kStake);
+    ASSERT_TRUE(m.playUntil([&] { return m.match(0).isWinnerModalOpened; }));
+    m.runFor(2);
+    EXPECT_TRUE(m.shown(0, "WinnerPanelComp"));
+    EXPECT_FALSE(m.shown(0, "WinnerPanelOnlineGame"));
+    EXPECT_EQ(m.store(0).getInt("totalWinsVsComp") + m.store(0).getInt("totalLossesVsComp"), compGames + 1);
+    EXPECT_EQ(m.store(0).getInt("totalWinsVsOMP") + m.store(0).getInt("totalLossesVsOMP"), onlineGames);
+    backToMenus(m, 0);
+    if (HasFatalFailure()) return;
+    m.runFor(2);
+    EXPECT_EQ(m.ledger.of(m.account(0).u_id).debits, before.debits);
+    EXPECT_EQ(m.ledger.of(m.account(0).u_id).credits, before.credits);
+
+    m.views.assign(m.size(), {});
+    m.started.assign(m.size(), false);
+    m.startStrangers(2, kStake);
+    if (HasFatalFailure()) return;
+    m.until([&] { return m.ledger.of(m.account(0).u_id).debits.size() > before.debits.size(); });
+    m.runFor(1);
+    EXPECT_EQ(m.ledger.of(m.account(0).u_id).debits.size(), before.debits.size() + 1);
+    m.runFrames(2);
+    EXPECT_EQ(m.seatOf(0, m.name(1)), 3);
+    EXPECT_EQ(m.store(0).getString("winningUser"), "none");
+}
+
 // The same devices play two whole matches in a row, back to the menus in between: the
 // second starts afresh (one board, one result) and each match debits and credits once.
 struct Rematch {
