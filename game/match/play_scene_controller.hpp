@@ -173,8 +173,9 @@ public:
     engine::RoutineHandle updateTurnIE;  // the latest turn display
     // Online play has started on this device: a repeated start changes nothing.
     bool isGamePlayStarted = false;
-    // A member left the seated room before play started here, and this device left it too:
-    // a start that still arrives begins nothing.
+    // This device left the room before play started here (a member left the seated room, or
+    // the strangers' waiting timed out): a start that still arrives begins nothing, and the
+    // room client takes no further room step.
     bool isMatchCalledOff = false;
     engine::GameObject *CardBoardDesignPanel = nullptr, *CardBoardPlayersPanel = nullptr, *BackButton = nullptr;
     bool isOnlineUser1Left = false, isOnlineUser2Left = false, isOnlineUser3Left = false, isOnlineUser4Left = false;

@@ -50,6 +50,13 @@ void Listener::Log(const std::string& msg) {
     log().write("Listener: " + msg);
 }
 
+bool Listener::matchCalledOff(const char* what) {
+    const auto* match = scene().findObjectOfType<PlaySceneController>();
+    if (!match || !match->isMatchCalledOff) return false;
+    Log(std::string(what) + " after the match was called off: no further step");
+    return true;
+}
+
 platform::RoomProperties Listener::roomProperties() const {
     return {{"numOfPlayers", std::int64_t{store().getInt("numOfPlayers")}},
             {"betAmount", std::int64_t{store().getInt("betAmount")}}};
@@ -127,6 +134,7 @@ void Listener::onInitUDPDone(int result) { Log("UDP " + std::to_string(result));
 // ---------------------------------------------------------------- strangers' search
 
 void Listener::onGetMatchedRoomsDone(int result, const std::vector<platform::RoomData>& rooms) {
+    if (matchCalledOff("room search answer")) return;
     if (result != platform::RoomResult::Success) {
         Log("room search failed " + std::to_string(result));
         return;
@@ -173,6 +181,7 @@ void Listener::onGetLiveRoomInfoDone(int result, const platform::LiveRoomInfo& i
         checkRoomCode(result, info);
         return;
     }
+    if (matchCalledOff("live room answer")) return;
     if (result != platform::RoomResult::Success) {
         Log("live room answer " + std::to_string(result));
         return;
@@ -263,6 +272,7 @@ void Listener::refuseRoomCode(const std::string& heading) {
 // ---------------------------------------------------------------- created, subscribed, joined
 
 void Listener::onCreateRoomDone(int result, const platform::RoomData& room) {
+    if (matchCalledOff("room created")) return;
     if (result != platform::RoomResult::Success) {
         Log("room not created " + std::to_string(result));
         if (gameType == "PWF") giveUpRoom(kUnableToCreate);
@@ -274,6 +284,7 @@ void Listener::onCreateRoomDone(int result, const platform::RoomData& room) {
 }
 
 void Listener::onSubscribeRoomDone(int result, const platform::RoomData& room) {
+    if (matchCalledOff("subscribe answer")) return;
     RoomClientStatics& st = statics();
     if (result == platform::RoomResult::Success) {
         st.hasSubscribedRoom = true;
@@ -298,6 +309,11 @@ void Listener::onSubscribeRoomDone(int result, const platform::RoomData& room) {
 }
 
 void Listener::onJoinRoomDone(int result, const platform::RoomData& room) {
+    if (matchCalledOff("join answer")) {
+        // A join that took effect after the leave is undone.
+        if (result == platform::RoomResult::Success) m_orlaxo->leaveRoom();
+        return;
+    }
     RoomClientStatics& st = statics();
     if (result == platform::RoomResult::Success) {
         state = 1;
@@ -348,6 +364,7 @@ void Listener::giveUpRoom(const std::string& heading) {
 
 void Listener::onUserJoinedRoom(const platform::RoomData& room, const std::string& userName) {
     Log(userName + " joined " + room.id);
+    if (matchCalledOff("join notice")) return;
     RoomClientStatics& st = statics();
     st.LiveRoomInfoCalledFrom = "AfterJoining";
     m_orlaxo->getLiveRoomInfo(st.roomid);

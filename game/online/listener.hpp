@@ -57,6 +57,9 @@ public:
 
 private:
     RoomClientStatics& statics() const;
+    // The play scene's match was called off before play (this device left the room): a room
+    // answer or notice that comes after takes no further step.
+    bool matchCalledOff(const char* what);
     platform::RoomProperties roomProperties() const;
     void nextCandidate();
     void createMatchmakingRoom();

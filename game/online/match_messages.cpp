@@ -516,7 +516,8 @@ void MatchMessageProtocol::initialData(PlaySceneController& c, const PeerCommand
         if (complete) c.isOpenGamePlay = true;
     }
 
-    if (!c.isOpenGamePlay) return;
+    // Called off before play: the profile is shown, nobody is found any more.
+    if (!c.isOpenGamePlay || c.isMatchCalledOff) return;
     if (gameType == "PWF") {
         if (auto* screen = c.scene().findObjectOfType<WaitingModalControllerPWF>()) screen->enablePlayersFound();
     } else if (gameType == "OMP") {

@@ -48,7 +48,11 @@ void WaitingModalControllerOMP::setOppositeUserData(int slot, const std::string&
 }
 
 void WaitingModalControllerOMP::onTimeOut() {
-    if (playSceneController) playSceneController->leaveRoom();
+    if (playSceneController) {
+        playSceneController->leaveRoom();
+        // The search ends here: a room answer or a profile still on its way starts nothing.
+        playSceneController->isMatchCalledOff = true;
+    }
     if (NoPlayersFoundText) NoPlayersFoundText->setActive(true);
     if (SearchingForButton) SearchingForButton->setActive(false);
     if (PlayersFoundText) PlayersFoundText->setActive(false);
