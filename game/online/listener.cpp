@@ -101,6 +101,9 @@ void Listener::onConnectDone(int result) {
             }
         }
     } else if (result == platform::RoomResult::ConnectionError) {
+        // The client is not connected now: a later start of the retry routine (the main
+        // scene's next room-code check) connects again instead of asking on a dead connection.
+        st.hasConnected = false;
         if (store().is("isOrlaxoConnected", "false")) {
             ++retryAttempts;
             Log("connection error " + std::to_string(retryAttempts));

@@ -231,6 +231,27 @@ TEST(OnlineFriends, AMissingRoomAndAGivenUpConnectionEndTheCheckWithAMessage) {
     EXPECT_EQ(g.scene(1).name(), "MainScene");
 }
 
+TEST(OnlineFriends, AConnectionLostBetweenTwoChecksIsMadeAgainByTheNext) {
+    Friends f(2);
+    const std::string code = f.open(2, 100);
+    f.check(1, "no-such-room");
+    f.checked(1);
+    ASSERT_EQ(f.message(1), "Either Invalid Room Code OR Room Does Not Exist");
+    f.instance(1).click("CancelNoInternetButton");
+    f.runFor(0.5);
+
+    // The main menu's open connection drops while the player types the next code.
+    ASSERT_EQ(f.rooms().loseConnection(f.instance(1).app()), 1);
+    ASSERT_TRUE(f.until([&] { return !f.message(1).empty(); }));
+    EXPECT_EQ(f.message(1), "You got disconnected from Server due to poor internet connection! Try Again");
+    f.instance(1).click("CancelNoInternetButton");
+    f.runFor(0.5);
+
+    f.ask(1, code);
+    f.checked(1);
+    EXPECT_EQ(f.scene(1).name(), "PlayScene") << f.message(1);
+}
+
 TEST(OnlineFriends, ARefusedJoinInThePlaySceneLeadsBackToTheMenus) {
     Friends f(2);
     const std::string code = f.open(2, 100);
