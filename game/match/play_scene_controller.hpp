@@ -80,6 +80,9 @@ public:
     engine::Routine delayBeforePlayingGame();
     // Closes the waiting overlay, starts the turn timer and debits the stake; once a match.
     void startPlayingGame();
+    // This device is out of the room before play started here: a start still on its way
+    // begins nothing (no play, no debit). Nothing once play has started.
+    void callOffMatch();
     void debitCoinsMethod();
     // Forwarders to the room client, online only.
     void SendInitialDataMessage();

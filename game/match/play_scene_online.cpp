@@ -67,6 +67,12 @@ void PlaySceneController::startPlayingGame() {
     debitCoinsMethod();
 }
 
+void PlaySceneController::callOffMatch() {
+    if (isGamePlayStarted) return;
+    if (delayBeforePlayingGameIE) stopRoutine(delayBeforePlayingGameIE);
+    isMatchCalledOff = true;
+}
+
 void PlaySceneController::debitCoinsMethod() {
     StakeDebit* debit = gameObject().get<StakeDebit>();
     if (!debit) debit = &gameObject().add<StakeDebit>();

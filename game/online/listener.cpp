@@ -122,6 +122,8 @@ void Listener::onConnectDone(int result) {
 
 void Listener::giveUpConnection() {
     m_orlaxo->leaveRoom();
+    // Out of the room: a start already on its way would debit a match never played here.
+    if (auto* match = scene().findObjectOfType<PlaySceneController>()) match->callOffMatch();
     if (auto* overlays = scene().findObjectOfType<PanelOpener2>()) {
         overlays->OpenDisconnectedPanel(kDisconnected);
     } else if (auto* navigator = scene().findObjectOfType<PanelOpener>()) {

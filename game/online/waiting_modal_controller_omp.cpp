@@ -51,7 +51,7 @@ void WaitingModalControllerOMP::onTimeOut() {
     if (playSceneController) {
         playSceneController->leaveRoom();
         // The search ends here: a room answer or a profile still on its way starts nothing.
-        playSceneController->isMatchCalledOff = true;
+        playSceneController->callOffMatch();
     }
     if (NoPlayersFoundText) NoPlayersFoundText->setActive(true);
     if (SearchingForButton) SearchingForButton->setActive(false);
