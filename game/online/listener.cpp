@@ -74,11 +74,9 @@ void Listener::onConnectDone(int result) {
         st.hasConnected = true;
         m_orlaxo->stopRetryConnect();
         if (store().is("isOrlaxoConnected", "false")) store().setString("isOrlaxoConnected", "true");
-        // A connection made again after this device's match ended or was called off looks
-        // for no room: that match is over, and no other is played in this scene.
-        if (const auto* match = scene().findObjectOfType<PlaySceneController>();
-            match && (match->isWinnerModalOpened || match->isMatchCalledOff)) {
-            Log("the match is over here: no room is looked for");
+        if (m_orlaxo->hasLeftRoom) {
+            // Connected again after leaving the match's room: no new search, room or join.
+            Log("connected again after leaving the room: no room step");
             return;
         }
         const int n = store().getInt("numOfPlayers");

@@ -117,6 +117,7 @@ void RoomClientController::leaveRoom() {
     client_->leaveRoom(id);
     client_->unsubscribeRoom(id);
     store().setString("isOrlaxoConnected", "false");
+    hasLeftRoom = true;
 }
 
 void RoomClientController::update() {

@@ -85,6 +85,9 @@ public:
     Listener* listen = nullptr;
     engine::RoutineHandle retryConnectIE;
     std::string gameType;
+    // This scene's client has left its room (leaveRoom acted): a connection made again
+    // afterwards takes no room step.
+    bool hasLeftRoom = false;
 };
 
 }  // namespace game

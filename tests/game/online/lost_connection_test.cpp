@@ -3,6 +3,7 @@
 // started; the other device ends its match or calls it off, and each prize is paid once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/game/online/online_match_fixture.hpp"
@@ -81,6 +82,46 @@ TEST(LostConnection, ShowsThePopupAndPaysOnlyForAStartedMatch) {
         ASSERT_TRUE(m.click(0, "DisconnectedMenuButton"));
         ASSERT_TRUE(m.until([&] { return m.scene(0).name() == "MainScene"; }));
     }
+}
+
+// Whether `id` is a member of any room of the service.
+bool inSomeRoom(Match& m, const std::string& id) {
+    for (const auto& room : m.rooms().rooms()) {
+        const auto live = m.rooms().liveRoom(room.id);
+        if (live && live->members && std::count(live->members->begin(), live->members->end(), id)) return true;
+    }
+    return false;
+}
+
+TEST(LostConnection, AfterTheDeviceLeftItsRoomStartsNoNewSearch) {
+    Match m(3, 52);
+    m.load(2, "MainScene");  // comes later
+    for (std::size_t i = 0; i < 2; ++i) {
+        m.store(i).setString("singleOrTeamGameType", "none");
+        m.play(i, "OMP", 2, 100);
+        m.runFor(0.3);
+    }
+    ASSERT_TRUE(m.until([&] { return m.match(0).isGamePlayStarted && m.match(1).isGamePlayStarted; }, 30));
+    // Device 0's player is away: its turns time out until the sixth leaves the room.
+    m.gone[0] = true;
+    ASSERT_TRUE(m.playUntil([&] { return !inSomeRoom(m, m.name(0)); }))
+        << m.store(0).getInt("autoMoveAttempts") << " " << m.store(1).getString("winningUser");
+    m.runFor(2);
+    ASSERT_FALSE(inSomeRoom(m, m.name(0)));
+    ASSERT_EQ(m.rooms().loseConnection(m.instance(0).app()), 1);
+    m.runFor(3);
+    EXPECT_FALSE(inSomeRoom(m, m.name(0)));
+    EXPECT_FALSE(m.shown(0, "WaitingModalPanel"));
+
+    // The other player leaves its results; a stranger looking for the same match meets nobody.
+    ASSERT_TRUE(m.match(1).isWinnerModalOpened);
+    m.leave(1);
+    m.store(2).setString("singleOrTeamGameType", "none");
+    m.play(2, "OMP", 2, 100);
+    m.runFor(8);
+    EXPECT_FALSE(m.seated(2));
+    EXPECT_FALSE(inSomeRoom(m, m.name(0)));
+    EXPECT_EQ(m.ledger.of(m.account(0).u_id).debits, std::vector<int>{100});
 }
 
 }  // namespace
