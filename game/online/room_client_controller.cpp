@@ -118,6 +118,8 @@ void RoomClientController::leaveRoom() {
     client_->unsubscribeRoom(id);
     store().setString("isOrlaxoConnected", "false");
     hasLeftRoom = true;
+    // Out of the room before play started here: a start still on its way begins nothing.
+    if (auto* match = scene().findObjectOfType<PlaySceneController>()) match->callOffMatch();
 }
 
 void RoomClientController::update() {

@@ -218,6 +218,8 @@ struct Match : Devices {
             instance(d).tapBack();
             ASSERT_TRUE(click(d, "QuitGameButton")) << "device " << d << " cannot quit";
         }
+        // Play may have started in the frames the back key took: its stake is due then.
+        if (inPlay(d) && match(d).isGamePlayStarted) started[d] = true;
         gone[d] = true;
     }
 
