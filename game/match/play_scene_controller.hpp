@@ -176,9 +176,9 @@ public:
     engine::RoutineHandle updateTurnIE;  // the latest turn display
     // Online play has started on this device: a repeated start changes nothing.
     bool isGamePlayStarted = false;
-    // This device left the room before play started here (a member left the seated room, or
-    // the strangers' waiting timed out): a start that still arrives begins nothing, and the
-    // room client takes no further room step.
+    // This device is out of the room before play started here (it left the room, a member
+    // left the seated room, the connection was lost, or the strangers' waiting timed out): a
+    // start that still arrives begins nothing, and the room client takes no further room step.
     bool isMatchCalledOff = false;
     engine::GameObject *CardBoardDesignPanel = nullptr, *CardBoardPlayersPanel = nullptr, *BackButton = nullptr;
     bool isOnlineUser1Left = false, isOnlineUser2Left = false, isOnlineUser3Left = false, isOnlineUser4Left = false;
