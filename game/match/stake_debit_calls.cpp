@@ -26,7 +26,8 @@ void StakeDebitCalls::start() {
     auto debit = std::make_unique<Debit>();
     const std::string stake = std::to_string(app_.store().getInt("betAmount"));
     debit->form = ApiServices::getUpdateCoinsData(app_, stake, "debit", "none", "coin", "");
-    debit->uId = app_.store().getString("u_id");
+    // Taken with the form: a logout while the probe runs makes the reply stale.
+    debit->ticket = AppPreferences::beginAccountRequest(app_);
     // The probe logs "Error. Check internet connection!" when it fails; nothing is posted then.
     debit->probe = ConnectivityCheck::start(app_, ProbeTarget::probeUrl, "debitCoinsMethod");
     if (!advance(*debit)) debits_.push_back(std::move(debit));
@@ -36,7 +37,6 @@ bool StakeDebitCalls::advance(Debit& debit) {
     if (!debit.call) {
         if (!debit.probe->done()) return false;
         if (!debit.probe->connected()) return true;
-        debit.ticket = AppPreferences::beginAccountRequest(app_);
         debit.call = BackendCall::start(app_, ApiServices::getUpdateCoinsPath(app_), debit.form, "debitCoins");
     }
     if (!debit.call->done()) return false;
@@ -46,9 +46,6 @@ bool StakeDebitCalls::advance(Debit& debit) {
         if (debit.call->failure() == RequestFailure::Network) app_.log().write("Server Down,Please Try After Sometime!");
     } else if (!reply->succeeded()) {
         app_.log().write("debitCoins: the stake was not debited: " + reply->message);
-    } else if (!app_.store().is("isLoggedIn", "true") || !app_.store().is("u_id", debit.uId)) {
-        // Answered after the scene has gone and its account was logged out.
-        app_.log().write("debitCoins: the debited account is no longer logged in; its record is not stored");
     } else {
         AppPreferences::setLoginPreferences(app_, reply->user_info, debit.ticket);
     }

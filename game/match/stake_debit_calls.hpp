@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "game/mainscene/backend/app_preferences.hpp"
@@ -27,8 +26,7 @@ public:
     static StakeDebitCalls& of(engine::App& app);
 
     // The probe, then one post of the stored "betAmount" as a "debit" to the update-coins
-    // endpoint (the form as the match stands now); a "success" stores the returned account
-    // while that account is still the one logged in.
+    // endpoint (the form as the match stands now); a "success" stores the returned account.
     // Failures are only logged.
     void start();
     bool busy() const { return !debits_.empty(); }
@@ -36,7 +34,6 @@ public:
 private:
     struct Debit {
         platform::Form form;
-        std::string uId;  // the account debited
         std::shared_ptr<ConnectivityCheck> probe;
         std::shared_ptr<BackendCall> call;
         AccountWrite ticket;
