@@ -1,6 +1,6 @@
-// A device's room connection is lost at each stage of a strangers' match: it shows the
-// disconnected popup, whose button leads back to the menus, and pays only for a match it
-// started; the other device ends its match or calls it off, and each prize is paid once.
+// A device's room connection is lost at each stage of a strangers' match: until the results
+// it shows the disconnected popup, whose button leads back to the menus, and pays only for a
+// match it started; the other device ends its match or calls it off, and each prize is paid once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,7 +62,10 @@ TEST(LostConnection, ShowsThePopupAndPaysOnlyForAStartedMatch) {
         }
         m.until([] { return false; }, 1);  // every debit and credit reaches the backend
 
-        EXPECT_EQ(m.disconnected(0), kLost);
+        // On the results the device has already left its room: nothing is lost with the
+        // connection, and the results stay up with their own way back.
+        const bool leftBefore = c.stage == Stage::Results;
+        EXPECT_EQ(m.disconnected(0), leftBefore ? "" : kLost);
         EXPECT_EQ(m.match(0).isGamePlayStarted, started);
         EXPECT_EQ(m.match(0).isWinnerModalOpened, ended);
         const auto a0 = m.ledger.of(m.account(0).u_id), a1 = m.ledger.of(m.account(1).u_id);
@@ -79,7 +82,7 @@ TEST(LostConnection, ShowsThePopupAndPaysOnlyForAStartedMatch) {
             }
             EXPECT_EQ(a1.debits, started1 ? std::vector<int>{100} : std::vector<int>{});
         }
-        ASSERT_TRUE(m.click(0, "DisconnectedMenuButton"));
+        ASSERT_TRUE(m.click(0, leftBefore ? "MenuButtonFromWinner" : "DisconnectedMenuButton"));
         ASSERT_TRUE(m.until([&] { return m.scene(0).name() == "MainScene"; }));
     }
 }
