@@ -25,6 +25,26 @@ App::~App() {
     store_.save();
 }
 
+Pump& App::addPump(Pump pump) {
+    Pump& added = *pumps_.emplace_back(std::make_unique<Pump>(std::move(pump)));
+    if (!added.sleeping) awake_.push_back(&added);
+    return added;
+}
+
+void App::setPumpAwake(Pump& pump, bool awake) {
+    if (pump.sleeping == !awake) return;
+    pump.sleeping = !awake;
+    if (pumping_) awakeStale_ = true;
+    else refreshAwake();
+}
+
+void App::refreshAwake() {
+    awakeStale_ = false;
+    awake_.clear();
+    for (const auto& p : pumps_)
+        if (!p->sleeping) awake_.push_back(p.get());
+}
+
 void App::runFrame() {
     clock_.beginFrame();
     input_.beginFrame();
@@ -38,8 +58,11 @@ void App::runFrame() {
                 if (auto* b = o->get<Button>()) b->userClick();
         }
     // By index: a pump may add another.
-    for (size_t i = 0; i < pumps_.size(); ++i)
-        if (pumps_[i]->pump) pumps_[i]->pump();
+    pumping_ = true;
+    for (size_t i = 0; i < awake_.size(); ++i)
+        if (awake_[i]->pump) awake_[i]->pump();
+    pumping_ = false;
+    if (awakeStale_) refreshAwake();
     if ((s = scene())) {
         s->runStarts();
         s->runUpdates();
@@ -58,7 +81,7 @@ double App::nextDueTime() const {
     const Scene* s = scene();
     double next = s ? s->nextWakeTime() : Pump::idle;  // without a scene only the pumps act
     if (next == Pump::now) return next;
-    for (const auto& p : pumps_) {
+    for (const Pump* p : awake_) {
         const double due = p->nextDue ? p->nextDue() : Pump::now;
         if (!(due >= next)) next = due;  // a due time that is not a number stops skipping too
     }

@@ -31,6 +31,7 @@ struct Pump {
     static constexpr double now = -std::numeric_limits<double>::infinity();   // work ready or in flight
     std::function<void()> pump;       // left empty: nothing runs per frame (the work is done elsewhere)
     std::function<double()> nextDue;  // left empty: always due (no frame is ever skipped)
+    bool sleeping = false;  // set through App::setPumpAwake
 };
 
 // A service's due time (as Pump::nextDue gives it), asked by a plain virtual call.
@@ -78,9 +79,13 @@ public:
     T& provide(std::shared_ptr<T> value);
 
     // Called every frame after input, before starts (platform services deliver results here).
-    void addPump(Pump pump) { pumps_.push_back(std::make_unique<Pump>(std::move(pump))); }
+    // The pump stays where it is for the App's life: its service may keep it to wake it.
+    Pump& addPump(Pump pump);
     // A plain callback declares no due time: while it is registered, no frame is skipped.
-    void addPump(std::function<void()> pump) { addPump(Pump{std::move(pump), {}}); }
+    Pump& addPump(std::function<void()> pump) { return addPump(Pump{std::move(pump), {}}); }
+    // A service that is seldom busy puts its pump to sleep when its work is done and wakes it
+    // when work comes: a sleeping pump is neither run nor asked (as if idle), at no cost a frame.
+    void setPumpAwake(Pump& pump, bool awake);
     // A service with no per-frame work that only bounds the skipping of idle frames.
     void addDueTime(std::unique_ptr<const DueTime> due) { dueTimes_.push_back(std::move(due)); }
 
@@ -112,6 +117,7 @@ public:
     bool inFrame() const { return inFrame_; }
 
 private:
+    void refreshAwake();
     Options options_;
     Log log_;
     Clock clock_;
@@ -125,6 +131,9 @@ private:
     // are linked statically, so a type has one type_info in the program.
     std::unordered_map<const std::type_info*, std::shared_ptr<void>> values_;
     std::vector<std::unique_ptr<Pump>> pumps_;  // a pump added while another runs leaves that one in place
+    std::vector<Pump*> awake_;                  // the pumps not sleeping, in the order added
+    bool pumping_ = false;                      // a pump runs: a change of sleep waits for the loop's end
+    bool awakeStale_ = false;
     std::vector<std::unique_ptr<const DueTime>> dueTimes_;
     bool inFrame_ = false;
     SceneManager scenes_;  // last: scenes go before the services they use

@@ -17,8 +17,8 @@ StakeDebitCalls::StakeDebitCalls(engine::App& app) : app_(app) {}
 StakeDebitCalls& StakeDebitCalls::of(engine::App& app) {
     if (auto* d = app.find<StakeDebitCalls>()) return *d;
     StakeDebitCalls& debits = app.provide<StakeDebitCalls>(std::make_shared<StakeDebitCalls>(app));
-    app.addPump({.pump = [&debits] { debits.pump(); },
-                 .nextDue = [&debits] { return debits.busy() ? engine::Pump::now : engine::Pump::idle; }});
+    debits.pump_ = &app.addPump({.pump = [&debits] { debits.pump(); },
+                                 .nextDue = [&debits] { return debits.busy() ? engine::Pump::now : engine::Pump::idle; }});
     return debits;
 }
 
@@ -30,7 +30,9 @@ void StakeDebitCalls::start() {
     debit->ticket = AppPreferences::beginAccountRequest(app_);
     // The probe logs "Error. Check internet connection!" when it fails; nothing is posted then.
     debit->probe = ConnectivityCheck::start(app_, ProbeTarget::probeUrl, "debitCoinsMethod");
-    if (!advance(*debit)) debits_.push_back(std::move(debit));
+    if (advance(*debit)) return;
+    debits_.push_back(std::move(debit));
+    app_.setPumpAwake(*pump_, true);
 }
 
 bool StakeDebitCalls::advance(Debit& debit) {
@@ -57,6 +59,8 @@ void StakeDebitCalls::pump() {
         if (advance(*debits_[i])) debits_.erase(debits_.begin() + static_cast<std::ptrdiff_t>(i));
         else ++i;
     }
+    // Asleep until the next debit: the frames of the match in between cost nothing here.
+    if (debits_.empty()) app_.setPumpAwake(*pump_, false);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 namespace engine {
 class App;
+struct Pump;
 }
 
 namespace game {
@@ -43,6 +44,7 @@ private:
     void pump();
 
     engine::App& app_;
+    engine::Pump* pump_ = nullptr;  // asleep while no debit is under way
     std::vector<std::unique_ptr<Debit>> debits_;
 };
 

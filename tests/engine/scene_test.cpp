@@ -268,6 +268,35 @@ TEST(SkipIdleFrames, AServiceWithNoPerFrameWorkStillBoundsTheSkipping) {
     }
 }
 
+TEST(SkipIdleFrames, ASleepingPumpIsNeitherRunNorAskedUntilWoken) {
+    PumpDue run;
+    auto& app = run.game.app();
+    int pumped = 0, asked = 0;
+    engine::Pump& pump = app.addPump({.pump = [&] { ++pumped; }, .nextDue = [&] { ++asked; return engine::Pump::now; }});
+    app.setPumpAwake(pump, false);
+    app.runFrame();
+    EXPECT_TRUE(app.skipIdleFrames(100));  // as if idle: only the routine bounds the skip
+    EXPECT_EQ(app.clock().frameCount(), 2000u);
+    EXPECT_EQ(pumped, 0);
+    EXPECT_EQ(asked, 0);
+    app.setPumpAwake(pump, true);
+    EXPECT_FALSE(app.skipIdleFrames(100));
+    app.runFrame();
+    EXPECT_EQ(pumped, 1);
+    EXPECT_EQ(asked, 1);
+    // Put to sleep by its own work, beside a pump it adds: the added one runs in that frame.
+    int added = 0;
+    pump.pump = [&] {
+        ++pumped;
+        app.setPumpAwake(pump, false);
+        if (!added) app.addPump([&] { ++added; });
+    };
+    app.runFrame();
+    app.runFrame();
+    EXPECT_EQ(pumped, 2);
+    EXPECT_EQ(added, 2);
+}
+
 TEST(SkipIdleFrames, PassingIdleFramesOneByOneGivesTheSameFramesAsRunningThem) {
     for (bool pass : {false, true}) {
         SCOPED_TRACE(pass ? "passing" : "every frame");
