@@ -2,7 +2,9 @@
 
 #include "engine/key_value_store.hpp"
 #include "engine/resources.hpp"
+#include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "game/mainscene/menus/panel_opener.hpp"
 
 namespace game {
 
@@ -16,6 +18,13 @@ void setAnimator(engine::GameObject* button, bool on) {
     if (auto* animator = button->get<engine::Animator>()) animator->enabled = on;
 }
 
+// Runs on the navigator: the settings panel closing within the quarter second would stop a
+// routine of this script before it switches the button's animator off.
+engine::Behaviour& runner(engine::Behaviour& self) {
+    if (auto* navigator = self.scene().findObjectOfType<PanelOpener>()) return *navigator;
+    return self;
+}
+
 }  // namespace
 
 void MuteUnmuteController::ToggleSound(engine::GameObject* button) {
@@ -23,7 +32,7 @@ void MuteUnmuteController::ToggleSound(engine::GameObject* button) {
         if (!button) return;
         setSprite(button, "Sprites/unmute");
         store().setString("soundMuted", "false");
-        startRoutine(delayForPlayingSound(button), "delayForPlayingSound");
+        runner(*this).startRoutine(delayForPlayingSound(button), "delayForPlayingSound");
     } else if (store().is("soundMuted", "false")) {
         setSprite(button, "Sprites/mute");
         store().setString("soundMuted", "true");

@@ -117,6 +117,34 @@ TEST(SoundToggle, TwoTogglesTurnSoundsOffThenOnAndOnlyTheSecondClicks) {
     EXPECT_EQ(clicksFrom(m, "PanelOpener"), 1) << "the next click obeys the new value";
 }
 
+TEST(SoundToggle, TheButtonsAnimationStopsEvenWhenThePanelGoesWithinItsQuarterSecond) {
+    struct Case {
+        std::string what;
+        void (*close)(Menus&);
+    };
+    const Case cases[] = {
+        {"closed", [](Menus& m) { m.tap("CancelSettingsButton"); }},
+        {"hidden by the logout",
+         [](Menus& m) { m.game.component<game::PanelOpener>("PanelOpener").CancelSettingsPanelForLogout(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Menus m;
+        m.store().setString("soundMuted", "true");
+        m.tap("SettingsButton");
+        m.game.runFor(0.2);
+        m.tap("soundStatusButton");
+        ASSERT_TRUE(animating(m, "soundStatusButton"));
+        c.close(m);
+        m.game.runFor(0.3);
+        EXPECT_FALSE(m.shown("settingsPanel"));
+        EXPECT_FALSE(animating(m, "soundStatusButton"));
+        m.tap("SettingsButton");
+        m.game.runFor(0.3);
+        EXPECT_FALSE(animating(m, "soundStatusButton")) << "the next opening shows a still button";
+    }
+}
+
 TEST(WebPages, EachEntryProbesBehindTheSharedOverlayAndOpensItsPageWhenConnected) {
     struct Case {
         std::string button;
