@@ -115,16 +115,20 @@ bool AddCoinsController::validation() {
     return true;
 }
 
+// A press while a request is under way does nothing.
 void AddCoinsController::addCoins() {
+    if (submitting_) return;
     if (!validation()) {
         if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet("Please Check All Fields Properly");
         return;
     }
+    submitting_ = true;
     if (panelOpener) panelOpener->OpenLoadingPanel("Adding Coins..");
     startRoutine(checkInternetConnection(
                      app(), ProbeTarget::probeUrl,
                      [this](bool connected) {
                          if (!connected) {
+                             submitting_ = false;
                              if (panelOpener) {
                                  panelOpener->CancelLoadingPanel();
                                  panelOpener->OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
@@ -143,10 +147,12 @@ engine::Routine AddCoinsController::addCoinsRequest(std::string coins, std::stri
         app(), ApiServices::getAddMoneyPath(app()),
         ApiServices::getAddCoinsData(app(), store().getString("u_mobile"), coins, amount, reference, image), "addCoins",
         [this](const ApiRespone& reply) {
+            submitting_ = false;
             if (panelOpener) panelOpener->CancelLoadingPanel();
             handleAddCoinsResponse(reply);
         },
         [this](RequestFailure) {
+            submitting_ = false;
             if (panelOpener) panelOpener->CancelLoadingPanel();
         });
 }

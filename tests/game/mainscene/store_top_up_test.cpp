@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/widgets.hpp"
 #include "game/mainscene/store/add_coins_controller.hpp"
@@ -260,6 +263,52 @@ TEST_F(TopUp, NoConnectionClosesTheOverlayAndARefusalShowsTheServersMessage) {
     submit();
     EXPECT_EQ(message(), "");
     EXPECT_FALSE(shown("loadingModal"));
+}
+
+TEST_F(TopUp, ASecondSubmitWhileOneIsUnderWayPostsNothing) {
+    pick(write("slip.png", platform::encodePng(blocks(8, 8))));
+    type("Coins_TopUp", "10");
+    type("TransactionNumber_TopUp", "UTR1");
+    struct Case {
+        const char* name;
+        const char* held;  // the request held open while the second tap comes
+        testing_support::Reply post;
+    };
+    const Case cases[] = {
+        {"during the probe", "probe", {200, R"({"res":"success","message":"Request Added"})"}},
+        {"during the post", "add_money_api.php", {200, R"({"res":"success","message":"Request Added"})"}},
+        {"before a request error", "add_money_api.php", {500, "down"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        auto open = std::make_shared<std::atomic<bool>>(false);
+        const std::string held = c.held;
+        const testing_support::Reply answer = held == "probe" ? testing_support::Reply{200, "ok"} : c.post;
+        if (held != "probe") server.reply("add_money_api.php", c.post);
+        server.handle(held, [open, answer](const auto&) {
+            while (!*open) std::this_thread::yield();
+            return answer;
+        });
+        tap("SubmitTopUpButton");
+        const bool reached = testing_support::runUntil(game, [&] { return !server.requestsTo(held).empty(); });
+        tap("SubmitTopUpButton");
+        *open = true;
+        ASSERT_TRUE(reached);
+        answered();
+        game.runFor(0.3);
+        server.reply(held, held == "probe" ? testing_support::Reply{200, "ok"} : c.post);
+        EXPECT_EQ(posts("add_money_api.php"), 1u);
+        EXPECT_FALSE(shown("loadingModal"));
+        if (shown("NoInternetPanel")) tap("CancelNoInternetButton");
+        game.runFor(0.3);
+    }
+    // Once answered, the form submits again.
+    server.clearRequests();
+    server.reply("add_money_api.php", {200, R"({"res":"success","message":"Request Added"})"});
+    submit();
+    EXPECT_EQ(posts("add_money_api.php"), 1u);
+    EXPECT_EQ(message(), "Request Added");
 }
 
 }  // namespace
