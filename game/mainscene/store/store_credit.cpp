@@ -58,8 +58,20 @@ std::vector<StoreCredit::Owed> StoreCredit::owed() const {
     std::vector<Owed> out;
     const auto doc = nlohmann::json::parse(app_.store().getString(kOwedKey), nullptr, false);
     if (!doc.is_array()) return out;
-    for (const auto& r : doc)
-        if (r.is_object()) out.push_back({r.value("product", ""), r.value("transaction", ""), r.value("receipt", "")});
+    // A field that is absent reads as empty; a record with a field that is not a text is skipped.
+    const auto text = [](const nlohmann::json& r, const char* key, std::string& out) {
+        const auto it = r.find(key);
+        if (it == r.end()) return true;
+        if (!it->is_string()) return false;
+        out = it->get<std::string>();
+        return true;
+    };
+    for (const auto& r : doc) {
+        Owed record;
+        if (r.is_object() && text(r, "product", record.productId) && text(r, "transaction", record.transactionID) &&
+            text(r, "receipt", record.receipt))
+            out.push_back(std::move(record));
+    }
     return out;
 }
 

@@ -297,5 +297,23 @@ TEST_F(Store, ASecondDeliveryDuringTheFirstProbeKeepsItsOwnValues) {
     }
 }
 
+TEST_F(Store, AMalformedOwedRecordIsSkippedAndTheOthersAreStillCredited) {
+    server.reply("update_coins_new.php", {200, reply("success", "credited")});
+    game.store().setString("purchase_credits_owed",
+                           R"([{"product":"com.vormet.quistel.90.coins","transaction":7,"receipt":"r1"},)"
+                           R"({"product":["x"]},"loose",)"
+                           R"({"product":"com.vormet.quistel.350.coins","transaction":"T2","receipt":"R2"}])");
+    const auto owed = credit().owed();
+    ASSERT_EQ(owed.size(), 1u);
+    EXPECT_EQ(owed[0].transactionID, "T2");
+    credit().retryOwed();
+    answered();
+    const auto forms = server.requestsTo("update_coins_new.php");
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(forms[0].field("payment_id"), "T2");
+    EXPECT_EQ(forms[0].field("coins_amount"), "50000");
+    EXPECT_TRUE(credit().owed().empty());
+}
+
 }  // namespace
 }  // namespace mainscene_testing
