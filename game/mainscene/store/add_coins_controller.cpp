@@ -115,28 +115,27 @@ bool AddCoinsController::validation() {
     return true;
 }
 
-// A press while a request is under way does nothing.
+// A press while a request is under way does nothing. The request is its routine (the probe,
+// then the post): one stopped with its panel holds up no later press.
 void AddCoinsController::addCoins() {
-    if (submitting_) return;
+    if (request_ && request_.get()->isScheduled()) return;
     if (!validation()) {
         if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet("Please Check All Fields Properly");
         return;
     }
-    submitting_ = true;
     if (panelOpener) panelOpener->OpenLoadingPanel("Adding Coins..");
-    startRoutine(checkInternetConnection(
+    request_ = startRoutine(checkInternetConnection(
                      app(), ProbeTarget::probeUrl,
                      [this](bool connected) {
                          if (!connected) {
-                             submitting_ = false;
                              if (panelOpener) {
                                  panelOpener->CancelLoadingPanel();
                                  panelOpener->OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
                              }
                              return;
                          }
-                         startRoutine(addCoinsRequest(coinsText(), amountText(), textOf(TransactionNumber)),
-                                      "addCoins");
+                         request_ = startRoutine(
+                             addCoinsRequest(coinsText(), amountText(), textOf(TransactionNumber)), "addCoins");
                      },
                      "checkInternetConnectionUpdateProfile"),
                  "checkInternetConnectionUpdateProfile");
@@ -147,12 +146,10 @@ engine::Routine AddCoinsController::addCoinsRequest(std::string coins, std::stri
         app(), ApiServices::getAddMoneyPath(app()),
         ApiServices::getAddCoinsData(app(), store().getString("u_mobile"), coins, amount, reference, image), "addCoins",
         [this](const ApiRespone& reply) {
-            submitting_ = false;
             if (panelOpener) panelOpener->CancelLoadingPanel();
             handleAddCoinsResponse(reply);
         },
         [this](RequestFailure) {
-            submitting_ = false;
             if (panelOpener) panelOpener->CancelLoadingPanel();
         });
 }

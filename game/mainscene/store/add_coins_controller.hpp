@@ -50,7 +50,7 @@ private:
     std::string coinsText() const;
     std::string amountText() const;
     void setAmount(const std::string& text);
-    bool submitting_ = false;  // from a valid press until its probe or post has ended
+    engine::RoutineHandle request_;  // the probe's routine, then the post's
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 

@@ -311,5 +311,29 @@ TEST_F(TopUp, ASecondSubmitWhileOneIsUnderWayPostsNothing) {
     EXPECT_EQ(message(), "Request Added");
 }
 
+// A request stopped with its panel holds up no later press.
+TEST_F(TopUp, ARequestCutShortByClosingTheFormHoldsUpNoLaterSubmit) {
+    pick(write("slip.png", platform::encodePng(blocks(8, 8))));
+    type("Coins_TopUp", "10");
+    type("TransactionNumber_TopUp", "UTR1");
+    auto open = std::make_shared<std::atomic<bool>>(false);
+    server.handle("probe", [open](const auto&) {
+        while (!*open) std::this_thread::yield();
+        return testing_support::Reply{200, "ok"};
+    });
+    tap("SubmitTopUpButton");
+    ASSERT_TRUE(testing_support::runUntil(game, [&] { return !server.requestsTo("probe").empty(); }));
+    tap("CancelTopUpButton");
+    game.runFor(0.3);
+    *open = true;
+    answered();
+    server.reply("probe", {200, "ok"});
+    tap("OpenTopUpButton");
+    game.runFor(0.25);
+    server.clearRequests();
+    submit();
+    EXPECT_EQ(posts("add_money_api.php"), 1u);
+}
+
 }  // namespace
 }  // namespace mainscene_testing
