@@ -84,7 +84,7 @@ void GuestLoginController::handleDoGuestLoginResponse(const ApiRespone& reply, A
     if (reply.succeeded()) {
         store().setString("online_login_type", "guest");
         mainSceneController->enableMainCanvas(reply, request);
-    } else {
+    } else if (!AppPreferences::superseded(app(), request)) {
         mainSceneController->showLogin();
     }
 }

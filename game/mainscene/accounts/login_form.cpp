@@ -32,6 +32,8 @@ void applyLoginReply(const engine::Scene& scene, MainSceneController* controller
     if (!controller) return;
     if (reply.succeeded()) {
         controller->enableMainCanvas(reply, request);
+    } else if (AppPreferences::superseded(controller->app(), request)) {
+        controller->log().write("login: the refusal of an attempt a newer login has overtaken is dropped");
     } else {
         showMessage(scene, reply.message);
         controller->showLogin();

@@ -27,6 +27,10 @@ bool AppPreferences::sentBeforeLogout(engine::App& app, AccountWrite request) {
     return before > 0 && request.sent <= before;
 }
 
+bool AppPreferences::superseded(engine::App& app, AccountWrite request) {
+    return sentBeforeLogout(app, request) || request.sent < app.state<AppState>().newestAccountRequestStored;
+}
+
 void AppPreferences::setLoginPreferences(engine::App& app, const UserItem& u) {
     setLoginPreferences(app, u, beginAccountRequest(app));
 }

@@ -23,6 +23,9 @@ public:
     // A logout: the replies to every request sent so far are of the account logged out.
     static void accountLoggedOut(engine::App& app);
     static bool sentBeforeLogout(engine::App& app, AccountWrite request);
+    // True when the request was sent before a logout or a later request's account is stored:
+    // its reply no longer speaks for the account shown.
+    static bool superseded(engine::App& app, AccountWrite request);
     // "isLoggedIn" = "true", "login_type" = "online", then 18 fields of the user record under
     // their own names; then saves the store. Replies are stored in the order their requests
     // were sent: when the reply to a later request has already been stored, or the request

@@ -130,6 +130,36 @@ TEST(Login, TheRequestsOutcomeDecidesTheCanvasAndTheBusyModalAlwaysHides) {
         }
 }
 
+// Two attempts on the same form: the first is refused late, after the second has logged in.
+TEST(Login, ALateRefusalOfAnEarlierAttemptLeavesTheNewerLoginShown) {
+    for (const bool guest : {false, true}) {
+        SCOPED_TRACE(guest ? "guest" : "login");
+        LoginScreen m;
+        m.server.handle(guest ? kGuest : kLogin, [guest](const testing_support::ReceivedRequest& r) {
+            const bool first = r.field(guest ? "sponsor_id" : "password") == "wrong1";
+            return first ? Reply{200, reply("failed", "Wrong Password!"), 1.0} : Reply{200, reply("success", "welcome")};
+        });
+        const auto attempt = [&](const std::string& text) {
+            if (guest) {
+                m.type("referralCodeTextLogin", text);
+                m.guestController().doGuestLogin();
+            } else {
+                m.type("loginMobileNumber", "9876543210");
+                m.type("loginPassword", text);
+                m.game.component<game::LoginController>("LoginController").doLogin();
+            }
+        };
+        attempt("wrong1");
+        ASSERT_TRUE(m.until([&] { return m.game.log().contains(guest ? "POST guest_login_new.php" : "POST login.php"); }));
+        attempt("secret1");
+        m.settle();
+        EXPECT_EQ(m.game.store().getString("isLoggedIn"), "true");
+        EXPECT_EQ(m.canvas(), "MainCanvas");
+        EXPECT_EQ(m.message(), "");
+        EXPECT_FALSE(m.shown("logginInModal"));
+    }
+}
+
 TEST(GuestLogin, AnEmptyCodeIsRefusedAndTheFormCarriesTheStoredValuesOfWhenTheRequestStarts) {
     LoginScreen m;
     m.guest("");
