@@ -22,6 +22,11 @@ void setText(engine::GameObject* o, const std::string& text) {
 
 }  // namespace
 
+engine::Behaviour& PanelOpener::runnerFor(engine::Behaviour& script) {
+    if (auto* navigator = script.scene().findObjectOfType<PanelOpener>()) return *navigator;
+    return script;
+}
+
 void PanelOpener::start() { log().write("PanelOpener: start"); }
 
 // ---- building blocks ----

@@ -20,6 +20,10 @@ class GuestLoginController;
 // to the scene's buttons. An operation whose own panel is not set does nothing at all.
 class PanelOpener : public engine::Behaviour {
 public:
+    // Where a panel's script runs the routines its panel's hiding must not stop: the scene's
+    // navigator, or the script itself in a scene without one.
+    static engine::Behaviour& runnerFor(engine::Behaviour& script);
+
     // Set in the scene.
     engine::GameObject* logoutPanel = nullptr;
     engine::GameObject* LocalMultiPlayerPanel1 = nullptr;

@@ -54,18 +54,13 @@ void LeaderboardListController::start() {
 }
 
 // The fetch runs on the navigator, so closing the panel while it runs does not stop it.
-engine::Behaviour& LeaderboardListController::runner() {
-    if (auto* navigator = scene().findObjectOfType<PanelOpener>()) return *navigator;
-    return *this;
-}
-
 void LeaderboardListController::getUsersMethod() {
-    runner().startRoutine(checkInternetConnection(
+    PanelOpener::runnerFor(*this).startRoutine(checkInternetConnection(
                      app(), ProbeTarget::probeUrl,
                      [this](bool connected) {
                          if (!connected) return;
                          if (LoadingContainer) LoadingContainer->setActive(true);
-                         runner().startRoutine(postForm(
+                         PanelOpener::runnerFor(*this).startRoutine(postForm(
                                           app(), ApiServices::getLeaderboardUsersPath(app()),
                                           ApiServices::getDeviceIdData(app()), "getUsersMethod",
                                           [this](const ApiRespone& r) { handleGetUsersResponse(r); },

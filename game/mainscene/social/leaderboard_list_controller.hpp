@@ -25,7 +25,6 @@ public:
 
 private:
     void hideLoading();
-    engine::Behaviour& runner();
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "engine/key_value_store.hpp"
 #include "engine/resources.hpp"
-#include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 
@@ -18,13 +17,6 @@ void setAnimator(engine::GameObject* button, bool on) {
     if (auto* animator = button->get<engine::Animator>()) animator->enabled = on;
 }
 
-// Runs on the navigator: the settings panel closing within the quarter second would stop a
-// routine of this script before it switches the button's animator off.
-engine::Behaviour& runner(engine::Behaviour& self) {
-    if (auto* navigator = self.scene().findObjectOfType<PanelOpener>()) return *navigator;
-    return self;
-}
-
 }  // namespace
 
 void MuteUnmuteController::ToggleSound(engine::GameObject* button) {
@@ -32,7 +24,9 @@ void MuteUnmuteController::ToggleSound(engine::GameObject* button) {
         if (!button) return;
         setSprite(button, "Sprites/unmute");
         store().setString("soundMuted", "false");
-        runner(*this).startRoutine(delayForPlayingSound(button), "delayForPlayingSound");
+        // On the navigator: the settings panel closing within the quarter second would stop it
+        // before it switches the button's animator off.
+        PanelOpener::runnerFor(*this).startRoutine(delayForPlayingSound(button), "delayForPlayingSound");
     } else if (store().is("soundMuted", "false")) {
         setSprite(button, "Sprites/mute");
         store().setString("soundMuted", "true");

@@ -41,6 +41,7 @@ std::string UpdateProfilePanelController::getUpdatedU_f_name() const {
 
 std::string UpdateProfilePanelController::getUpdated_profile_pic() const { return ShownAvatar::of(u_profile_pic); }
 
+// The save runs on the navigator, so closing the screen while it runs does not stop it.
 void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
     if (!panelOpener) panelOpener = scene().findObjectOfType<PanelOpener>();
     if (toOpenModal && panelOpener) panelOpener->OpenLoadingPanel("Updating Profile..");
@@ -50,12 +51,12 @@ void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
             if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
             return;
         }
-        runner().startRoutine(updateProfile(), "updateProfile");
+        PanelOpener::runnerFor(*this).startRoutine(updateProfile(), "updateProfile");
     });
 }
 
 void UpdateProfilePanelController::checkInternetConnectionUpdateProfile(std::function<void(bool)> action) {
-    runner().startRoutine(checkInternetConnection(app(), ProbeTarget::probeUrl, std::move(action),
+    PanelOpener::runnerFor(*this).startRoutine(checkInternetConnection(app(), ProbeTarget::probeUrl, std::move(action),
                                          "checkInternetConnectionUpdateProfile"),
                  "checkInternetConnectionUpdateProfile");
 }
@@ -80,13 +81,6 @@ engine::Routine UpdateProfilePanelController::updateProfile() {
 void UpdateProfilePanelController::handleUpdateProfileResponse(const ApiRespone& response) {
     if (response.succeeded()) AppPreferences::setLoginPreferences(app(), response.user_info);
     if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet(response.message);
-}
-
-// The save runs on the navigator, so closing the screen while it runs does not stop it.
-engine::Behaviour& UpdateProfilePanelController::runner() {
-    if (!panelOpener) panelOpener = scene().findObjectOfType<PanelOpener>();
-    if (panelOpener) return *panelOpener;
-    return *this;
 }
 
 void UpdateProfilePanelController::cancelLoading() {

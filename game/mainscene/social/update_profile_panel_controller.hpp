@@ -40,7 +40,6 @@ private:
     void checkInternetConnectionUpdateProfile(std::function<void(bool)> action);
     engine::Routine updateProfile();
     void cancelLoading();
-    engine::Behaviour& runner();
 };
 
 }  // namespace game
