@@ -25,7 +25,9 @@ void OtpScreen::showFirstStep() {
     setActive(MainContainer, true);
     setActive(ErrorContainer, false);
     setActive(OtpContainer, false);
-    // A step the closing cut short leaves nothing behind.
+    // A step the closing cut short leaves nothing behind: its probe and request end here,
+    // not when the panel is hidden at the end of its closing.
+    stopAllRoutines();
     hideBusy();
     stepRunning_ = false;
 }

@@ -33,7 +33,7 @@ protected:
     void awake() override;
 
     // Loading hidden, main shown, error hidden, code form hidden; also ends a step the
-    // closing panel cut short, with its busy modal.
+    // closing panel cut short, with its probe, its request and its busy modal.
     void showFirstStep();
     void showCodeStep();
     void showBusy(const std::string& text);

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tests/game/mainscene/accounts_fixture.hpp"
+
+namespace {
+
+using mainscene_testing::Accounts;
+using testing_support::Reply;
+
+// A reply the backend holds back until released; released at the latest when it goes away.
+struct HeldReply {
+    std::shared_ptr<std::atomic<bool>> open = std::make_shared<std::atomic<bool>>(false);
+    HeldReply(testing_support::LoopbackBackend& server, const std::string& file, Reply answer) {
+        server.handle(file, [open = open, answer](const auto&) {
+            while (!*open) std::this_thread::yield();
+            return answer;
+        });
+    }
+    ~HeldReply() { release(); }
+    void release() { *open = true; }
+};
+
+// One of the one-time-code screens: how it opens on its first step and its names.
+struct Screen {
+    const char* name;
+    std::function<void(Accounts&)> open;    // the first opening, from launch
+    std::function<void(Accounts&)> reopen;  // its entry tapped again
+    std::function<void(Accounts&)> fillFirstStep;
+    const char* codeRequest;
+    const char* sendButton;
+    const char* cancelButton;
+    const char* panel;
+    const char* prefix;  // of its containers and busy modal
+};
+
+const Screen kScreens[] = {
+    {"registration",
+     [](Accounts& a) {
+         a.toLogin();
+         a.tap("registerButton");
+     },
+     [](Accounts& a) { a.tap("registerButton"); },
+     [](Accounts& a) {
+         a.type("registerMobileNumber", "9876543210");
+         a.type("registerEmail", "ravi@example.com");
+         a.type("registerName", "Ravi K");
+         a.type("registerPassword", "s3cret!");
+         a.type("registerReferrerId", "123456");
+     },
+     "send_otp_register.php", "SendOtpRegisterButton", "CancelRegisterAccountButton", "RegisterAccountPanel",
+     "Register"},
+    {"password reset",
+     [](Accounts& a) {
+         a.toLogin();
+         a.tap("OpenForgotPasswordButton");
+     },
+     [](Accounts& a) { a.tap("OpenForgotPasswordButton"); },
+     [](Accounts& a) {
+         a.type("forgotMobileNumber", "9876543210");
+         a.type("forgotNewPassword", "n3wPass");
+         a.type("forgotConfirmPassword", "n3wPass");
+     },
+     "send_otp_forgot.php", "SendOtpForgotButton", "CancelForgotPasswordButton", "ForgotPasswordPanel", "Forgot"},
+    {"mobile verification",
+     [](Accounts& a) {
+         a.toMainMenu();
+         a.game.store().setString("is_mobile_verified", "0");
+         a.tap("InviteAndEarnButton");
+         a.settle();
+         a.game.runFor(0.25);
+     },
+     [](Accounts& a) {
+         a.tap("InviteAndEarnButton");
+         a.settle();
+         a.game.runFor(0.25);
+     },
+     [](Accounts& a) { a.type("MobileVal", "9876543210"); },
+     "send_otp_api.php", "SendOtpButton", "CancelVerifyMobileButton", "VerifyMobilePanel", "Verify"},
+};
+
+// A code request answered while the panel closes after its cancel button leaves the screen
+// on its first step: the next opening asks for the details again, not for a code.
+TEST(OneTimeCodeScreens, ACodeRequestAnsweredWhileThePanelClosesIsDropped) {
+    for (const auto& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        Accounts a;
+        const std::string prefix = screen.prefix;
+        screen.open(a);
+        ASSERT_TRUE(a.shown(screen.panel));
+        HeldReply held(a.server, screen.codeRequest, {200, R"({"res":"success","message":"sent"})"});
+        screen.fillFirstStep(a);
+        a.tap(screen.sendButton);
+        ASSERT_TRUE(a.until([&] { return a.posts(screen.codeRequest) == 1u; }));
+        a.tap(screen.cancelButton);
+        held.release();
+        a.settle();
+        a.game.runFor(0.25);
+        ASSERT_FALSE(a.shown(screen.panel));
+        EXPECT_EQ(a.message(), "");
+
+        screen.reopen(a);
+        ASSERT_TRUE(a.shown(screen.panel));
+        EXPECT_TRUE(a.shown(prefix + "MainContainer"));
+        EXPECT_FALSE(a.shown(prefix + "OtpContainer"));
+        EXPECT_FALSE(a.shown(prefix + "UpdatingWithdrawalModal"));
+
+        // A new first step is taken and advances on its own reply.
+        a.server.reply(screen.codeRequest, {200, R"({"res":"success","message":"sent"})"});
+        screen.fillFirstStep(a);
+        a.submit(screen.sendButton);
+        EXPECT_EQ(a.posts(screen.codeRequest), 2u);
+        EXPECT_TRUE(a.shown(prefix + "OtpContainer"));
+    }
+}
+
+}  // namespace
