@@ -162,6 +162,34 @@ TEST(VariantTurn, TheBackKeyTogglesTheQuitPopupAndItsQuitButtonLoadsTheMainScene
     EXPECT_EQ(game::CustomSceneManager::getParam(m.game.app(), "fromWhere"), "");
 }
 
+TEST(VariantTurn, QuittingWhileADieRollsOrATokenWalksLeavesForTheMainScene) {
+    struct Case {
+        const char* what;
+        std::string mode;
+        std::string seat;  // on turn when the back key is pressed
+        double after;      // seconds into its roll or walk
+    };
+    const Case cases[] = {
+        {"a computer's die rolling", "vsComp", "user2", 0.2},
+        {"a token walking", "vsUser", "user2", 0.5},
+    };
+    for (const Case& k : cases) {
+        VariantMatch m({.gameType = k.mode, .players = 4});
+        if (k.mode == "vsComp") {
+            m.game.store().setString("turnFor", k.seat);
+            m.c().updateTurn();
+        } else {
+            m.put(2, 1, {2, 1, 3});
+            m.rolled(k.seat, 5);
+        }
+        m.game.runFor(k.after);
+        m.game.tapBack();
+        ASSERT_TRUE(m.game.click("QuitGameButton")) << k.what;
+        m.game.runFor(3);
+        EXPECT_EQ(m.game.app().scenes().currentName(), "MainScene") << k.what;
+    }
+}
+
 TEST(VariantTurn, AMoveEndsInTheNextTurnAndTheWinningMoveStopsTheCycle) {
     VariantMatch m({.gameType = "vsUser", .players = 4});
     auto& c = m.c();
