@@ -46,7 +46,9 @@ void PanelOpener::writeShownChoices(const std::string& flow) {
         rewrite<VsCompSelectPlayers>(vsCompPanel1);
         rewrite<VsCompSelectColor>(vsCompPanel2);
     } else if (flow == "single") {
-        rewrite<LocalMultiplayerGameType>(LocalMultiPlayerGameType);
+        // The choice panel's next led here by the stored choice, which may differ from its
+        // tick (another mode's count picker writes "none"): the match is single play.
+        if (!singlePlay()) store().setString("singleOrTeamGameType", "single");
         rewrite<CustomCheckBoxController>(LocalMultiPlayerPanel1);
         rewrite<LocalMultiplayerSelectColor>(LocalMultiPlayerPanel2);
     } else if (flow == "team") {

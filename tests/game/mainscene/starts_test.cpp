@@ -231,6 +231,61 @@ TEST(StartKeys, TheCountTheSinglePlayPanelShowsIsTheCountPlayed) {
     EXPECT_EQ(m.choices(), "vsUser/3/red/single");
 }
 
+// Team play ticked earlier, then another mode's count picker wrote "none": the choice panel's
+// next leads into single play, and the match started there is single play with its count.
+TEST(StartKeys, ASinglePlayStartIsSinglePlayWhenTheChoicePanelStillTicksTeamPlay) {
+    Menus m;
+    for (const char* t : {"menu2", "teamsType", "LMGameTypeBackButton"}) m.tap(t);
+    m.game.runFor(0.3);
+    m.tap("menu1");
+    m.game.runFor(0.3);
+    m.tap("vsCompBackButton1");
+    m.game.runFor(0.3);
+    ASSERT_EQ(m.store().getString("singleOrTeamGameType"), "none");
+
+    m.tap("menu2");
+    EXPECT_TRUE(m.ticked("checkImageTeamGameType"));
+    m.game.runFor(0.3);
+    m.tap("LMGameTypeNextButton");
+    m.game.runFor(0.3);
+    ASSERT_EQ(m.panels(), "LocalMultiPlayerPanel1");
+    for (const char* t : {"LM1NextButton", "greenLM"}) m.tap(t);
+    m.game.runFor(0.3);
+    m.tap("LM2PlayButton");
+    ASSERT_EQ(sceneName(m), "PlayScene");
+    EXPECT_EQ(m.choices(), "vsUser/2/green/none");
+}
+
+// The friends' panels shown again after the computer's: a code check follows them, not the
+// mode and colour the computer's pickers wrote last.
+TEST(StartKeys, AJoinAfterAnotherModesPanelsChecksTheCodeWithTheFriendsChoices) {
+    Menus m;
+    platform::LocalGameServices::of(m.game.app()).setSignedIn(true);
+    m.tap("menu4");
+    m.answered();
+    m.tap("bluePWF");
+    m.tap("PWF1BackButton");
+    m.game.runFor(0.3);
+    for (const char* t : {"menu1", "vsCompNextButton", "yellowvsComp", "vsCompBackButton2"}) m.tap(t);
+    m.game.runFor(0.3);
+    m.tap("vsCompBackButton1");
+    m.game.runFor(0.3);
+    ASSERT_EQ(m.store().getString("gameType"), "vsComp");
+
+    m.tap("menu4");
+    m.answered();
+    m.tap("PWF1NextButton");
+    m.game.runFor(0.3);
+    m.tap("JoinRoomTab");
+    m.game.component<engine::InputField>("roomCodeText").setText("no-such-room");
+    m.tap("JoinRoomButton");
+    m.answered();
+    m.game.runFor(3);
+    EXPECT_EQ(m.message(), "Either Invalid Room Code OR Room Does Not Exist");
+    EXPECT_FALSE(m.shown("CheckingRoomPanel"));
+    EXPECT_EQ(m.choices(), "PWF/2/blue/none");
+}
+
 // The two online entries by taps as far as the play scene, with their keys.
 TEST(EndToEnd, EachOnlineKindReachesThePlaySceneWithItsKeys) {
     for (const char* mode : {"OMP", "PWF"}) {
