@@ -182,8 +182,8 @@ void PanelOpener::Logout() {
 
 // ---- probe ----
 
-void PanelOpener::checkInternetConnection(std::function<void(bool)> action) {
-    startRoutine(game::checkInternetConnection(app(), ProbeTarget::probeUrl, std::move(action), "checkInternetConnection"),
+engine::RoutineHandle PanelOpener::checkInternetConnection(std::function<void(bool)> action) {
+    return startRoutine(game::checkInternetConnection(app(), ProbeTarget::probeUrl, std::move(action), "checkInternetConnection"),
                  "checkInternetConnection");
 }
 

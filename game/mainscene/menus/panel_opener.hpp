@@ -108,7 +108,7 @@ public:
     void Logout();
 
     // The navigator's probe of probeUrl; action(true) when connected.
-    void checkInternetConnection(std::function<void(bool)> action);
+    engine::RoutineHandle checkInternetConnection(std::function<void(bool)> action);
 
     // Versus computer.
     void OpenVsCompPanel1();
@@ -237,6 +237,8 @@ private:
     // The online entries: probe, then the sign-in gate or the first panel.
     void openOnlineEntry(engine::GameObject* panel, engine::Routine (PanelOpener::*signIn)(), const char* signInName);
     void openFirstOnlinePanelNew(engine::GameObject* panel);
+    // The probe of the online entry under way: taps on either entry wait for its answer.
+    engine::RoutineHandle onlineEntryProbe_;
     // The online flows' second panel (stake or room), shown over `first` with its stake reset;
     // `resetStake` finds the panel's script in the scene and resets it.
     using StakeReset = void (*)(engine::Scene&);

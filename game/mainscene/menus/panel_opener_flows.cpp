@@ -196,7 +196,11 @@ void PanelOpener::PlayGameTeamType() {
 void PanelOpener::openOnlineEntry(engine::GameObject* panel, engine::Routine (PanelOpener::*signIn)(),
                                   const char* signInName) {
     if (!panel) return;
-    checkInternetConnection([this, panel, signIn, signInName](bool connected) {
+    if (onlineEntryProbe_ && !onlineEntryProbe_->done() && onlineEntryProbe_->isScheduled()) {
+        log().write("online entry: a probe is under way");
+        return;
+    }
+    onlineEntryProbe_ = checkInternetConnection([this, panel, signIn, signInName](bool connected) {
         if (!connected) {
             OpenApiErrorPanelUsingNoInternet(kNoConnection);
             return;

@@ -228,6 +228,29 @@ TEST(RoomPanel, JoinStoresTheCodeAsTypedOrRefusesAnEmptyOne) {
     }
 }
 
+// Codes that name no room, however odd, end the room check with its message: the checking
+// overlay goes, the panel stays for another code, and a later good code is checked again.
+TEST(RoomPanel, OddCodesEndTheRoomCheckWithItsMessage) {
+    const std::string cases[] = {"   ", "\t\n", std::string(20000, 'Q'), "K7\"}{\\u0000", std::string("A\0B", 3),
+                                 "../pwf_room", "%20"};
+    for (const std::string& code : cases) {
+        SCOPED_TRACE(code.size() > 20 ? "a long code" : "'" + code + "'");
+        RoomPanel m;
+        m.store().setString("coins", "500");
+        m.tap("JoinRoomTab");
+        m.type(code);
+        m.tap("JoinRoomButton");
+        m.answered();
+        m.game.runFor(3);
+        EXPECT_EQ(m.message(), "Either Invalid Room Code OR Room Does Not Exist");
+        EXPECT_FALSE(m.shown("CheckingRoomPanel"));
+        EXPECT_FALSE(m.shown("SharedCheckingConnectionPanel"));
+        EXPECT_EQ(m.game.app().scenes().currentName(), "MainScene");
+        EXPECT_TRUE(m.shown("PWFPanel2"));
+        EXPECT_EQ(m.keys(), "100@0/joinRoom");
+    }
+}
+
 // Join tab, then back to the create tab: the create button starts a room at the chosen
 // stake after the friends' start has checked the coins.
 TEST(RoomPanel, CreateButtonStartsTheRoomAtTheChosenStake) {

@@ -149,3 +149,49 @@ TEST(OnlineEntry, AnAnswerAfterTheSceneWasLeftReachesNobody) {
 }
 
 }  // namespace
+
+namespace {
+
+// Taps on the online entries while the first one's probe is under way (no overlay covers the
+// menu then) start nothing more: one sign-in, one account refresh, one panel.
+TEST(OnlineEntry, TapsWhileAnEntrysProbeIsUnderWayStartNothingMore) {
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* panel;
+        bool signedIn;
+    };
+    const Case cases[] = {
+        {"menu3", "menu3", "OMPPanel1", false}, {"menu4", "menu4", "PWFPanel1", false},
+        {"menu3", "menu4", "OMPPanel1", false}, {"menu4", "menu3", "PWFPanel1", false},
+        {"menu3", "menu4", "OMPPanel1", true},  {"menu4", "menu3", "PWFPanel1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second + (c.signedIn ? " signed in" : ""));
+        Online m;
+        m.services().setSignedIn(c.signedIn);
+        m.services().setOutcome(Outcome::Success, 1.0);
+        m.server.reply("probe", {200, "ok", 0.3});
+        m.tap(c.first);
+        m.tap(c.second);
+        m.answered();
+        m.game.runFor(1.0);
+        m.settle();
+        m.game.runFor(0.25);
+        EXPECT_EQ(m.services().authentications(), c.signedIn ? 0 : 1);
+        EXPECT_EQ(m.refreshes(), c.signedIn ? 0u : 1u);
+        EXPECT_EQ(m.panels(), c.panel);
+        EXPECT_EQ(m.clicks(), 1);
+
+        // Once the entry has ended, the menu's entries answer again.
+        m.game.object(c.panel).setActive(false);
+        m.tap(c.second);
+        m.answered();
+        m.game.runFor(1.0);
+        m.settle();
+        m.game.runFor(0.25);
+        EXPECT_EQ(m.panels(), std::string(c.second) == "menu3" ? "OMPPanel1" : "PWFPanel1");
+    }
+}
+
+}  // namespace
