@@ -239,6 +239,8 @@ private:
     void openFirstOnlinePanelNew(engine::GameObject* panel);
     // The probe of the online entry under way: taps on either entry wait for its answer.
     engine::RoutineHandle onlineEntryProbe_;
+    // Whether the menu holding `panel` is gone or covered by one of the screens it opens.
+    bool menuCovered(const engine::GameObject* panel) const;
     // The online flows' second panel (stake or room), shown over `first` with its stake reset;
     // `resetStake` finds the panel's script in the scene and resets it.
     using StakeReset = void (*)(engine::Scene&);

@@ -205,6 +205,11 @@ void PanelOpener::openOnlineEntry(engine::GameObject* panel, engine::Routine (Pa
             OpenApiErrorPanelUsingNoInternet(kNoConnection);
             return;
         }
+        // The menu stays tappable while the probe runs: a screen opened meanwhile stays alone.
+        if (menuCovered(panel)) {
+            log().write("online entry: another screen opened while the probe ran");
+            return;
+        }
         if (!platform::GameServices::of(app()).isSignedIn()) {
             startRoutine((this->*signIn)(), signInName);
             return;
@@ -217,6 +222,18 @@ void PanelOpener::openOnlineEntry(engine::GameObject* panel, engine::Routine (Pa
         }
         openAnimated(panel);
     });
+}
+
+bool PanelOpener::menuCovered(const engine::GameObject* panel) const {
+    if (panel->parent() && !panel->parent()->activeInHierarchy()) return true;
+    const engine::GameObject* screens[] = {
+        vsCompPanel1, vsCompPanel2, LocalMultiPlayerGameType, LocalMultiPlayerPanel1, LocalMultiPlayerPanel2,
+        LocalMultiPlayerTeamPanel, OMPPanel1, OMPPanel2, PWFPanel1, PWFPanel2,
+        settingsPanel, LeaderboardPanel, VerifyMobilePanel, InviteAndEarnPanel, StatisticsPanel,
+        UpdateProfilePanel, AddCoinsPanel, requestCoinPanel};
+    for (const engine::GameObject* s : screens)
+        if (s && s->activeSelf()) return true;
+    return false;
 }
 
 void PanelOpener::OpenOMPPanel1() {

@@ -194,4 +194,37 @@ TEST(OnlineEntry, TapsWhileAnEntrysProbeIsUnderWayStartNothingMore) {
     }
 }
 
+// An offline mode's panel opened by a tap while an online entry's probe is under way: the
+// probe's answer opens no online panel over it and signs nobody in.
+TEST(OnlineEntry, AnOfflinePanelOpenedWhileTheProbeRunsKeepsTheScreen) {
+    struct Case {
+        const char* online;
+        const char* offline;
+        const char* panel;
+        bool signedIn;
+    };
+    const Case cases[] = {
+        {"menu3", "menu1", "vsCompPanel1", true},
+        {"menu4", "menu2", "LocalMultiPlayerGameType", true},
+        {"menu3", "menu2", "LocalMultiPlayerGameType", false},
+        {"menu4", "menu1", "vsCompPanel1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.online) + " then " + c.offline + (c.signedIn ? " signed in" : ""));
+        Online m;
+        m.services().setSignedIn(c.signedIn);
+        m.services().setOutcome(Outcome::Success, 1.0);
+        m.server.reply("probe", {200, "ok", 0.3});
+        m.tap(c.online);
+        m.tap(c.offline);
+        m.answered();
+        m.game.runFor(1.0);
+        m.settle();
+        m.game.runFor(0.25);
+        EXPECT_EQ(m.panels(), c.panel);
+        EXPECT_EQ(m.services().authentications(), 0);
+        EXPECT_EQ(m.refreshes(), 0u);
+    }
+}
+
 }  // namespace
