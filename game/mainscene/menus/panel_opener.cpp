@@ -183,8 +183,9 @@ void PanelOpener::Logout() {
 // ---- probe ----
 
 engine::RoutineHandle PanelOpener::checkInternetConnection(std::function<void(bool)> action) {
-    return startRoutine(game::checkInternetConnection(app(), ProbeTarget::probeUrl, std::move(action), "checkInternetConnection"),
-                 "checkInternetConnection");
+    return startRoutine(
+        game::checkInternetConnection(app(), ProbeTarget::probeUrl, std::move(action), "checkInternetConnection"),
+        "checkInternetConnection");
 }
 
 // ---- routines ----
