@@ -338,7 +338,8 @@ void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& sen
         for (int k = 0; k < 3; ++k)
             if (!ids[k]->empty()) any = true, all = all && *profiles[k].set;
         if (any && all) isOpenGamePlay = true;
-        if (isOpenGamePlay) {
+        // Called off before play (the waiting timed out): the profile is shown, nobody is found.
+        if (isOpenGamePlay && !isMatchCalledOff) {
             if (waiting) waiting->enablePlayersFound();
             startDelayBeforePlayingGame();
         }

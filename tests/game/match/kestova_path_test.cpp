@@ -463,6 +463,25 @@ TEST(KestovaPath, ReceivedTextsEnterTheMatchForTheSendersSeat) {
     EXPECT_FALSE(room.play().shown("WaitingModalPanel"));
 }
 
+// After the waiting screen gave up, a profile still on its way is shown on its seat but
+// finds nobody: the screen keeps telling that no players were found, and play never starts.
+TEST(KestovaPath, AProfileAfterTheWaitingTimedOutFindsNobody) {
+    Room room("gp");
+    room.connect();
+    auto& play = *room.members[0].play;
+    auto& waiting = play.game.component<game::WaitingModalControllerOMP>("WaitingModalPanel");
+    room.runFor(61);
+    ASSERT_TRUE(waiting.NoPlayersFoundText->activeInHierarchy());
+    room.members[1].say("initial_data:" + room.members[1].id() + ",Ann,1,x,f,i,guest,no");
+    room.runFor(3);
+    EXPECT_EQ(room.c(0).user3Name, "Ann");
+    EXPECT_TRUE(waiting.NoPlayersFoundText->activeInHierarchy());
+    EXPECT_FALSE(waiting.PlayersFoundText->activeInHierarchy());
+    EXPECT_TRUE(play.shown("WaitingModalPanel"));
+    EXPECT_FALSE(room.c(0).isGamePlayStarted);
+    EXPECT_TRUE(waiting.BackButton->get<engine::Button>()->interactable);
+}
+
 // Three players from position 1: the seats are "user1", "user2" and "user4"; a mover at
 // "user4" walks quadrant 4 and its profile fills waiting slot 3. Two players: quadrant 3.
 // Three players show waiting slots 1 and 3, the two opponents in seat order.
