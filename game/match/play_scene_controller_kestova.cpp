@@ -18,6 +18,7 @@
 #include "game/match/play_scene_controller.hpp"
 #include "game/match/waiting_screen_omp.hpp"
 #include "game/shared/decimal_integer.hpp"
+#include "game/shared/player.hpp"
 #include "game/shared/seats.hpp"
 #include "platform/gameservices/game_services.hpp"
 #include "platform/gameservices/real_time.hpp"
@@ -384,6 +385,9 @@ void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& sen
         engine::Button* button = tokenButton(Seats::number(seat), token);
         auto* mover = scene().findObjectOfType<MatchTokenMover>();
         if (!button || !mover) return drop(type, "no such token on the board");
+        const Player* record = allPlayers[4 * (Seats::number(seat) - 1) + token].get();
+        if (leavesBase && (!record || record->quadrant != 0 || record->isCompeleted))
+            return drop(type, "the token is not in its base");
         commands().move(*mover, *button, leavesBase ? TokenMove::outOfBase() : TokenMove::walk(*steps), Origin::Peer);
         return;
     }

@@ -383,6 +383,25 @@ TEST(KestovaPath, MalformedAndForgedTextsChangeNothing) {
     EXPECT_EQ(room.state(), before);
 }
 
+// A token that has left its base, or is home, is not brought out again by a peer's
+// "initial_movement": the board keeps it where it stands.
+TEST(KestovaPath, ATokenLeavesItsBaseOnlyFromTheBase) {
+    const game::BoardAddress cases[] = {{3, 1, 5}, {4, 3, 2}, testing_support::kHome};
+    for (const auto& at : cases) {
+        SCOPED_TRACE(std::to_string(at.quadrant) + std::to_string(at.line) + std::to_string(at.position));
+        Receiving room;
+        room.play().put("q3player2", at);
+        const auto before = room.state();
+        room.at("user3").say(room.fill("initial_movement:user3,{user3},0,q3player2"));
+        room.runFor(1.5);
+        EXPECT_EQ(room.play().addressOf("q3player2"), at);
+        EXPECT_EQ(room.state(), before);
+        EXPECT_EQ(linesWith(room.play().game.log(), "dropped initial_movement from " + room.idOf["user3"] +
+                                                         ": the token is not in its base"),
+                  1);
+    }
+}
+
 // The rows of the receive table, each from the seat its sender takes on this device.
 TEST(KestovaPath, ReceivedTextsEnterTheMatchForTheSendersSeat) {
     Receiving room;
