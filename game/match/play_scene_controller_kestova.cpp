@@ -383,7 +383,9 @@ void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& sen
         const std::string seat = kestovaSeatOf(f[1]);
         if (seat.empty()) return drop(type, "not from a participant");
         engine::Button* button = tokenButton(Seats::number(seat), token);
-        auto* mover = scene().findObjectOfType<MatchTokenMover>();
+        // The token's own mover, so that a replay never stops another token's walk.
+        auto* mover = button ? button->gameObject().get<MatchTokenMover>() : nullptr;
+        if (!mover) mover = scene().findObjectOfType<MatchTokenMover>();
         if (!button || !mover) return drop(type, "no such token on the board");
         const Player* record = allPlayers[4 * (Seats::number(seat) - 1) + token].get();
         if (leavesBase && (!record || record->quadrant != 0 || record->isCompeleted))

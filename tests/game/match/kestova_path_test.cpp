@@ -482,6 +482,30 @@ TEST(KestovaPath, ReceivedTextsEnterTheMatchForTheSendersSeat) {
     EXPECT_FALSE(room.play().shown("WaitingModalPanel"));
 }
 
+// Two peers' walks under way together, as texts that come in a burst bring them: each token
+// walks all its steps and is drawn on the square it ends on.
+TEST(KestovaPath, APeersMoveLeavesAnotherTokensWalkAlone) {
+    Receiving room;
+    room.play().put("q3player1", {3, 1, 2});
+    room.play().put("q4player1", {4, 1, 2});
+    room.at("user3").say(room.fill("step_movement:user3,{user3},4,q3player1"));
+    room.at("user4").say(room.fill("step_movement:user4,{user4},2,q4player1"));
+    room.runFor(4.0);
+    const struct {
+        const char* token;
+        game::BoardAddress at;
+        int quadrant;
+    } ends[] = {{"q3player1", {3, 1, 6}, 3}, {"q4player1", {4, 1, 4}, 4}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.token);
+        EXPECT_EQ(room.play().addressOf(e.token), e.at);
+        const engine::Vec3 drawn = room.play().drawn(e.token);
+        const engine::Vec2 square = testing_support::pointOf(e.at, e.quadrant);
+        EXPECT_NEAR(drawn.x, square.x, 1e-3);
+        EXPECT_NEAR(drawn.y, square.y, 1e-3);
+    }
+}
+
 // After the waiting screen gave up, a profile still on its way is shown on its seat but
 // finds nobody: the screen keeps telling that no players were found, and play never starts.
 TEST(KestovaPath, AProfileAfterTheWaitingTimedOutFindsNobody) {
