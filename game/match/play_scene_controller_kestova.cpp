@@ -390,6 +390,8 @@ void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& sen
         const Player* record = allPlayers[4 * (Seats::number(seat) - 1) + token].get();
         if (leavesBase && (!record || record->quadrant != 0 || record->isCompeleted))
             return drop(type, "the token is not in its base");
+        if (!leavesBase && (!record || record->quadrant < 1 || record->quadrant > 4 || record->isCompeleted))
+            return drop(type, "the token is not on the board");
         commands().move(*mover, *button, leavesBase ? TokenMove::outOfBase() : TokenMove::walk(*steps), Origin::Peer);
         return;
     }

@@ -383,21 +383,49 @@ TEST(KestovaPath, MalformedAndForgedTextsChangeNothing) {
     EXPECT_EQ(room.state(), before);
 }
 
-// A token that has left its base, or is home, is not brought out again by a peer's
-// "initial_movement": the board keeps it where it stands.
-TEST(KestovaPath, ATokenLeavesItsBaseOnlyFromTheBase) {
-    const game::BoardAddress cases[] = {{3, 1, 5}, {4, 3, 2}, testing_support::kHome};
-    for (const auto& at : cases) {
-        SCOPED_TRACE(std::to_string(at.quadrant) + std::to_string(at.line) + std::to_string(at.position));
+// A peer's move of a token that is not where the move starts from is dropped: a token out of
+// its base, or home, is not brought out again, and a token in its base or home takes no
+// steps. Every token stays where it stands and is drawn as it was.
+TEST(KestovaPath, AMoveOfATokenNotWhereTheMoveStartsIsDropped) {
+    struct Case {
+        const char* type;
+        game::BoardAddress at;  // where q3player2 stands
+        const char* reason;
+    };
+    const game::BoardAddress base{0, 0, 0};
+    const Case cases[] = {
+        {"initial_movement", {3, 1, 5}, "the token is not in its base"},
+        {"initial_movement", {4, 3, 2}, "the token is not in its base"},
+        {"initial_movement", testing_support::kHome, "the token is not in its base"},
+        {"step_movement", base, "the token is not on the board"},
+        {"step_movement", testing_support::kHome, "the token is not on the board"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.type) + " " + std::to_string(k.at.quadrant) + std::to_string(k.at.line) +
+                     std::to_string(k.at.position));
         Receiving room;
-        room.play().put("q3player2", at);
+        if (k.at.quadrant != 0) room.play().put("q3player2", k.at);
+        room.runFor(0.1);
+        auto drawing = [&] {
+            std::vector<float> out;
+            for (int q = 1; q <= 4; ++q)
+                for (int m = 1; m <= 4; ++m) {
+                    const std::string name = testing_support::token(q, m);
+                    const engine::Vec3 at = room.play().drawn(name), scale = room.play().scale(name);
+                    out.insert(out.end(), {at.x, at.y, scale.x, scale.y});
+                }
+            return out;
+        };
         const auto before = room.state();
-        room.at("user3").say(room.fill("initial_movement:user3,{user3},0,q3player2"));
-        room.runFor(1.5);
-        EXPECT_EQ(room.play().addressOf("q3player2"), at);
+        const auto drawn = drawing();
+        const std::string steps = std::string(k.type) == "initial_movement" ? "0" : "5";
+        room.at("user3").say(room.fill(std::string(k.type) + ":user3,{user3}," + steps + ",q3player2"));
+        room.runFor(3.0);
+        EXPECT_EQ(room.play().addressOf("q3player2"), k.at);
         EXPECT_EQ(room.state(), before);
-        EXPECT_EQ(linesWith(room.play().game.log(), "dropped initial_movement from " + room.idOf["user3"] +
-                                                         ": the token is not in its base"),
+        EXPECT_EQ(drawing(), drawn);
+        EXPECT_EQ(linesWith(room.play().game.log(),
+                            "dropped " + std::string(k.type) + " from " + room.idOf["user3"] + ": " + k.reason),
                   1);
     }
 }
