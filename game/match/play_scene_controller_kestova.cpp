@@ -15,6 +15,7 @@
 #include "game/match/match_token_mover.hpp"
 #include "game/match/online_seats.hpp"
 #include "game/match/panel_opener2.hpp"
+#include "game/match/peer_command_check.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/match/waiting_screen_omp.hpp"
 #include "game/shared/decimal_integer.hpp"
@@ -392,6 +393,8 @@ void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& sen
             return drop(type, "the token is not in its base");
         if (!leavesBase && (!record || record->quadrant < 1 || record->quadrant > 4 || record->isCompeleted))
             return drop(type, "the token is not on the board");
+        if (!leavesBase && PeerCommandCheck::squaresLeft(*record) < *steps)
+            return drop(type, "more steps than the token has squares left");
         commands().move(*mover, *button, leavesBase ? TokenMove::outOfBase() : TokenMove::walk(*steps), Origin::Peer);
         return;
     }

@@ -384,8 +384,8 @@ TEST(KestovaPath, MalformedAndForgedTextsChangeNothing) {
 }
 
 // A peer's move of a token that is not where the move starts from is dropped: a token out of
-// its base, or home, is not brought out again, and a token in its base or home takes no
-// steps. Every token stays where it stands and is drawn as it was.
+// its base, or home, is not brought out again, a token in its base or home takes no steps,
+// and none walks past home. Every token stays where it stands and is drawn as it was.
 TEST(KestovaPath, AMoveOfATokenNotWhereTheMoveStartsIsDropped) {
     struct Case {
         const char* type;
@@ -399,6 +399,7 @@ TEST(KestovaPath, AMoveOfATokenNotWhereTheMoveStartsIsDropped) {
         {"initial_movement", testing_support::kHome, "the token is not in its base"},
         {"step_movement", base, "the token is not on the board"},
         {"step_movement", testing_support::kHome, "the token is not on the board"},
+        {"step_movement", {3, 2, 4}, "more steps than the token has squares left"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.type) + " " + std::to_string(k.at.quadrant) + std::to_string(k.at.line) +
@@ -428,6 +429,13 @@ TEST(KestovaPath, AMoveOfATokenNotWhereTheMoveStartsIsDropped) {
                             "dropped " + std::string(k.type) + " from " + room.idOf["user3"] + ": " + k.reason),
                   1);
     }
+
+    // The squares left exactly: the walk ends at home.
+    Receiving room;
+    room.play().put("q3player2", {3, 2, 4});
+    room.at("user3").say(room.fill("step_movement:user3,{user3},3,q3player2"));
+    room.runFor(3.0);
+    EXPECT_EQ(room.play().addressOf("q3player2"), testing_support::kHome);
 }
 
 // The rows of the receive table, each from the seat its sender takes on this device.
