@@ -63,15 +63,9 @@ std::string PeerCommandCheck::move(const Place& sender, int token, TokenMove mov
     auto* mover = button ? button->gameObject().get<MatchTokenMover>() : nullptr;
     if (!mover) mover = controller_.scene().findObjectOfType<MatchTokenMover>();
     if (!record || !button || !mover) return "no such token";
-    if (move.leavesBase) {
-        if (pending_->score != 6) return "leaves its base without a six";
-        if (record->quadrant != 0 || record->isCompeleted) return "a token that is not in its base";
-    } else {
-        if (move.steps != pending_->score) return "steps other than the roll";
-        if (record->quadrant < 1 || record->quadrant > 4 || record->isCompeleted)
-            return "a token that is not on the board";
-        if (squaresLeft(*record) < move.steps) return "more steps than the token has squares left";
-    }
+    if (move.leavesBase ? pending_->score != 6 : move.steps != pending_->score)
+        return move.leavesBase ? "leaves its base without a six" : "steps other than the roll";
+    if (std::string why = unfitFor(record, move); !why.empty()) return why;
     pending_.reset();
     controller_.commands().move(*mover, *button, move, Origin::Peer);
     return {};
@@ -106,6 +100,14 @@ int PeerCommandCheck::squaresLeft(const Player& token) {
     }
     const int into = line == 3 ? 6 - pos : line == 2 ? 6 : line == 1 ? 6 + pos : 0;
     return 51 - 13 * (arm - 1) - into;
+}
+
+std::string PeerCommandCheck::unfitFor(const Player* token, const TokenMove& move) {
+    if (move.leavesBase)
+        return !token || token->quadrant != 0 || token->isCompeleted ? "a token that is not in its base" : "";
+    if (!token || token->quadrant < 1 || token->quadrant > 4 || token->isCompeleted) return "a token that is not on the board";
+    if (squaresLeft(*token) < move.steps) return "more steps than the token has squares left";
+    return {};
 }
 
 }  // namespace game

@@ -45,6 +45,9 @@ public:
 
     // The squares a token still has to walk to reach home; 0 at home or in its base.
     static int squaresLeft(const Player& token);
+    // Why the token cannot make `move` as the board stands ("" when it can): out of its base
+    // only from the base, a walk only on the board and no further than home.
+    static std::string unfitFor(const Player* token, const TokenMove& move);
 
 private:
     // Why `sender` may not act now ("" when it may): it must be a peer whose seat is on turn.

@@ -388,14 +388,10 @@ void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& sen
         auto* mover = button ? button->gameObject().get<MatchTokenMover>() : nullptr;
         if (!mover) mover = scene().findObjectOfType<MatchTokenMover>();
         if (!button || !mover) return drop(type, "no such token on the board");
+        const TokenMove move = leavesBase ? TokenMove::outOfBase() : TokenMove::walk(*steps);
         const Player* record = allPlayers[4 * (Seats::number(seat) - 1) + token].get();
-        if (leavesBase && (!record || record->quadrant != 0 || record->isCompeleted))
-            return drop(type, "the token is not in its base");
-        if (!leavesBase && (!record || record->quadrant < 1 || record->quadrant > 4 || record->isCompeleted))
-            return drop(type, "the token is not on the board");
-        if (!leavesBase && PeerCommandCheck::squaresLeft(*record) < *steps)
-            return drop(type, "more steps than the token has squares left");
-        commands().move(*mover, *button, leavesBase ? TokenMove::outOfBase() : TokenMove::walk(*steps), Origin::Peer);
+        if (std::string why = PeerCommandCheck::unfitFor(record, move); !why.empty()) return drop(type, why);
+        commands().move(*mover, *button, move, Origin::Peer);
         return;
     }
     // Any other type, "initial_data_confirm" included, has no handler.

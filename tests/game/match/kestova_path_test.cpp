@@ -394,11 +394,11 @@ TEST(KestovaPath, AMoveOfATokenNotWhereTheMoveStartsIsDropped) {
     };
     const game::BoardAddress base{0, 0, 0};
     const Case cases[] = {
-        {"initial_movement", {3, 1, 5}, "the token is not in its base"},
-        {"initial_movement", {4, 3, 2}, "the token is not in its base"},
-        {"initial_movement", testing_support::kHome, "the token is not in its base"},
-        {"step_movement", base, "the token is not on the board"},
-        {"step_movement", testing_support::kHome, "the token is not on the board"},
+        {"initial_movement", {3, 1, 5}, "a token that is not in its base"},
+        {"initial_movement", {4, 3, 2}, "a token that is not in its base"},
+        {"initial_movement", testing_support::kHome, "a token that is not in its base"},
+        {"step_movement", base, "a token that is not on the board"},
+        {"step_movement", testing_support::kHome, "a token that is not on the board"},
         {"step_movement", {3, 2, 4}, "more steps than the token has squares left"},
     };
     for (const auto& k : cases) {
