@@ -11,6 +11,7 @@
 #include "engine/key_value_store.hpp"
 #include "engine/scene.hpp"
 #include "game/match/play_scene_controller.hpp"
+#include "game/match/stake_debit_calls.hpp"
 #include "game/shared/app_state.hpp"
 #include "game/shared/build_settings.hpp"
 #include "game/shared/match_room_client.hpp"
@@ -62,11 +63,14 @@ public:
 
     size_t debits() const { return server.requestsTo("update_coins_new.php").size(); }
     bool waitFor(const std::function<bool()>& done) { return testing_support::runUntil(game, done); }
-    // Runs until the debit's requests have ended and their answers are handled.
+    // Runs until the debit's requests have ended and their answers are handled. The debit
+    // takes a finished request's answer in its own pump, which may run a frame after the
+    // client's: no request in flight alone does not say the answer was handled.
     void settle() {
         auto idle = [&] {
             auto* http = game.app().find<platform::HttpClient>();
-            return !http || http->inFlight() == 0;
+            auto* debits = game.app().find<game::StakeDebitCalls>();
+            return (!http || http->inFlight() == 0) && (!debits || !debits->busy());
         };
         for (int i = 0; i < 20; ++i) {
             ASSERT_TRUE(waitFor(idle));
