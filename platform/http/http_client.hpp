@@ -49,6 +49,8 @@ public:
 
     // Largest reply body kept; a longer reply ends as a network failure.
     static constexpr size_t maxBodyBytes = 16 * 1024 * 1024;
+    // Longest time limit taken (about 24 days); a longer one is cut to it.
+    static constexpr long maxTimeoutMs = 2147483647;
     // Most redirects a GET follows; one more is a network failure.
     static constexpr long maxRedirects = 3;
 

@@ -272,6 +272,22 @@ TEST_F(HttpFixture, ARequestPastItsTimeLimitEndsAsATimedOutNetworkError) {
     EXPECT_TRUE(req->body().empty());
 }
 
+// A time limit of any size is kept as given or as the longest one the transfer takes; none
+// is turned into an undefined value.
+TEST_F(HttpFixture, AHugeTimeLimitStillLetsTheRequestEnd) {
+    LoopbackBackend server;
+    server.reply("x.php", {200, "{\"res\":\"success\"}"});
+    for (double seconds : {1e10, 1e16, 1e300, 3.4e38}) {
+        SCOPED_TRACE(seconds);
+        auto get = http.get(server.root() + "x.php", seconds);
+        auto post = http.post(server.root() + "x.php", Form().add("k", "v"), seconds);
+        await(get);
+        await(post);
+        EXPECT_TRUE(get->succeeded()) << get->error();
+        EXPECT_TRUE(post->succeeded()) << post->error();
+    }
+}
+
 TEST_F(HttpFixture, AnOversizedReplyIsAFailure) {
     LoopbackBackend server;
     server.reply("big.php", {200, std::string(HttpClient::maxBodyBytes + 1, 'x')});
