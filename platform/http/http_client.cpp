@@ -1,9 +1,11 @@
 #include "platform/http/http_client.hpp"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "engine/app.hpp"
@@ -15,6 +17,8 @@ struct HttpClient::Transfer {
     std::string postBody;  // curl reads it in place until the transfer ends
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool tooLarge = false;
+    // The blank line that ends the last reply's headers has arrived.
+    bool headersEnded = false;
 };
 
 size_t HttpClient::writeBody(char* data, size_t size, size_t count, void* user) {
@@ -29,7 +33,22 @@ size_t HttpClient::writeBody(char* data, size_t size, size_t count, void* user) 
     return n;
 }
 
+size_t HttpClient::readHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<HttpClient::Transfer*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) t->headersEnded = false;  // a reply's status line: its headers begin
+    else if (line == "\r\n" || line == "\n") t->headersEnded = true;
+    return line.size();
+}
+
 namespace {
+
+// The transfer spoke HTTP or HTTPS (not a local file).
+bool overHttp(CURL* easy) {
+    const char* scheme = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_SCHEME, &scheme) != CURLE_OK || !scheme) return false;
+    return ::strncasecmp(scheme, "http", 4) == 0;
+}
 
 bool looksLikeImage(const std::string& b) {
     static const std::string png("\x89PNG\r\n\x1a\n", 8);
@@ -105,6 +124,8 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> req,
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, readHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     if (postBody) {
         transfer->postBody = std::move(*postBody);
@@ -152,6 +173,8 @@ void HttpClient::complete(void* easyPtr, int resultCode) {
     auto result = static_cast<CURLcode>(resultCode);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    // libcurl takes a connection closed inside the headers as the end of a reply.
+    const bool headersCutOff = result == CURLE_OK && overHttp(easy) && !transfer->headersEnded;
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
     curl_easy_cleanup(easy);
 
@@ -161,6 +184,10 @@ void HttpClient::complete(void* easyPtr, int resultCode) {
                             : transfer->errorBuffer[0] ? transfer->errorBuffer
                                                        : curl_easy_strerror(result);
         req.finish(true, result == CURLE_OPERATION_TIMEDOUT, status, std::move(error));
+        return;
+    }
+    if (headersCutOff) {
+        req.finish(true, false, status, "reply cut off in its headers");
         return;
     }
     if (req.kind() == HttpRequest::Kind::Post && status >= 300 && status < 400) {

@@ -57,6 +57,7 @@ public:
 private:
     struct Transfer;
     static size_t writeBody(char* data, size_t size, size_t count, void* user);
+    static size_t readHeader(char* data, size_t size, size_t count, void* user);
     // Takes the post body over (moved from); nullptr for a GET.
     std::shared_ptr<HttpRequest> start(std::shared_ptr<HttpRequest> req, std::string* postBody,
                                        double timeoutSeconds);

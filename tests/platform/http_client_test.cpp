@@ -7,12 +7,14 @@
 #include "platform/http/http_client.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/loopback_backend.hpp"
+#include "tests/support/raw_reply_server.hpp"
 
 using platform::Form;
 using platform::HttpClient;
 using platform::HttpRequest;
 using testing_support::Harness;
 using testing_support::LoopbackBackend;
+using testing_support::RawReplyServer;
 using testing_support::Reply;
 using testing_support::runUntil;
 using testing_support::TempDir;
@@ -295,6 +297,51 @@ TEST_F(HttpFixture, AnOversizedReplyIsAFailure) {
     await(req, 20);
     EXPECT_TRUE(req->networkError());
     EXPECT_TRUE(req->body().empty());
+}
+
+// A reply cut off, malformed or never finished ends as a failure with no body, within the
+// time limit; a well-formed one from the same server succeeds.
+TEST_F(HttpFixture, BrokenRepliesFailAndLeaveNoBody) {
+    using Then = RawReplyServer::Then;
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    const std::string chunked = head + "Transfer-Encoding: chunked\r\n\r\n";
+    struct Case {
+        std::string name, bytes;
+        Then then;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {"whole", head + "Content-Length: 2\r\n\r\n{}", Then::Close, true},
+        {"whole chunked", chunked + "2\r\n{}\r\n0\r\n\r\n", Then::Close, true},
+        {"body shorter than its length", head + "Content-Length: 100\r\n\r\n{\"res\":\"success\"}", Then::Close, false},
+        {"body shorter, then reset", head + "Content-Length: 100\r\n\r\n{\"res\":\"success\"}", Then::Reset, false},
+        {"body shorter, then silence", head + "Content-Length: 100\r\n\r\n{\"res\":\"success\"}", Then::Hold, false},
+        {"chunk cut short", chunked + "40\r\n{\"res\":\"success\"}", Then::Close, false},
+        {"no last chunk", chunked + "13\r\n{\"res\":\"success\"}\r\n", Then::Close, false},
+        {"chunk size not hex", chunked + "zz\r\n{\"res\":\"success\"}\r\n0\r\n\r\n", Then::Close, false},
+        {"headers cut short", "HTTP/1.1 200 OK\r\nContent-Le", Then::Close, false},
+        {"headers never end", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", Then::Hold, false},
+        {"no status line", "{\"res\":\"success\"}", Then::Close, false},
+        {"garbage status line", "HELLO WORLD\r\n\r\n{\"res\":\"success\"}", Then::Close, false},
+        {"nothing", "", Then::Close, false},
+        {"reset at once", "", Then::Reset, false},
+        {"accepted, never answered", "", Then::Hold, false},
+        {"only an interim reply", "HTTP/1.1 100 Continue\r\n\r\n", Then::Close, false},
+        {"negative length", head + "Content-Length: -5\r\n\r\n{\"res\":\"success\"}", Then::Close, false},
+        {"header too long", head + "X-Long: " + std::string(300 * 1024, 'a') + "\r\nContent-Length: 2\r\n\r\n{}",
+         Then::Close, false},
+    };
+    for (const auto& c : cases) {
+        RawReplyServer server(c.bytes, c.then);
+        for (bool post : {false, true}) {
+            SCOPED_TRACE(c.name + (post ? " POST" : " GET"));
+            auto req = post ? http.post(server.root() + "login.php", Form().add("k", "v"), 0.5)
+                            : http.get(server.root() + "login.php", 0.5);
+            await(req, 5);
+            EXPECT_EQ(req->succeeded(), c.succeeded) << req->error();
+            EXPECT_EQ(req->body(), c.succeeded ? "{}" : "");
+        }
+    }
 }
 
 TEST_F(HttpFixture, ARequestNobodyHoldsIsAbortedAtTheNextPump) {
