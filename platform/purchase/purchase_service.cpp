@@ -12,7 +12,13 @@ namespace platform {
 
 namespace {
 constexpr const char* kFile = "purchases_pending.json";
+
+// A member's text; "" when it is missing or not a text.
+std::string textOf(const nlohmann::json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
+}  // namespace
 
 PurchaseService& PurchaseService::of(engine::App& app) {
     if (auto* s = app.find<PurchaseService>()) return *s;
@@ -142,11 +148,16 @@ void LocalPurchaseService::load() {
     if (!in) return;
     const auto doc = nlohmann::json::parse(in, nullptr, false);
     if (!doc.is_object()) return;
-    counter_ = doc.value("counter", uint64_t{0});
+    // Members of another type than written are taken as missing; an entry without its
+    // product or transaction id is dropped.
+    if (const auto counter = doc.find("counter"); counter != doc.end() && counter->is_number_unsigned())
+        counter_ = counter->get<uint64_t>();
     if (doc.contains("pending") && doc["pending"].is_array())
-        for (const auto& t : doc["pending"])
-            if (t.is_object())
-                pending_.push_back({t.value("product", ""), t.value("transaction", ""), t.value("receipt", "")});
+        for (const auto& t : doc["pending"]) {
+            if (!t.is_object()) continue;
+            Transaction pending{textOf(t, "product"), textOf(t, "transaction"), textOf(t, "receipt")};
+            if (!pending.productId.empty() && !pending.transactionID.empty()) pending_.push_back(std::move(pending));
+        }
 }
 
 void LocalPurchaseService::persist() const {

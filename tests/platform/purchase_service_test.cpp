@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,46 @@ TEST(LocalPurchaseService, FailuresAndAvailabilityAreWhatTheTestSets) {
     ASSERT_NE(service.product("a"), nullptr);
     EXPECT_FALSE(service.product("a")->availableToPurchase);
     EXPECT_EQ(listener->heard, (std::vector<std::string>{"failed NoProductsAvailable", "initialized"}));
+}
+
+// A pending-purchase file with members of the wrong type keeps what it can read: a member
+// of another type counts as missing, an entry without its ids is dropped, and the service
+// still starts.
+TEST(LocalPurchaseService, AMalformedPendingFileKeepsWhatItCanRead) {
+    struct Case {
+        std::string name, file;
+        std::vector<std::string> delivered;
+        std::string next;  // the id of the next purchase made
+    };
+    const Case cases[] = {
+        {"counter a text", R"({"counter":"7","pending":[{"product":"a","transaction":"LOCAL-3","receipt":"r"}]})",
+         {"delivered a LOCAL-3"}, "LOCAL-1"},
+        {"counter negative", R"({"counter":-2,"pending":[]})", {}, "LOCAL-1"},
+        {"product a number",
+         R"({"counter":4,"pending":[{"product":5,"transaction":"LOCAL-1"},{"product":"b","transaction":"LOCAL-2"}]})",
+         {"delivered b LOCAL-2"}, "LOCAL-5"},
+        {"receipt an object", R"({"counter":2,"pending":[{"product":"a","transaction":"LOCAL-2","receipt":{}}]})",
+         {"delivered a LOCAL-2"}, "LOCAL-3"},
+        {"pending not a list", R"({"counter":1,"pending":{"product":"a","transaction":"LOCAL-1"}})", {}, "LOCAL-2"},
+        {"not JSON", "{\"counter\":", {}, "LOCAL-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::Harness game;
+        std::ofstream(game.dataFolder() / "purchases_pending.json") << c.file;
+        auto listener = std::make_shared<Listener>();
+        listener->answer = ProcessingResult::Complete;
+        LocalPurchaseService* service = nullptr;
+        ASSERT_NO_THROW(service = &LocalPurchaseService::of(game.app()));
+        service->initialize({"a", "b"}, listener);
+        game.runFrames(3);
+        std::vector<std::string> expected{"initialized"};
+        expected.insert(expected.end(), c.delivered.begin(), c.delivered.end());
+        EXPECT_EQ(listener->heard, expected);
+        service->initiatePurchase("a");
+        game.runFrames(2);
+        EXPECT_EQ(listener->heard.back(), "delivered a " + c.next);
+    }
 }
 
 }  // namespace
