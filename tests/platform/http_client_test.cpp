@@ -359,6 +359,22 @@ TEST_F(HttpFixture, ARequestNobodyHoldsIsAbortedAtTheNextPump) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST(HttpClientLifetime, AnInstanceEndsWithRequestsInFlight) {
+    RawReplyServer silent("", RawReplyServer::Then::Hold);
+    RawReplyServer partial("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{", RawReplyServer::Then::Hold);
+    std::vector<std::shared_ptr<HttpRequest>> kept;
+    {
+        Harness game;
+        auto& http = HttpClient::of(game.app());
+        kept.push_back(http.get(silent.root(), 30));
+        kept.push_back(http.post(partial.root() + "login.php", Form().add("password", "x"), 30));
+        auto dropped = http.get(partial.root(), 30);
+        ASSERT_TRUE(runUntil(game, [&] { return silent.connections() == 1 && partial.connections() == 2; }));
+        game.runFrames(3);
+    }
+    for (const auto& req : kept) EXPECT_FALSE(req->succeeded());
+}
+
 TEST_F(HttpFixture, HttpsNeedsTheServersCaAndVerifiesTheHost) {
     TempDir dir;
     auto certs = testing_support::TestCertificates::make(dir.path());
