@@ -26,6 +26,12 @@ TEST(Picture, Base64IsStandardPaddedAndOnOneLine) {
     }
 }
 
+TEST(Picture, TextThatIsNotBase64IsRefused) {
+    const std::string cases[] = {"Zg==    ", "    Zg==", "Zm9v\n\n\n\n", "Zm 9", "====", "Z===", "Zg=a", "Zm9v!!!!",
+                                 std::string("Zm9v\0\0\0\0", 8)};
+    for (const auto& text : cases) EXPECT_FALSE(platform::fromBase64(text)) << testing::PrintToString(text);
+}
+
 TEST(Picture, PngRoundTripsAndOtherFilesAreRefused) {
     const auto picture = gradient(5, 3);
     const std::string png = platform::encodePng(picture);
