@@ -28,7 +28,8 @@ void GameObject::propagate(bool active, List& changed) {
 }
 
 void GameObject::notify(GameObject& o, bool active) {
-    if (!o.hasScripts_) return;
+    // A script heard before may have changed o's activity again: that change told o's scripts.
+    if (!o.hasScripts_ || o.inHierarchy_ != active) return;
     if (active) scene_.activated(o);
     else scene_.deactivated(o);
 }

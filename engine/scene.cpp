@@ -75,15 +75,15 @@ void Scene::awakeAll() {
     // Index loop: awake hooks may create objects.
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
-        if (!o.activeInHierarchy()) continue;
-        for (size_t k = 0; k < o.components_.size(); ++k)
+        for (size_t k = 0; k < o.components_.size() && o.activeInHierarchy(); ++k)
             if (auto* b = o.components_[k]->behaviour_) awake(*b);
     }
 }
 
 void Scene::activated(GameObject& o) {
     if (!awakened_) return;
-    for (size_t k = 0; k < o.components_.size(); ++k)
+    // An awake may deactivate the object: the scripts after it then wait for its next activation.
+    for (size_t k = 0; k < o.components_.size() && o.activeInHierarchy(); ++k)
         if (auto* b = o.components_[k]->behaviour_) {
             if (!b->awoken_) awake(*b);
             else if (!b->started_ && !b->startQueued_) {

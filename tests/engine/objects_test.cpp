@@ -279,5 +279,53 @@ TEST(ObjectLookup, ComponentLookupSeesComponentsAddedLater) {
     EXPECT_EQ(o->get<engine::Image>(), &image);
 }
 
-}  // namespace
 
+// An object activated with its parent but deactivated again by an earlier script's awake (its
+// own or an ancestor's) is not awoken while inactive: its scripts awake when it is next active.
+TEST(ActivationOrder, AnObjectDeactivatedByAnEarlierAwakeOfTheSameActivationIsNotAwoken) {
+    struct Case {
+        const char* name;
+        const char* switchedOff;  // by the parent's awake, then activated again
+    };
+    const Case cases[] = {
+        {"the child", "child"},
+        {"the parent itself", "parent"},
+        {"the grandchild", "grandchild"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("the parent's awake deactivates ") + c.name);
+        Harness game;
+        Trace trace(game.app());
+        Probe* parent = nullptr;
+        game.addScene("S", [&](engine::Scene& s) {
+            auto& p = s.create("parent");
+            parent = &p.add<Probe>(trace, "parent");
+            p.add<Probe>(trace, "parent2");
+            auto& child = s.create("child", &p);
+            child.add<Probe>(trace, "child");
+            s.create("grandchild", &child).add<Probe>(trace, "grandchild");
+            p.setActive(false);
+        });
+        game.load("S");
+        game.runFrames(1);
+        parent->onAwake = [&](Probe& self) { self.scene().findAny(c.switchedOff)->setActive(false); };
+        game.scene().findAny("parent")->setActive(true);
+        game.runFrames(1);
+        auto count = [&](const char* name, const char* hook) { return trace.with(std::string(" ") + name + " " + hook).size(); };
+        for (const char* name : {"parent2", "child", "grandchild"}) {
+            const std::string object = name == std::string("parent2") ? "parent" : name;
+            const size_t active = game.scene().findAny(object)->activeInHierarchy() ? 1 : 0;
+            EXPECT_EQ(count(name, "awake"), active) << name;
+            EXPECT_EQ(count(name, "start"), active) << name;
+        }
+        parent->onAwake = nullptr;
+        game.scene().findAny(c.switchedOff)->setActive(true);
+        game.runFrames(1);
+        for (const char* name : {"parent", "parent2", "child", "grandchild"}) {
+            EXPECT_EQ(count(name, "awake"), 1u) << name << " awakes once";
+            EXPECT_EQ(count(name, "start"), 1u) << name << " starts once active";
+        }
+    }
+}
+
+}  // namespace
