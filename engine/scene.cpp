@@ -106,10 +106,16 @@ void Scene::componentAdded(GameObject& o, Component& c) {
     auto insertOrdered = [&](std::vector<Behaviour*>& list) {
         auto at = std::upper_bound(list.begin(), list.end(), o.index_,
                                    [](size_t index, Behaviour* x) { return index < x->gameObject().index_; });
+        const auto place = static_cast<size_t>(at - list.begin());
         list.insert(at, b);
+        return place;
     };
     insertOrdered(scripts_);
-    if (b->hasUpdate_) insertOrdered(updaters_);
+    if (b->hasUpdate_) {
+        // Placed before the script updating now, it moves that one on: the updates go on after it.
+        const size_t place = insertOrdered(updaters_);
+        if (updateAt_ != kNotUpdating && place <= updateAt_) ++updateAt_;
+    }
     if (b->hasFrameNeed_) insertOrdered(frameNeeders_);
     if (awakened_ && o.activeInHierarchy()) awake(*b);
 }
@@ -133,10 +139,11 @@ void Scene::startPending() {
 
 void Scene::runUpdates() {
     // Index loop: an update may add scripts.
-    for (size_t i = 0; i < updaters_.size(); ++i) {
-        Behaviour* b = updaters_[i];
+    for (updateAt_ = 0; updateAt_ < updaters_.size(); ++updateAt_) {
+        Behaviour* b = updaters_[updateAt_];
         if (b->started_ && b->enabled && b->gameObject().activeInHierarchy()) b->update();
     }
+    updateAt_ = kNotUpdating;
 }
 
 

@@ -98,6 +98,9 @@ private:
     // The scripts whose classes declare update() or needsEveryFrame(), in object creation
     // order, then component order.
     std::vector<Behaviour*> updaters_;
+    // The place in updaters_ of the script updating now.
+    static constexpr size_t kNotUpdating = static_cast<size_t>(-1);
+    size_t updateAt_ = kNotUpdating;
     std::vector<Behaviour*> frameNeeders_;
     // Every script in the same order, for lookups by a script type.
     std::vector<Behaviour*> scripts_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/engine/probe.hpp"
 #include "tests/support/harness.hpp"
 
@@ -325,6 +327,39 @@ TEST(ActivationOrder, AnObjectDeactivatedByAnEarlierAwakeOfTheSameActivationIsNo
             EXPECT_EQ(count(name, "awake"), 1u) << name << " awakes once";
             EXPECT_EQ(count(name, "start"), 1u) << name << " starts once active";
         }
+    }
+}
+
+// A script added during an update, to an object created before or after the updating one,
+// starts next frame; every script updates once a frame, in creation order.
+TEST(ActivationOrder, AScriptAddedDuringAnUpdateLeavesEveryUpdateOnceAFrame) {
+    for (const char* host : {"first", "last"}) {
+        SCOPED_TRACE(std::string("added to the object ") + host);
+        Harness game;
+        Trace trace(game.app());
+        Probe* middle = nullptr;
+        game.addScene("S", [&](engine::Scene& s) {
+            s.create("first");
+            middle = &s.create("middle").add<Probe>(trace, "middle");
+            s.create("last");
+        });
+        game.load("S");
+        game.runFrames(1);
+        trace.clear();
+        middle->noteUpdates = true;
+        bool added = false;
+        middle->onUpdate = [&](Probe& self) {
+            if (game.app().clock().frameCount() != 2 || std::exchange(added, true)) return;
+            self.scene().findAny(host)->add<Probe>(trace, "added").noteUpdates = true;
+        };
+        game.runFrames(2);
+        Events expected = {at(2, "middle update"), at(2, "added awake"), at(3, "added start")};
+        if (host == std::string("first")) {
+            expected.insert(expected.end(), {at(3, "added update"), at(3, "middle update")});
+        } else {
+            expected.insert(expected.end(), {at(3, "middle update"), at(3, "added update")});
+        }
+        EXPECT_EQ(trace.with(" "), expected);
     }
 }
 
