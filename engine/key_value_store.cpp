@@ -242,8 +242,15 @@ bool KeyValueStore::save() {
                        "' or its text is not valid UTF-8; written with U+FFFD in place of the bad bytes");
     }
     const std::string text = doc.dump(1);
-    const std::string tmp = temporaryName(*file_);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // A name already taken is a file a writer of an earlier process with this id left behind:
+    // the write takes the next name.
+    std::string tmp;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 64; ++tries) {
+        tmp = temporaryName(*file_);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     bool ok = fd >= 0;
     size_t done = 0;
     while (ok && done < text.size()) {

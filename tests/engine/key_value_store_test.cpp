@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -222,6 +223,34 @@ TEST(KeyValueStore, AFailedWriteIsReportedAndKeepsTheChangesUnsaved) {
     EXPECT_TRUE(log.contains("could not be written"));
     EXPECT_TRUE(besidePrefs(dir.path()).empty()) << "the temporary file is removed";
     EXPECT_EQ(store.getString("a"), "b");
+}
+
+// A writer that died mid-write left its temporary file; a later process may have its id.
+TEST(KeyValueStore, ATemporaryFileLeftUnderTheNextWritesNameDoesNotStopTheWrite) {
+    TempDir dir;
+    engine::Log log;
+    engine::KeyValueStore store(dir.path(), log);
+    // The name the first write's temporary file takes shows the next ones'.
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+    store.setString("a", "first");
+    ASSERT_TRUE(store.save());
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = ::read(watch, events, sizeof events);
+    ::close(watch);
+    ASSERT_GT(got, 0);
+    const std::string first = reinterpret_cast<const inotify_event*>(events)->name;
+    const std::string prefix = first.substr(0, first.rfind('-') + 1);
+    ASSERT_EQ(prefix, "prefs.json.tmp-" + std::to_string(::getpid()) + "-") << first;
+    const int number = std::stoi(first.substr(prefix.size()));
+    for (int n = number + 1; n <= number + 3; ++n) std::ofstream(dir.path() / (prefix + std::to_string(n))) << "{\"strings\": {";
+
+    store.setString("a", "second");
+    EXPECT_TRUE(store.save());
+    EXPECT_FALSE(store.dirty());
+    EXPECT_EQ(reread(dir.path(), log).getString("a"), "second");
+    EXPECT_EQ(besidePrefs(dir.path()).size(), 3u) << "the files left behind are not ours to remove";
 }
 
 TEST(KeyValueStore, TextThatIsNotUtf8IsWrittenWithReplacementsAndLoggedOncePerKey) {
