@@ -21,6 +21,10 @@ struct AppState {
     // Told when a local roll has ended (seat, value); the headless simulator's event stream.
     std::function<void(const std::string& seat, int value)> onRollEnded;
 
+    // The main scene's last canvas shown was the login canvas: a reload of the scene shows no
+    // menu of the account left there, whatever "isLoggedIn" still holds after a refusal.
+    bool loginShown = false;
+
     // The token walk credited the local first winner of this match; reset when a match starts.
     bool isFirstWinnerCredited = false;
 

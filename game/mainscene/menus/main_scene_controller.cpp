@@ -8,6 +8,7 @@
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "game/mainscene/menus/panel_opener_for_check_connection.hpp"
 #include "game/shared/api_respone.hpp"
+#include "game/shared/app_state.hpp"
 #include "game/shared/avatar_lookup.hpp"
 #include "game/shared/check_internet_connection.hpp"
 #include "game/shared/custom_scene_manager.hpp"
@@ -39,9 +40,9 @@ void MainSceneController::start() {
     app().application().setKeepScreenOn(true);
     if (!s.is("soundMuted", "true") && !s.is("soundMuted", "false")) s.setString("soundMuted", "false");
 
-    // A reload after a logout is a fresh launch: the old account's menu stays hidden.
-    const bool returning =
-        CustomSceneManager::getParam(app(), "fromWhere") == "quitGame" && s.is("isLoggedIn", "true");
+    // A reload after a logout or a refusal is a fresh launch: the old account's menu stays hidden.
+    const bool returning = CustomSceneManager::getParam(app(), "fromWhere") == "quitGame" &&
+                           s.is("isLoggedIn", "true") && !app().state<AppState>().loginShown;
     if (returning) {
         log().write("MainSceneController: back from a match");
         showMainMenu();
@@ -78,12 +79,14 @@ void MainSceneController::update() {
 // ---- canvases ----
 
 void MainSceneController::showMainMenu() {
+    app().state<AppState>().loginShown = false;
     setActive(MainCanvas, true);
     setActive(LoginCanvas, false);
     setActive(LoadingCanvas, false);
 }
 
 void MainSceneController::showLogin() {
+    app().state<AppState>().loginShown = true;
     setActive(MainCanvas, false);
     setActive(LoginCanvas, true);
     setActive(LoadingCanvas, false);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/behaviour.hpp"
+#include "game/mainscene/accounts/guest_login_controller.hpp"
 #include "game/mainscene/backend/prize_credit.hpp"
 #include "game/mainscene/menus/main_scene_controller.hpp"
 #include "game/shared/app_state.hpp"
@@ -330,3 +331,41 @@ TEST(MainSceneNavigation, QuitGameReturnsToTheMenuAfterAMatchAndToTheLoginAfterA
 }
 
 }  // namespace
+
+// A refusal shows the login canvas while "isLoggedIn" still reads "true": a reload of the
+// scene then checks the stored login again, as a launch does, and credits nothing before.
+TEST(MainSceneNavigation, QuitGameAfterARefusedAccountShowsNoMenuOfIt) {
+    for (const bool acceptedOnReload : {false, true}) {
+        SCOPED_TRACE(acceptedOnReload ? "accepted on the reload" : "refused again");
+        BackedMainScene m;
+        m.storeAccount();
+        m.game.store().setString("winningUser", "none");
+        m.server.reply(kCredit, {200, kCredited});
+        game::CustomSceneManager::Load(m.game.app(), "MainScene", "fromWhere", "quitGame");
+        m.game.runFrames(2);
+        m.settle();
+        ASSERT_EQ(m.canvas(), "MainCanvas");
+
+        // The online entries' silent refresh is refused.
+        m.server.reply("guest_login_new.php", {200, reply("failed", "Account blocked")});
+        m.game.component<game::GuestLoginController>("GuestLoginController").doGuestLoginWithoutPopup();
+        m.settle();
+        ASSERT_EQ(m.canvas(), "LoginCanvas");
+        ASSERT_EQ(m.game.store().getString("isLoggedIn"), "true");
+        // A prize of that account waits on the owed list.
+        m.game.store().setString("owed_prizes", R"([{"record":"4","u_id":"77","winnerType":"winner1",)"
+                                                R"("amount":"700","gameType":"OMP","numOfPlayers":"2"}])");
+
+        m.server.reply(kCheck, {200, acceptedOnReload ? reply("success", "ok") : reply("failed", "Account blocked")});
+        m.game.object("logoutPanel").setActive(true);
+        ASSERT_TRUE(m.game.click("QuitGameButton"));
+        m.game.runFrames(2);
+        EXPECT_EQ(m.canvas(), "LoadingCanvas") << "not the refused account's menu";
+        EXPECT_EQ(m.posts(kCredit), 0u);
+        m.game.runFor(0.3);
+        m.settle();
+        EXPECT_EQ(m.posts(kCheck), 1u);
+        EXPECT_EQ(m.canvas(), acceptedOnReload ? "MainCanvas" : "LoginCanvas");
+        EXPECT_EQ(m.posts(kCredit), acceptedOnReload ? 1u : 0u);
+    }
+}
