@@ -349,16 +349,21 @@ void PrizeCredit::creditOwedList(std::weak_ptr<const void> owner, std::function<
         // An entry a damaged list left without its record or a whole amount stays listed, unposted.
         const auto amount = decimalInteger(p.amount);
         if (p.record.empty() || !amount || *amount <= 0) continue;
-        if (jobFor(p.record)) continue;  // its post under way settles it
+        Done credited = [onCredited](Outcome o) {
+            if (o == Outcome::Credited && onCredited) onCredited();
+        };
+        // Its post under way settles it, and tells this owner too (a scene loaded again meanwhile).
+        if (Job* under = jobFor(p.record)) {
+            under->waiting.push_back({owner, std::move(credited)});
+            continue;
+        }
         if (!accountLoggedIn(p.uId)) continue;
         Job job;
         job.record = p.record;
         job.uId = p.uId;
         job.winnerType = p.winnerType;
         job.owner = owner;
-        job.waiting.push_back({owner, [onCredited](Outcome o) {
-                                   if (o == Outcome::Credited && onCredited) onCredited();
-                               }});
+        job.waiting.push_back({owner, std::move(credited)});
         start(std::move(job));
     }
 }

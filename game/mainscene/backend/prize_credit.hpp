@@ -87,7 +87,7 @@ public:
     // Posts every entry of the owed list won by the account logged in, except those whose
     // post is under way and those without a record or a whole amount, each after its own
     // probe with its own game type and player count.
-    // `onCredited` runs after each entry credited.
+    // `onCredited` runs after each entry credited, also one whose post was under way.
     void creditOwedList(std::weak_ptr<const void> owner, std::function<void()> onCredited);
     std::vector<OwedPrize> owedList() const;
 

@@ -207,6 +207,25 @@ TEST(OwedPrizeList, APostInFlightAtTheResetFollowsItsEntry) {
     }
 }
 
+// The scene loaded again while an entry's post is under way shows the credited balance.
+TEST(OwedPrizeList, ACreditUnderWayAcrossAReloadShowsInTheNewScene) {
+    OwedPrizes m;
+    m.owe("5", "77");
+    m.nextMatch();
+    m.server.reply("update_coins_new.php", {200, kCredited, 0.3});
+    game::CustomSceneManager::Load(m.game.app(), "MainScene", "fromWhere", "quitGame");
+    m.game.runFrames(2);
+    ASSERT_TRUE(m.until([&] { return m.credits().size() == 1; }));
+    EXPECT_EQ(m.text("CoinsAmount"), "120");
+    game::CustomSceneManager::Load(m.game.app(), "MainScene", "fromWhere", "quitGame");
+    m.game.runFrames(2);
+    m.settle();
+    EXPECT_EQ(m.credits().size(), 1u);
+    EXPECT_TRUE(m.credit().owedList().empty());
+    EXPECT_EQ(m.game.store().getString("coins"), "2500");
+    EXPECT_EQ(m.text("CoinsAmount"), "2500");
+}
+
 TEST(OwedPrizeList, EntriesOfAMangledListAreNeverPostedWronglyOrDropped) {
     OwedPrizes m;
     auto& s = m.game.store();
