@@ -29,6 +29,17 @@ platform::Form ofMatch(const platform::Form& form, const std::string& gameType, 
     return out;
 }
 
+// The stored owed list with every entry as it was written; an empty array when it holds none.
+nlohmann::json storedList(const engine::KeyValueStore& s) {
+    auto json = nlohmann::json::parse(s.getString(kOwedList), nullptr, false);
+    return json.is_array() ? json : nlohmann::json::array();
+}
+
+void writeList(engine::KeyValueStore& s, const nlohmann::json& list) {
+    s.setString(kOwedList, list.dump());
+    s.save();
+}
+
 // Callbacks belong to an owner: they run only while it is alive.
 template <class F>
 void callIfAlive(const std::weak_ptr<const void>& owner, const F& f) {
@@ -262,11 +273,15 @@ void PrizeCredit::answered(Job& job) {
     } else {
         app_.log().write("PrizeCredit: an earlier record was credited; the stored record is left alone");
     }
-    auto list = owedList();
-    const auto credited = std::remove_if(list.begin(), list.end(), [&](const OwedPrize& p) { return p.record == job.record; });
+    // Only the credited entry leaves: the others stay as written, also those this code cannot read.
+    auto list = storedList(s);
+    const auto credited = std::remove_if(list.begin(), list.end(), [&](const nlohmann::json& p) {
+        const auto it = p.is_object() ? p.find("record") : p.end();
+        return it != p.end() && it->is_string() && it->get<std::string>() == job.record;
+    });
     if (credited != list.end()) {
         list.erase(credited, list.end());
-        storeList(list);
+        writeList(s, list);
     }
     s.save();
     settle(job, Outcome::Credited);
@@ -293,15 +308,6 @@ std::vector<PrizeCredit::OwedPrize> PrizeCredit::owedList() const {
                        field(o, "gameType"), field(o, "numOfPlayers")});
     }
     return out;
-}
-
-void PrizeCredit::storeList(const std::vector<OwedPrize>& list) {
-    auto json = nlohmann::json::array();
-    for (const auto& p : list)
-        json.push_back({{"record", p.record}, {"u_id", p.uId}, {"winnerType", p.winnerType}, {"amount", p.amount},
-                        {"gameType", p.gameType}, {"numOfPlayers", p.numOfPlayers}});
-    app_.store().setString(kOwedList, json.dump());
-    app_.store().save();
 }
 
 std::optional<PrizeCredit::OwedPrize> PrizeCredit::listed(const std::string& record) const {
@@ -336,12 +342,13 @@ void PrizeCredit::keep() {
     // Owed from before records had ids: it belongs to the account logged in since.
     if (uId.empty() && s.is("isLoggedIn", "true")) uId = s.getString("u_id");
     if (record.empty()) record = newRecord();
-    auto list = owedList();
-    if (std::any_of(list.begin(), list.end(), [&](const OwedPrize& p) { return p.record == record; })) return;
-    list.push_back({record, uId, winnerType, std::to_string(*amount), s.getString("winner_credit_game_type"),
-                    s.getString("winner_credit_numofplayers")});
+    if (listed(record)) return;
+    auto list = storedList(s);
+    list.push_back({{"record", record}, {"u_id", uId}, {"winnerType", winnerType}, {"amount", std::to_string(*amount)},
+                    {"gameType", s.getString("winner_credit_game_type")},
+                    {"numOfPlayers", s.getString("winner_credit_numofplayers")}});
     app_.log().write("PrizeCredit: the owed prize of record " + record + " joins the owed list");
-    storeList(list);
+    writeList(s, list);
 }
 
 void PrizeCredit::creditOwedList(std::weak_ptr<const void> owner, std::function<void()> onCredited) {

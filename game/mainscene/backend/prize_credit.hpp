@@ -130,7 +130,6 @@ private:
     void settle(Job& job, Outcome outcome) { job.outcome = outcome; }
     std::optional<OwedPrize> listed(const std::string& record) const;
     void keep();
-    void storeList(const std::vector<OwedPrize>& list);
     Job* jobFor(const std::string& record);
     void start(Job job);
     bool accountLoggedIn(const std::string& uId) const;

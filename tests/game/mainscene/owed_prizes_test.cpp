@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "game/mainscene/backend/prize_credit.hpp"
 #include "game/shared/custom_scene_manager.hpp"
 #include "tests/game/mainscene/backed_main_scene.hpp"
@@ -249,6 +251,29 @@ TEST(OwedPrizeList, EntriesOfAMangledListAreNeverPostedWronglyOrDropped) {
     EXPECT_EQ(owed[0].amount, "500");
     EXPECT_EQ(owed[1].record, "8");
     EXPECT_EQ(s.getString("isWinnerCreditUpdated"), "no");  // the last match's own keys are left alone
+}
+
+}  // namespace
+
+namespace {
+
+// Crediting one entry rewrites the list: the entries it could not read keep what they hold.
+TEST(OwedPrizeList, ACreditLeavesTheEntriesItCouldNotReadAsTheyWere) {
+    OwedPrizes m;
+    auto& s = m.game.store();
+    const std::string unread = R"({"record":"8","u_id":"77","winnerType":"winner1","amount":500,"gameType":"OMP",)"
+                               R"("numOfPlayers":"2","note":"kept"})";
+    m.nextMatch();
+    s.setString("owed_prizes", "[" + unread +
+                                   R"(,{"record":"9","u_id":"77","winnerType":"winner2","amount":"300",)"
+                                   R"("gameType":"PWF","numOfPlayers":"3"}])");
+    m.returnToMenus();
+    ASSERT_EQ(m.credits().size(), 1u);
+    EXPECT_EQ(m.credits()[0].field("coins_amount"), "300");
+    const auto list = nlohmann::json::parse(s.getString("owed_prizes"));
+    ASSERT_TRUE(list.is_array());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], nlohmann::json::parse(unread));
 }
 
 }  // namespace
