@@ -196,7 +196,7 @@ void PanelOpener::PlayGameTeamType() {
 void PanelOpener::openOnlineEntry(engine::GameObject* panel, engine::Routine (PanelOpener::*signIn)(),
                                   const char* signInName) {
     if (!panel) return;
-    if (onlineEntryProbe_ && !onlineEntryProbe_->done() && onlineEntryProbe_->isScheduled()) {
+    if (onlineEntryProbe_ && onlineEntryProbe_->isScheduled()) {  // a routine that has ended is unscheduled
         log().write("online entry: a probe is under way");
         return;
     }
