@@ -246,7 +246,12 @@ void PrizeCredit::post(Job& job) {
     callIfAlive(job.owner, [&] { if (job.onPost) job.onPost(); });
     job.ticket = AppPreferences::beginAccountRequest(app_);
     platform::Form form = ApiServices::getUpdateCoinsData(app_, amount, "credit", job.winnerType, "coin", "");
-    if (entry) form = ofMatch(form, entry->gameType, entry->numOfPlayers);
+    if (entry) {
+        form = ofMatch(form, entry->gameType, entry->numOfPlayers);
+    } else if (job.amount) {
+        // A match's own credit is of that match: the menus may have written the next one's choices since.
+        form = ofMatch(form, s.getString("winner_credit_game_type"), s.getString("winner_credit_numofplayers"));
+    }
     job.call = BackendCall::start(app_, ApiServices::getUpdateCoinsPath(app_), form, "creditCoins");
 }
 

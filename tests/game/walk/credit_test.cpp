@@ -213,6 +213,30 @@ TEST(FirstWinnerCredit, APostLeftInFlightByLeavingTheSceneIsAppliedToItsRecord) 
     EXPECT_EQ(m.store().getString("winner_credit_coins_amount"), "1800");
 }
 
+// The post goes out once its probe answers, maybe after the player is back in the menus and
+// has started choosing the next match there.
+TEST(FirstWinnerCredit, APostAfterTheMenusChoseAnotherMatchCarriesTheMatchTheWinWasIn) {
+    CreditMatch m;
+    m.server.reply("probe", {200, "ok", 1.0});
+    m.server.reply("update_coins_new.php", {200, kSuccess});
+    m.win();
+    ASSERT_TRUE(m.match.game.click("LeaveRoomButton"));
+    ASSERT_TRUE(m.match.game.click("LeaveRoomAndQuitButton"));
+    m.match.game.runFor(0.5);
+    ASSERT_EQ(m.match.game.app().scenes().currentName(), "MainScene");
+    for (const char* t : {"menu1", "3PvsComp", "vsCompNextButton"}) {
+        ASSERT_TRUE(m.match.game.click(t)) << t;
+        m.match.game.runFor(0.3);
+    }
+    ASSERT_EQ(m.store().getString("gameType"), "vsComp");
+    ASSERT_TRUE(m.runUntil([&] { return m.posts() == 1; }));
+    const auto post = m.server.requestsTo("update_coins_new.php").front();
+    EXPECT_EQ(post.field("coins_amount"), "1800");
+    EXPECT_EQ(post.field("winnerType"), "winner1");
+    EXPECT_EQ(post.field("game_type"), "OMP");
+    EXPECT_EQ(post.field("numofplayers"), "4");
+}
+
 TEST(FirstWinnerCredit, ALateAnswerLeavesTheNextMatchsRecordAlone) {
     CreditMatch m;
     m.server.reply("probe", {200, "ok"});
