@@ -72,6 +72,8 @@ void PlaySceneController::OpenWinnerModal(const std::string& openedFrom) {
     if (BackButton) BackButton->setActive(false);
     for (auto* container : {User1DiceContainer, User2DiceContainer, User3DiceContainer, User4DiceContainer})
         if (container) container->setActive(false);
+    // A token offered before the players left would otherwise still walk behind the results.
+    disableAllPlayers();
     anchorToTop(CardBoardDesignPanel);
     anchorToTop(CardBoardPlayersPanel);
     animatorOff(Panel4);

@@ -429,3 +429,22 @@ TEST(OnlineLeaves, AfterTheEndNothingChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OnlineLeaves, ATokenOfferedWhenTheLastOpponentLeftCanNoLongerBeMoved) {
+    Device d(2);
+    d.put(token(1, 1), {1, 2, 2});
+    d.put(token(1, 2), {1, 2, 4});
+    d.rolled("user1", 3);
+    ASSERT_EQ(d.enabled(1), (std::vector<int>{1, 2}));
+    d.room.sent.clear();
+    d.leaveSeat(3);
+    ASSERT_TRUE(d.results());
+    d.button(token(1, 1)).userClick();
+    d.game.runFor(1);
+    EXPECT_TRUE(d.moves.empty());
+    EXPECT_EQ(d.room.sent, Sent{"leave"});
+}
+
+}  // namespace
