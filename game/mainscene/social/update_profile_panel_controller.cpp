@@ -42,23 +42,29 @@ std::string UpdateProfilePanelController::getUpdatedU_f_name() const {
 std::string UpdateProfilePanelController::getUpdated_profile_pic() const { return ShownAvatar::of(u_profile_pic); }
 
 // The save runs on the navigator, so closing the screen while it runs does not stop it.
+// A press while a save's probe or post is under way does nothing.
 void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
+    if (saving_ && saving_->isScheduled()) {
+        log().write("updateProfile: a save is under way");
+        return;
+    }
     if (!panelOpener) panelOpener = scene().findObjectOfType<PanelOpener>();
     if (toOpenModal && panelOpener) panelOpener->OpenLoadingPanel("Updating Profile..");
-    checkInternetConnectionUpdateProfile([this](bool connected) {
+    saving_ = checkInternetConnectionUpdateProfile([this](bool connected) {
         if (!connected) {
             cancelLoading();
             if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
             return;
         }
-        PanelOpener::runnerFor(*this).startRoutine(updateProfile(), "updateProfile");
+        saving_ = PanelOpener::runnerFor(*this).startRoutine(updateProfile(), "updateProfile");
     });
 }
 
-void UpdateProfilePanelController::checkInternetConnectionUpdateProfile(std::function<void(bool)> action) {
-    PanelOpener::runnerFor(*this).startRoutine(checkInternetConnection(app(), ProbeTarget::probeUrl, std::move(action),
-                                         "checkInternetConnectionUpdateProfile"),
-                 "checkInternetConnectionUpdateProfile");
+engine::RoutineHandle UpdateProfilePanelController::checkInternetConnectionUpdateProfile(
+    std::function<void(bool)> action) {
+    return PanelOpener::runnerFor(*this).startRoutine(
+        checkInternetConnection(app(), ProbeTarget::probeUrl, std::move(action), "checkInternetConnectionUpdateProfile"),
+        "checkInternetConnectionUpdateProfile");
 }
 
 engine::Routine UpdateProfilePanelController::updateProfile() {

@@ -37,9 +37,10 @@ public:
     void handleUpdateProfileResponse(const ApiRespone& response);
 
 private:
-    void checkInternetConnectionUpdateProfile(std::function<void(bool)> action);
+    engine::RoutineHandle checkInternetConnectionUpdateProfile(std::function<void(bool)> action);
     engine::Routine updateProfile();
     void cancelLoading();
+    engine::RoutineHandle saving_;  // the save's probe, then its post
 };
 
 }  // namespace game

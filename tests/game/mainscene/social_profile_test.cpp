@@ -157,6 +157,43 @@ TEST(Profile, SaveSendsTheFormAndEachOutcomeLeavesTheStoreAsItShould) {
     }
 }
 
+TEST(Profile, ASaveTappedAgainWhileOneIsUnderWayPostsOnce) {
+    struct Case {
+        const char* when;
+        const char* held;  // the request answered late, the second tap coming once it has arrived
+        testing_support::Reply probe, post;
+    };
+    const Case cases[] = {
+        {"during the probe", "probe", {200, "ok", 0.4}, {200, reply("success", "Profile Updated")}},
+        {"during the post", "update_profile.php", {200, "ok"}, {200, reply("success", "Profile Updated"), 0.4}},
+        {"before the post fails", "update_profile.php", {200, "ok"}, {500, "down", 0.4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Menus m;
+        m.server.reply("probe", c.probe);
+        m.server.reply("update_profile.php", c.post);
+        openProfile(m);
+        m.server.clearRequests();
+        m.tap("SaveProfileButton");
+        ASSERT_TRUE(m.until([&] { return m.posts(c.held) == 1; }));
+        m.tap("SaveProfileButton");
+        m.answered();
+        EXPECT_EQ(m.posts("update_profile.php"), 1u);
+        EXPECT_FALSE(m.shown("loadingModal"));
+        if (m.shown("NoInternetPanel")) m.tap("CancelNoInternetButton");
+        m.game.runFor(0.3);
+
+        // Once the save has ended, Save posts again.
+        m.server.reply("probe", {200, "ok"});
+        m.server.reply("update_profile.php", {200, reply("success", "Profile Updated")});
+        m.tap("SaveProfileButton");
+        m.answered();
+        EXPECT_EQ(m.posts("update_profile.php"), 2u);
+        EXPECT_EQ(m.message(), "Profile Updated");
+    }
+}
+
 TEST(Profile, ClosingTheScreenWhileSavingStillEndsTheSave) {
     Menus m;
     m.server.reply("update_profile.php", {200, reply("success", "Profile Updated"), 0.5});
