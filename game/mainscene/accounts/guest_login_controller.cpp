@@ -38,13 +38,21 @@ void GuestLoginController::DoGuestLoginMethod(bool toOpenModal) {
     probeThen(toOpenModal, &GuestLoginController::DoGuestLogin);
 }
 
-void GuestLoginController::probeThen(bool toOpenModal, engine::Routine (GuestLoginController::*connected)(bool)) {
+// The attempt is numbered before its probe: a logout while the probe runs ends it unposted.
+void GuestLoginController::probeThen(bool toOpenModal,
+                                     engine::Routine (GuestLoginController::*connected)(bool, AccountWrite)) {
     if (toOpenModal && mainSceneController) mainSceneController->OpenLogginInPanel();
+    const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
     startRoutine(game::checkInternetConnection(
                      app(), ProbeTarget::probeUrl,
-                     [this, toOpenModal, connected](bool isConnected) {
+                     [this, toOpenModal, connected, ticket](bool isConnected) {
+                         if (AppPreferences::sentBeforeLogout(app(), ticket)) {
+                             log().write("GuestLoginController: logged out while the probe ran; nothing is posted");
+                             hideModal(toOpenModal);
+                             return;
+                         }
                          if (isConnected) {
-                             startRoutine((this->*connected)(toOpenModal));
+                             startRoutine((this->*connected)(toOpenModal, ticket));
                              return;
                          }
                          hideModal(toOpenModal);
@@ -54,8 +62,7 @@ void GuestLoginController::probeThen(bool toOpenModal, engine::Routine (GuestLog
                  "DoGuestLoginMethodNew");
 }
 
-engine::Routine GuestLoginController::DoGuestLoginNew(bool toOpenModal) {
-    const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
+engine::Routine GuestLoginController::DoGuestLoginNew(bool toOpenModal, AccountWrite ticket) {
     const auto& s = store();
     const platform::Form form = ApiServices::getDoGuestLoginNewData(
         app(), s.getString("online_login_type"), s.getString("fb_user_id"), s.getString("fb_image"),
@@ -66,8 +73,7 @@ engine::Routine GuestLoginController::DoGuestLoginNew(bool toOpenModal) {
     if (call->reply()) handleDoGuestLoginResponseNew(*call->reply(), ticket);
 }
 
-engine::Routine GuestLoginController::DoGuestLogin(bool toOpenModal) {
-    const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
+engine::Routine GuestLoginController::DoGuestLogin(bool toOpenModal, AccountWrite ticket) {
     auto call = BackendCall::start(app(), ApiServices::getDoGuestLoginPath(app()), ApiServices::getDeviceIdData(app()),
                                    "DoGuestLogin");
     while (!call->done()) co_await call->finished();

@@ -26,12 +26,12 @@ public:
     void DoGuestLoginMethod(bool toOpenModal);
 
 private:
-    engine::Routine DoGuestLoginNew(bool toOpenModal);
-    engine::Routine DoGuestLogin(bool toOpenModal);
+    engine::Routine DoGuestLoginNew(bool toOpenModal, AccountWrite ticket);
+    engine::Routine DoGuestLogin(bool toOpenModal, AccountWrite ticket);
     void handleDoGuestLoginResponseNew(const ApiRespone& reply, AccountWrite request);
     void handleDoGuestLoginResponse(const ApiRespone& reply, AccountWrite request);
-    // Probe, then `connected` or the no-connection message.
-    void probeThen(bool toOpenModal, engine::Routine (GuestLoginController::*connected)(bool));
+    // Probe, then `connected` or the no-connection message; nothing once a logout has come.
+    void probeThen(bool toOpenModal, engine::Routine (GuestLoginController::*connected)(bool, AccountWrite));
     void hideModal(bool toOpenModal);
 };
 
