@@ -50,13 +50,20 @@ void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
     }
     if (!panelOpener) panelOpener = scene().findObjectOfType<PanelOpener>();
     if (toOpenModal && panelOpener) panelOpener->OpenLoadingPanel("Updating Profile..");
-    saving_ = checkInternetConnectionUpdateProfile([this](bool connected) {
+    // Numbered before the probe: a logout while it runs ends the save unposted.
+    const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
+    saving_ = checkInternetConnectionUpdateProfile([this, ticket](bool connected) {
+        if (AppPreferences::sentBeforeLogout(app(), ticket)) {
+            log().write("updateProfile: logged out while the probe ran; nothing is posted");
+            cancelLoading();
+            return;
+        }
         if (!connected) {
             cancelLoading();
             if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
             return;
         }
-        saving_ = PanelOpener::runnerFor(*this).startRoutine(updateProfile(), "updateProfile");
+        saving_ = PanelOpener::runnerFor(*this).startRoutine(updateProfile(ticket), "updateProfile");
     });
 }
 
@@ -67,10 +74,9 @@ engine::RoutineHandle UpdateProfilePanelController::checkInternetConnectionUpdat
         "checkInternetConnectionUpdateProfile");
 }
 
-engine::Routine UpdateProfilePanelController::updateProfile() {
+engine::Routine UpdateProfilePanelController::updateProfile(AccountWrite ticket) {
     const platform::Form form = ApiServices::getUpdateProfileData(app(), getUpdatedU_f_name(), getUpdated_profile_pic(),
                                                                   store().getString("online_login_type"));
-    const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
     auto call = BackendCall::start(app(), ApiServices::getUpdateProfilePath(app()), form, "updateProfile");
     while (!call->done()) co_await call->finished();
     cancelLoading();

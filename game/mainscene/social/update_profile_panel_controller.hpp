@@ -4,6 +4,7 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
+#include "game/mainscene/backend/app_preferences.hpp"
 #include "game/mainscene/menus/social_screens.hpp"
 #include "game/shared/api_respone.hpp"
 
@@ -38,7 +39,7 @@ public:
 
 private:
     engine::RoutineHandle checkInternetConnectionUpdateProfile(std::function<void(bool)> action);
-    engine::Routine updateProfile();
+    engine::Routine updateProfile(AccountWrite ticket);
     void cancelLoading();
     engine::RoutineHandle saving_;  // the save's probe, then its post
 };

@@ -209,6 +209,37 @@ TEST(Profile, ClosingTheScreenWhileSavingStillEndsTheSave) {
     EXPECT_EQ(m.message(), "Profile Updated");
 }
 
+// The player logs out once `held`, answered late, has reached the backend.
+TEST(Profile, ASaveUnderWayAtALogoutLogsNobodyBackIn) {
+    struct Case {
+        const char* when;
+        const char* held;
+        size_t posted;
+    };
+    const Case cases[] = {{"during its probe", "probe", 0}, {"during its post", "update_profile.php", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Menus m;
+        const bool probeHeld = std::string(c.held) == "probe";
+        m.server.reply("probe", {200, "ok", probeHeld ? 0.5 : 0.0});
+        m.server.reply("update_profile.php", {200, reply("success", "Profile Updated"), probeHeld ? 0.0 : 0.5});
+        openProfile(m);
+        typeName(m, "Ravi K");
+        m.server.clearRequests();
+        m.tap("SaveProfileButton");
+        ASSERT_TRUE(m.until([&] { return m.posts(c.held) == 1; }));
+        m.game.object("settingsPanel").setActive(true);
+        ASSERT_TRUE(m.game.click("LogoutButton"));
+        m.answered();
+        m.game.runFor(0.3);
+        EXPECT_EQ(m.canvas(), "LoginCanvas");
+        EXPECT_EQ(m.store().getString("isLoggedIn"), "false");
+        EXPECT_EQ(m.store().getString("u_f_name"), "Ravi") << "the logged-out account's keys stay as they were";
+        EXPECT_FALSE(m.shown("loadingModal"));
+        EXPECT_EQ(m.posts("update_profile.php"), c.posted) << "nothing is saved for an account logged out meanwhile";
+    }
+}
+
 TEST(Profile, AStoredPictureOutsideTheIdsShowsAndSavesTheDefault) {
     Menus m;
     m.server.reply("update_profile.php", {200, R"({"res":"failure","message":"no"})"});
