@@ -230,11 +230,22 @@ void Listener::strangersRoomAnswer(const platform::LiveRoomInfo& info) {
             roomComplete();
             return;
         }
-        st.roomAvailable = false;
+        // Only the candidate under examination moves the search on: the room being entered
+        // is left to its subscribe and join answers, and a late answer for a room passed
+        // already would make a second room or walk a second candidate.
+        if (st.roomAvailable || !isCandidate(info.room.id)) {
+            Log("full room " + info.room.id + " is not the candidate under examination: no step");
+            return;
+        }
         if (st.hasSubscribedRoom) m_orlaxo->unsubscribeRoom(info.room.id);
         if (allRoomIds.size() == 1) createMatchmakingRoom();
         else if (allRoomIds.size() >= 2) nextCandidate();
     }
+}
+
+bool Listener::isCandidate(const std::string& roomId) const {
+    return currentRoomCheckingIndex >= 0 && currentRoomCheckingIndex < static_cast<int>(allRoomIds.size()) &&
+           allRoomIds[static_cast<size_t>(currentRoomCheckingIndex)] == roomId;
 }
 
 // The main scene's check of a friends' room code before the play scene loads.

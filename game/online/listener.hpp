@@ -62,6 +62,8 @@ private:
     bool matchCalledOff(const char* what);
     platform::RoomProperties roomProperties() const;
     void nextCandidate();
+    // Whether `roomId` is the found room the search examines now.
+    bool isCandidate(const std::string& roomId) const;
     void createMatchmakingRoom();
     void checkRoomCode(int result, const platform::LiveRoomInfo& info);
     void strangersRoomAnswer(const platform::LiveRoomInfo& info);

@@ -122,6 +122,33 @@ TEST(Strangers, ARefusedJoinOrSubscriptionMovesToTheNextCandidate) {
     }
 }
 
+// The taken room fills while this device enters it: a stranger's join notice asks for the
+// room, then the own join is refused. Only the refusal moves on; the full answer that
+// follows it makes no second room and walks no second candidate.
+TEST(Strangers, ARoomThatFillsWhileBeingEnteredMovesOnOnce) {
+    for (bool twoCandidates : {false, true}) {
+        SCOPED_TRACE(twoCandidates ? "two candidates" : "one candidate");
+        Strangers play;
+        play.found(twoCandidates ? std::vector{OnlinePlay::room("a"), OnlinePlay::room("b")}
+                                 : std::vector{OnlinePlay::room("a")});
+        play.requests();
+        play.answer("a", Members{"x"});
+        play.listener().onSubscribeRoomDone(Success, OnlinePlay::room("a"));
+        play.listener().onUserJoinedRoom(OnlinePlay::room("a"), "z");
+        EXPECT_EQ(play.requests(), (Requests{"subscribe a", "join a", "info a"}));
+        play.listener().onJoinRoomDone(platform::RoomResult::ResourceMoved, OnlinePlay::room("a"));
+        EXPECT_EQ(play.requests(), (Requests{"unsubscribe a", twoCandidates ? "info b" : play.create()}));
+
+        play.answer("a", Members{"x", "z"});
+        EXPECT_TRUE(play.requests().empty());
+        if (twoCandidates) {
+            play.answer("b", Members{"y"});
+            EXPECT_EQ(play.requests(), Requests{"subscribe b"});
+            EXPECT_EQ(play.statics().roomid, "b");
+        }
+    }
+}
+
 TEST(Strangers, AFailedSearchOrAnswerChangesNothing) {
     Strangers play;
     play.listener().onGetMatchedRoomsDone(platform::RoomResult::BadRequest, {});

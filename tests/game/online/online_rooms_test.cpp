@@ -1,5 +1,6 @@
 // Instances that meet through the real scenes on one local room service: strangers' rooms,
 // friends' rooms with the main scene's room-code check, and the seats every device agrees on.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/scene.hpp"
@@ -72,6 +73,29 @@ TEST(OnlineRooms, ARefusedJoinWalksOnAndALaterStrangerTakesTheFirstRoom) {
     d.runFor(0.5);
     d.expectOneRoom({0, 2});
     EXPECT_FALSE(d.seated(1));
+}
+
+// Strangers who search at once on a slow service meet rooms that fill and change while they
+// enter them. Each device ends in the room it names, waiting or seated, and makes at most one.
+TEST(OnlineRooms, StrangersOnASlowServiceEachEndInTheRoomTheyNameAndMakeNoRoomAfterRoom) {
+    for (int players : {2, 3, 4}) {
+        for (std::uint64_t seed : {2u, 3u, 5u}) {
+            SCOPED_TRACE(std::to_string(players) + " players, seed " + std::to_string(seed));
+            Devices d(2 * players, seed);
+            d.rooms().setLatency(0.0, 0.4);
+            for (std::size_t i = 0; i < d.size(); ++i) {
+                d.play(i, "OMP", players, 500);
+                d.runFor(0.05 * static_cast<double>(seed % 4));
+            }
+            d.runFor(8);
+            EXPECT_LE(d.rooms().rooms().size(), d.size());
+            for (std::size_t i = 0; i < d.size(); ++i) {
+                const auto room = d.rooms().liveRoom(d.statics(i).roomid);
+                ASSERT_TRUE(room && room->members) << "device " << i;
+                EXPECT_NE(std::ranges::find(*room->members, d.name(i)), room->members->end()) << "device " << i;
+            }
+        }
+    }
 }
 
 TEST(OnlineRooms, StrangersLeaveAFriendsRoomWithTheSameChoicesAlone) {
