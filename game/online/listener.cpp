@@ -211,7 +211,16 @@ void Listener::strangersRoomAnswer(const platform::LiveRoomInfo& info) {
     RoomClientStatics& st = statics();
     if (isSeated) return;
     const int n = store().getInt("numOfPlayers");
+    // Only the candidate under examination, while no room is taken, is taken or passed: the
+    // room being entered is left to its subscribe and join answers, and a late answer for a
+    // room passed already would take a second room or move the search on twice.
+    auto examined = [&] {
+        if (!st.roomAvailable && isCandidate(info.room.id)) return true;
+        Log("room " + info.room.id + " is not the candidate under examination: no step");
+        return false;
+    };
     if (!info.members) {
+        if (!examined()) return;
         if (st.hasSubscribedRoom) m_orlaxo->unsubscribeRoom(info.room.id);
         st.roomAvailable = true;
         st.roomid = info.room.id;
@@ -222,6 +231,7 @@ void Listener::strangersRoomAnswer(const platform::LiveRoomInfo& info) {
     const int members = static_cast<int>(info.members->size());
     if (members < n) {
         if (st.hasJoinedRoom) return;  // waiting in the room for the others
+        if (!examined()) return;
         st.roomAvailable = true;
         st.roomid = info.room.id;
         m_orlaxo->subscribeRoom(st.roomid);
@@ -230,13 +240,7 @@ void Listener::strangersRoomAnswer(const platform::LiveRoomInfo& info) {
             roomComplete();
             return;
         }
-        // Only the candidate under examination moves the search on: the room being entered
-        // is left to its subscribe and join answers, and a late answer for a room passed
-        // already would make a second room or walk a second candidate.
-        if (st.roomAvailable || !isCandidate(info.room.id)) {
-            Log("full room " + info.room.id + " is not the candidate under examination: no step");
-            return;
-        }
+        if (!examined()) return;
         if (st.hasSubscribedRoom) m_orlaxo->unsubscribeRoom(info.room.id);
         if (allRoomIds.size() == 1) createMatchmakingRoom();
         else if (allRoomIds.size() >= 2) nextCandidate();

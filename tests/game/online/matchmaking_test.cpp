@@ -149,6 +149,31 @@ TEST(Strangers, ARoomThatFillsWhileBeingEnteredMovesOnOnce) {
     }
 }
 
+// A join refused for another reason leaves a place free: a stranger's notice from that room,
+// already on its way, asks for it again while the next candidate is examined. Its answer,
+// with a free place or none left, is for a room passed: only the next candidate is taken.
+TEST(Strangers, ALateAnswerForARoomPassedTakesNoRoomBesideTheNextCandidate) {
+    for (bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "the passed room emptied" : "the passed room has a free place");
+        Strangers play(3);
+        play.found({OnlinePlay::room("a"), OnlinePlay::room("b")});
+        play.requests();
+        play.answer("a", Members{"x"});
+        play.listener().onSubscribeRoomDone(Success, OnlinePlay::room("a"));
+        play.listener().onJoinRoomDone(platform::RoomResult::BadRequest, OnlinePlay::room("a"));
+        play.listener().onUserJoinedRoom(OnlinePlay::room("a"), "w");
+        EXPECT_EQ(play.requests(), (Requests{"subscribe a", "join a", "unsubscribe a", "info b", "info a"}));
+
+        play.answer("b", Members{"y"});
+        EXPECT_EQ(play.requests(), Requests{"subscribe b"});
+        play.answer("a", emptied ? std::nullopt : std::optional(Members{"x", "w"}));
+        EXPECT_TRUE(play.requests().empty());
+        EXPECT_EQ(play.statics().roomid, "b");
+        play.listener().onSubscribeRoomDone(Success, OnlinePlay::room("b"));
+        EXPECT_EQ(play.requests(), Requests{"join b"});
+    }
+}
+
 TEST(Strangers, AFailedSearchOrAnswerChangesNothing) {
     Strangers play;
     play.listener().onGetMatchedRoomsDone(platform::RoomResult::BadRequest, {});
