@@ -39,6 +39,9 @@ bool StakeDebitCalls::advance(Debit& debit) {
     if (!debit.call) {
         if (!debit.probe->done()) return false;
         if (!debit.probe->connected()) return true;
+        // Replies are ordered by their posts: a request posted while the probe ran is older.
+        if (!AppPreferences::sentBeforeLogout(app_, debit.ticket))
+            debit.ticket = AppPreferences::beginAccountRequest(app_);
         debit.call = BackendCall::start(app_, ApiServices::getUpdateCoinsPath(app_), debit.form, "debitCoins");
     }
     if (!debit.call->done()) return false;

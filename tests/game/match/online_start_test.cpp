@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 #include "engine/key_value_store.hpp"
 #include "engine/log.hpp"
 #include "engine/widgets.hpp"
@@ -218,6 +221,28 @@ TEST(StakeDebit, OutlivesTheEndOfTheFirstRoll) {
         EXPECT_EQ(m.debits(), 1u) << probePending;
         EXPECT_EQ(m.game.store().getString("coins"), "700") << probePending;
     }
+}
+
+// The debit's probe is slow; an account refresh started meanwhile posts and is answered first,
+// with the balance before the debit. The debit's post reaches the server after it, so its
+// answer is the newer balance.
+TEST(StakeDebit, AnAnswerAfterARefreshPostedEarlierIsStored) {
+    OnlineMatch m;
+    auto probes = std::make_shared<std::atomic<int>>(0);
+    m.server.handle("probe", [probes](const testing_support::ReceivedRequest&) {
+        return testing_support::Reply{200, "ok", ++*probes == 1 ? 0.6 : 0.0};
+    });
+    m.game.store().setString("check_guest_login_path", "checkGuestLoginNew.php");
+    m.server.reply("checkGuestLoginNew.php",
+                   {200, R"({"res":"success","user_info":{"u_id":"42","coins":"1000","u_f_name":"Mira"}})"});
+    m.controller().startPlayingGame();
+    ASSERT_TRUE(m.waitFor([&] { return *probes == 1; }));
+    m.game.tapBack();  // the quit popup's refresh
+    ASSERT_TRUE(m.waitFor([&] { return !m.server.requestsTo("checkGuestLoginNew.php").empty(); }));
+    ASSERT_EQ(m.debits(), 0u) << "the refresh posts first";
+    m.settle();
+    ASSERT_EQ(m.debits(), 1u);
+    EXPECT_EQ(m.game.store().getString("coins"), "700");
 }
 
 // ---------------------------------------------------------------- turn timer
