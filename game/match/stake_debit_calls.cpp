@@ -5,8 +5,10 @@
 #include "engine/app.hpp"
 #include "engine/key_value_store.hpp"
 #include "engine/log.hpp"
+#include "engine/scene.hpp"
 #include "game/mainscene/backend/api_services.hpp"
 #include "game/mainscene/backend/backend_call.hpp"
+#include "game/mainscene/menus/main_scene_controller.hpp"
 #include "game/shared/api_respone.hpp"
 #include "game/shared/connectivity_check.hpp"
 
@@ -51,8 +53,10 @@ bool StakeDebitCalls::advance(Debit& debit) {
         if (debit.call->failure() == RequestFailure::Network) app_.log().write("Server Down,Please Try After Sometime!");
     } else if (!reply->succeeded()) {
         app_.log().write("debitCoins: the stake was not debited: " + reply->message);
-    } else {
-        AppPreferences::setLoginPreferences(app_, reply->user_info, debit.ticket);
+    } else if (AppPreferences::setLoginPreferences(app_, reply->user_info, debit.ticket)) {
+        // A main menu shown while the debit ran shows the debited balance.
+        if (engine::Scene* scene = app_.scenes().current())
+            if (auto* menu = scene->findObjectOfType<MainSceneController>()) menu->refreshUserInfo();
     }
     return true;
 }

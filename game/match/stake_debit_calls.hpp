@@ -27,7 +27,8 @@ public:
     static StakeDebitCalls& of(engine::App& app);
 
     // The probe, then one post of the stored "betAmount" as a "debit" to the update-coins
-    // endpoint (the form as the match stands now); a "success" stores the returned account.
+    // endpoint (the form as the match stands now); a "success" stores the returned account
+    // and redraws a main menu that shows by then.
     // Failures are only logged.
     void start();
     bool busy() const { return !debits_.empty(); }

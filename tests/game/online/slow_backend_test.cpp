@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/widgets.hpp"
 #include "game/mainscene/menus/main_scene_controller.hpp"
 #include "tests/game/online/online_match_fixture.hpp"
 
@@ -26,6 +27,10 @@ TEST(SlowBackend, ALeaverRightAfterTheStartStillPaysItsStake) {
     EXPECT_EQ(m.ledger.of(m.account(0).u_id).debits, std::vector<int>{100});
     m.until([&] { return m.store(0).getString("coins") == "400"; }, 2);
     EXPECT_EQ(m.store(0).getString("coins"), "400");  // the debit's answer is stored
+    // The main menu, shown before the answer came, shows the debited balance.
+    const auto shownCoins = [&] { return m.instance(0).component<engine::Text>("CoinsAmount").text; };
+    m.until([&] { return shownCoins() == "400"; }, 2);
+    EXPECT_EQ(shownCoins(), "400");
 }
 
 TEST(SlowBackend, ADebitAnsweredAfterALogoutLogsNobodyIn) {
