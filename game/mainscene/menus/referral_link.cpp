@@ -33,11 +33,12 @@ std::string percentDecode(const std::string& text) {
 std::string referralCodeFromLink(const std::string& url, const std::string& fallback) {
     const size_t query = url.find('?');
     if (query == std::string::npos) return fallback;
-    const size_t end = url.find_first_of("&#", query + 1);
+    const size_t end = url.find_first_of("?&#", query + 1);
     const std::string first = url.substr(query + 1, end == std::string::npos ? std::string::npos : end - query - 1);
     const size_t eq = first.find('=');
     if (eq == std::string::npos) return fallback;
-    return percentDecode(first.substr(eq + 1));
+    const size_t next = first.find('=', eq + 1);
+    return percentDecode(first.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1));
 }
 
 }  // namespace game

@@ -133,7 +133,7 @@ TEST(Invitations, EachShortLinkOutcome) {
 }
 
 // The referral code is the first query parameter's value, whatever its name, to the next
-// '&' or '#', decoded; every link marks the invitation as set.
+// '&', '#', '?' or '=', decoded; every link marks the invitation as set.
 TEST(Invitations, ReceivedLinksStoreTheirReferralCode) {
     struct Case {
         const char* url;
@@ -151,6 +151,10 @@ TEST(Invitations, ReceivedLinksStoreTheirReferralCode) {
         {"https://ludo.example.com/?invitedBy=a%20b%2Bc+d%zz", "a b+c+d%zz"},
         {"https://ludo.example.com/?invitedBy=%20654%20", " 654 "},
         {"https://ludo.example.com/?invitedBy=1&invitedBy=2", "1"},
+        // A second '?' or '=' ends the value too: what a link picks up behind its code is no code.
+        {"https://ludo.example.com/?invitedBy=123?utm_source=chat", "123"},
+        {"https://ludo.example.com/?invitedBy=123=", "123"},
+        {"https://ludo.example.com/?abc?invitedBy=5", "100001"},
     };
     mainscene_testing::Accounts a;
     a.toLogin();
