@@ -95,6 +95,12 @@ void PanelOpener::QuitGame() {
 
 void PanelOpener::showMessage(const std::string& heading, bool animated) {
     if (!NoInternetPanel) return;
+    // A closing still under way would hide this message when its wait ends.
+    if (messageClosing_ && messageClosing_->isScheduled()) {
+        stopRoutine(messageClosing_);
+        PanelAnimator::set(NoInternetPanel, false);
+    }
+    messageClosing_.reset();
     NoInternetPanel->setActive(true);
     if (animated) PanelAnimator::set(NoInternetPanel, true);
     setText(scene().findWithTag("NoConnectiontHeading"), heading);
@@ -112,7 +118,7 @@ void PanelOpener::OpenNoIntenetPanel() { showMessage("Oops, no Internet Connecti
 void PanelOpener::CancelNoIntenetPanel() {
     if (!NoInternetPanel) return;
     playClickSound();
-    startClosingPanelExit(NoInternetPanel);
+    messageClosing_ = startRoutine(delayForClosingPanelExit(NoInternetPanel), "delayForClosingPanelExit");
 }
 
 void PanelOpener::CancelNoIntenetPanelWithoutAnim() { CancelNoIntenetPanel(); }

@@ -259,6 +259,7 @@ private:
 
     void playClickSoundOn(engine::GameObject* speaker);  // its audio source plays the click
     void showMessage(const std::string& heading, bool animated);
+    engine::RoutineHandle messageClosing_;  // the message popup's last closing
 };
 
 }  // namespace game

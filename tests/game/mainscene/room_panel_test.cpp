@@ -251,6 +251,33 @@ TEST(RoomPanel, OddCodesEndTheRoomCheckWithItsMessage) {
     }
 }
 
+// A player who closes the refusal and at once tries another code is told again: the closing
+// of the first message does not hide the second.
+TEST(RoomPanel, ACodeRefusedRightAfterTheLastRefusalClosedShowsItsMessage) {
+    RoomPanel m;
+    m.store().setString("coins", "500");
+    m.tap("JoinRoomTab");
+    const auto tryCode = [&m](const char* code, double wait) {
+        m.type(code);
+        m.tap("JoinRoomButton");
+        m.answered();
+        m.game.runFor(wait);
+    };
+    tryCode("no-such-room", 3);
+    ASSERT_EQ(m.message(), "Either Invalid Room Code OR Room Does Not Exist");
+
+    m.tap("CancelNoInternetButton");
+    tryCode("another-room", 1);
+    EXPECT_EQ(m.message(), "Either Invalid Room Code OR Room Does Not Exist");
+    EXPECT_FALSE(m.shown("CheckingRoomPanel"));
+    EXPECT_FALSE(m.game.component<engine::Animator>("NoInternetPanel").enabled);
+
+    // Closed and left alone, it goes as before.
+    m.tap("CancelNoInternetButton");
+    m.game.runFor(0.25);
+    EXPECT_EQ(m.message(), "");
+}
+
 // Join tab, then back to the create tab: the create button starts a room at the chosen
 // stake after the friends' start has checked the coins.
 TEST(RoomPanel, CreateButtonStartsTheRoomAtTheChosenStake) {
