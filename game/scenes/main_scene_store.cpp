@@ -61,6 +61,8 @@ void buildStorePanel(engine::Scene& s, PanelOpener& o) {
                 &text(s, &slot, coins ? "CoinsCountPlan" + n : "DiamondsCountPlan" + n);
         }
     }
+    // It opens on the coins tab, whose button is not tappable then: that tab's plans show from the start.
+    tabs.populateData("coins");
     // The buy buttons of the four plans, in slots 1 and 2 of their kind.
     for (const auto& plan : kStorePlans) {
         const bool second = plan.tag[std::string(plan.tag).size() - 1] == '2';

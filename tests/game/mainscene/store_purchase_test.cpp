@@ -27,6 +27,16 @@ struct Store : testing::Test, Menus {
     std::string toast() { return shown("AlertMessage") ? text("AlertMessage") : ""; }
 };
 
+// The store opens on the coins tab, whose button is not tappable: its plans show at once.
+TEST_F(Store, TheStoreOpensOnTheCoinsTabWithItsPlansShown) {
+    openStore();
+    EXPECT_TRUE(shown("CoinsContainer"));
+    EXPECT_FALSE(game.component<engine::Button>("CoinsTab").interactable);
+    EXPECT_EQ(text("AmountPlan1") + "|" + text("AmountPlan2") + "|" + text("CoinsCountPlan1") + "|" +
+                  text("CoinsCountPlan2"),
+              "90|350|10,000|50,000");
+}
+
 TEST_F(Store, TabsWriteSlotsOneAndTwoAndSwapInteractableOneSecondLater) {
     openStore();
     auto interactable = [&](const char* tab) { return game.component<engine::Button>(tab).interactable; };
