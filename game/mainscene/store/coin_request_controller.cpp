@@ -39,10 +39,13 @@ void CoinRequestController::getCoinRequests() {
     startRoutine(checkInternetConnection(app(), ProbeTarget::probeUrlSite,
                                          [this](bool connected) {
                                              if (!connected) return;
+                                             // A fetch of an earlier opening still under way gives
+                                             // way: its list is older than this one's.
+                                             if (fetch_) stopRoutine(fetch_);
                                              clearRows();
                                              show(LoadingContainer, true);
                                              show(NoDataContainer, false);
-                                             startRoutine(coinRequests(), "coinRequests");
+                                             fetch_ = startRoutine(coinRequests(), "coinRequests");
                                          }),
                  "checkInternetConnection");
 }

@@ -27,6 +27,7 @@ private:
     void clearRows();
     engine::GameObject& row(size_t index);
     std::vector<engine::GameObject*> rows_;
+    engine::RoutineHandle fetch_;  // the latest post
 };
 
 }  // namespace game

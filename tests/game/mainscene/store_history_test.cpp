@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/widgets.hpp"
+#include "game/mainscene/store/coin_request_controller.hpp"
 #include "tests/game/mainscene/menus_fixture.hpp"
 
 namespace mainscene_testing {
@@ -46,6 +50,11 @@ struct History : testing::Test, Menus {
             if (r->activeSelf() && r->name() == row) return *r->child(name)->get<engine::Text>();
         throw std::runtime_error("no row " + row);
     }
+    // The history's own indicator (other screens have one of the same name).
+    bool loading() {
+        return game.component<game::CoinRequestController>("CoinRequestController")
+            .LoadingContainer->activeInHierarchy();
+    }
 };
 
 engine::Color rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1}; }
@@ -77,7 +86,7 @@ TEST_F(History, RowsShowCoinsReferenceEnglishDateAndColouredStatus) {
     EXPECT_EQ(coins.fontStyle, engine::FontStyle::Bold);
     EXPECT_EQ(coins.fontSize, 17);
     EXPECT_FALSE(cell("11", "win_text").outline.enabled);
-    EXPECT_FALSE(shown("LoadingContainer"));
+    EXPECT_FALSE(loading());
     EXPECT_FALSE(shown("NoDataContainer"));
 }
 
@@ -97,12 +106,44 @@ TEST_F(History, ASecondOpeningShowsOnlyTheSecondFetch) {
     EXPECT_EQ(rows()[0], "3|30 Coins|C|03 Jan 2021 10:00 AM|APPROVED");
 }
 
+// The first fetch is answered only after a second opening's fetch: its older list is not shown.
+TEST_F(History, ALateAnswerToAnEarlierOpeningDoesNotReplaceTheNewerList) {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    const std::shared_ptr<void> releaseAtEnd(nullptr, [release](void*) { *release = true; });
+    const std::string older = history(request("1", "10", "A", "PENDING", "2021-01-01 10:00"));
+    const std::string newer = history(request("1", "10", "A", "APPROVED", "2021-01-02 10:00"));
+    server.handle("all_money_requests.php", [=](const auto&) {
+        if (++*calls > 1) return testing_support::Reply{200, newer};
+        while (!*release) std::this_thread::yield();
+        return testing_support::Reply{200, older};
+    });
+    tap("AddCoinsButton");
+    answered();
+    game.runFor(0.25);
+    tap("OpenMoneyRequestButton");
+    ASSERT_TRUE(until([&] { return *calls == 1; }));
+    game.runFor(0.25);
+    EXPECT_TRUE(loading());
+    tap("CancelMoneyRequestPanelButton");
+    game.runFor(0.3);
+    tap("OpenMoneyRequestButton");
+    ASSERT_TRUE(until([&] { return rows().size() == 1; }));
+    EXPECT_EQ(rows()[0], "1|10 Coins|A|02 Jan 2021 10:00 AM|APPROVED");
+    *release = true;
+    answered();
+    game.runFor(0.25);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0], "1|10 Coins|A|02 Jan 2021 10:00 AM|APPROVED");
+    EXPECT_FALSE(loading());
+}
+
 TEST_F(History, WithoutTheSitesConnectionNothingIsFetched) {
     server.reply("", {500, "down"});
     open();
     EXPECT_TRUE(shown("requestCoinPanel"));
     EXPECT_EQ(posts("all_money_requests.php"), 0u);
-    EXPECT_FALSE(shown("LoadingContainer"));
+    EXPECT_FALSE(loading());
     EXPECT_EQ(message(), "");
 }
 
@@ -125,7 +166,7 @@ TEST_F(History, AnEmptyListShowsNoDataAndAFailedFetchHidesTheIndicator) {
         open();
         EXPECT_TRUE(rows().empty());
         EXPECT_EQ(shown("NoDataContainer"), c.noData);
-        EXPECT_FALSE(shown("LoadingContainer"));
+        EXPECT_FALSE(loading());
         EXPECT_EQ(message(), "");
         tap("CancelMoneyRequestPanelButton");
         game.runFor(0.3);
