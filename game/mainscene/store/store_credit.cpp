@@ -14,7 +14,18 @@ namespace game {
 
 namespace {
 constexpr const char* kOwedKey = "purchase_credits_owed";
+
+// The stored owed list with every record as it was written; an empty array when it holds none.
+nlohmann::json storedOwed(const engine::KeyValueStore& s) {
+    auto doc = nlohmann::json::parse(s.getString(kOwedKey), nullptr, false);
+    return doc.is_array() ? doc : nlohmann::json::array();
 }
+
+void writeOwed(engine::KeyValueStore& s, const nlohmann::json& list) {
+    s.setString(kOwedKey, list.dump());
+    s.save();
+}
+}  // namespace
 
 StoreCredit::StoreCredit(engine::App& app) : app_(app) {}
 
@@ -56,8 +67,7 @@ Purchaser* StoreCredit::client() const { return clientAlive_.expired() ? nullptr
 
 std::vector<StoreCredit::Owed> StoreCredit::owed() const {
     std::vector<Owed> out;
-    const auto doc = nlohmann::json::parse(app_.store().getString(kOwedKey), nullptr, false);
-    if (!doc.is_array()) return out;
+    const auto doc = storedOwed(app_.store());
     // A field that is absent reads as empty; a record with a field that is not a text is skipped.
     const auto text = [](const nlohmann::json& r, const char* key, std::string& out) {
         const auto it = r.find(key);
@@ -75,14 +85,6 @@ std::vector<StoreCredit::Owed> StoreCredit::owed() const {
     return out;
 }
 
-void StoreCredit::writeOwed(const std::vector<Owed>& records) {
-    auto doc = nlohmann::json::array();
-    for (const auto& r : records)
-        doc.push_back({{"product", r.productId}, {"transaction", r.transactionID}, {"receipt", r.receipt}});
-    app_.store().setString(kOwedKey, doc.dump());
-    app_.store().save();
-}
-
 platform::ProcessingResult StoreCredit::processPurchase(const platform::Product& purchased) {
     const StorePlan* plan = planByProduct(purchased.id);
     if (!plan) {
@@ -96,12 +98,15 @@ platform::ProcessingResult StoreCredit::processPurchase(const platform::Product&
     app_.log().addSecret(purchased.receipt);
     app_.log().write("ProcessPurchase: PASS. Product: '" + purchased.id + "'");
     Owed record{purchased.id, purchased.transactionID, purchased.receipt};
-    auto records = owed();
+    const auto records = owed();
     const bool known = std::any_of(records.begin(), records.end(),
                                    [&](const Owed& r) { return r.transactionID == record.transactionID; });
     if (!known) {
-        records.push_back(record);
-        writeOwed(records);
+        // Joins the list as stored: records this code cannot read stay as written.
+        auto list = storedOwed(app_.store());
+        list.push_back(
+            {{"product", record.productId}, {"transaction", record.transactionID}, {"receipt", record.receipt}});
+        writeOwed(app_.store(), list);
     }
     start(record);
     return platform::ProcessingResult::Pending;
@@ -171,9 +176,18 @@ void StoreCredit::answered(Job& job) {
     if (!reply->succeeded()) return;
     // The backend credits the device; the account it returns is stored only while one is logged in.
     if (app_.store().is("isLoggedIn", "true")) AppPreferences::setLoginPreferences(app_, reply->user_info, job.ticket);
-    auto records = owed();
-    std::erase_if(records, [&](const Owed& r) { return r.transactionID == job.record.transactionID; });
-    writeOwed(records);
+    // Only the credited record leaves: the others stay as written, also those this code cannot read.
+    auto list = storedOwed(app_.store());
+    const auto credited = std::remove_if(list.begin(), list.end(), [&](const nlohmann::json& r) {
+        if (!r.is_object()) return false;
+        const auto it = r.find("transaction");  // absent reads as empty, as in owed()
+        if (it == r.end()) return job.record.transactionID.empty();
+        return it->is_string() && it->get<std::string>() == job.record.transactionID;
+    });
+    if (credited != list.end()) {
+        list.erase(credited, list.end());
+        writeOwed(app_.store(), list);
+    }
     platform::Product purchased{job.record.productId, "", true, job.record.transactionID, job.record.receipt};
     platform::PurchaseService::of(app_).confirmPendingPurchase(purchased);
     if (Purchaser* c = client()) c->credited(*planByProduct(job.record.productId), job.record);

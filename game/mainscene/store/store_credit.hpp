@@ -70,7 +70,6 @@ private:
     void pump();
     void advance(Job& job);
     void answered(Job& job);
-    void writeOwed(const std::vector<Owed>& records);
     Purchaser* client() const;
 
     engine::App& app_;

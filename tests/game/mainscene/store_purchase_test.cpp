@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/widgets.hpp"
@@ -307,12 +308,14 @@ TEST_F(Store, ASecondDeliveryDuringTheFirstProbeKeepsItsOwnValues) {
     }
 }
 
+// Records this code cannot read stay as written when a credit or a delivery rewrites the list.
 TEST_F(Store, AMalformedOwedRecordIsSkippedAndTheOthersAreStillCredited) {
     server.reply("update_coins_new.php", {200, reply("success", "credited")});
-    game.store().setString("purchase_credits_owed",
-                           R"([{"product":"com.vormet.quistel.90.coins","transaction":7,"receipt":"r1"},)"
-                           R"({"product":["x"]},"loose",)"
-                           R"({"product":"com.vormet.quistel.350.coins","transaction":"T2","receipt":"R2"}])");
+    const std::string unreadable =
+        R"({"product":"com.vormet.quistel.90.coins","transaction":7,"receipt":"r1"},{"product":["x"]},"loose")";
+    game.store().setString(
+        "purchase_credits_owed",
+        "[" + unreadable + R"(,{"product":"com.vormet.quistel.350.coins","transaction":"T2","receipt":"R2"}])");
     const auto owed = credit().owed();
     ASSERT_EQ(owed.size(), 1u);
     EXPECT_EQ(owed[0].transactionID, "T2");
@@ -323,6 +326,18 @@ TEST_F(Store, AMalformedOwedRecordIsSkippedAndTheOthersAreStillCredited) {
     EXPECT_EQ(forms[0].field("payment_id"), "T2");
     EXPECT_EQ(forms[0].field("coins_amount"), "50000");
     EXPECT_TRUE(credit().owed().empty());
+    const auto stored = [&] { return nlohmann::json::parse(game.store().getString("purchase_credits_owed")); };
+    EXPECT_EQ(stored(), nlohmann::json::parse("[" + unreadable + "]"));
+    // A pack delivered now joins them; once credited, it leaves them as they were.
+    server.reply("update_coins_new.php", {200, reply("err", "later")});
+    service().deliverUnstarted("com.vormet.quistel.90.diamonds");
+    game.runFrames(2);
+    answered();
+    EXPECT_EQ(stored().size(), 4u);
+    server.reply("update_coins_new.php", {200, reply("success", "credited")});
+    credit().retryOwed();
+    answered();
+    EXPECT_EQ(stored(), nlohmann::json::parse("[" + unreadable + "]"));
 }
 
 }  // namespace
