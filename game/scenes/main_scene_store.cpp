@@ -54,6 +54,7 @@ void buildStorePanel(engine::Scene& s, PanelOpener& o) {
             const std::string n = std::to_string(i + 1);
             GameObject& slot = s.create(coins ? "ContainerImagePlan" + n : "ContainerImagePlan" + n + "Diamonds", &container);
             slot.add<engine::Image>();
+            slot.setActive(false);  // shown by its tab when it holds a plan
             (coins ? tabs.ContainerImagePlan : tabs.ContainerImagePlanDiamonds)[i] = &slot;
             (coins ? tabs.AmountPlan : tabs.DiamondAmountPlan)[i] =
                 &text(s, &slot, coins ? "AmountPlan" + n : "DiamondAmountPlan" + n);

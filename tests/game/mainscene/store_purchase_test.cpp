@@ -29,6 +29,7 @@ struct Store : testing::Test, Menus {
 };
 
 // The store opens on the coins tab, whose button is not tappable: its plans show at once.
+// Each tab shows its two plans' slots and none of the five empty ones.
 TEST_F(Store, TheStoreOpensOnTheCoinsTabWithItsPlansShown) {
     openStore();
     EXPECT_TRUE(shown("CoinsContainer"));
@@ -36,6 +37,14 @@ TEST_F(Store, TheStoreOpensOnTheCoinsTabWithItsPlansShown) {
     EXPECT_EQ(text("AmountPlan1") + "|" + text("AmountPlan2") + "|" + text("CoinsCountPlan1") + "|" +
                   text("CoinsCountPlan2"),
               "90|350|10,000|50,000");
+    const auto slots = [&](const std::string& suffix) {
+        std::string out;
+        for (int i = 1; i <= 7; ++i) out += shown("ContainerImagePlan" + std::to_string(i) + suffix) ? "1" : "0";
+        return out;
+    };
+    EXPECT_EQ(slots(""), "1100000");
+    tap("DiamondsTab");
+    EXPECT_EQ(slots("Diamonds"), "1100000");
 }
 
 TEST_F(Store, TabsWriteSlotsOneAndTwoAndSwapInteractableOneSecondLater) {
