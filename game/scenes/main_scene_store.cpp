@@ -34,7 +34,8 @@ GameObject& buttonObject(engine::Scene& s, GameObject* parent, std::string name,
 
 void buildStorePanel(engine::Scene& s, PanelOpener& o) {
     GameObject* panel = o.AddCoinsPanel;
-    auto& tabs = s.create("StoreTabsController", panel).add<StoreTabsController>();
+    // Outside the panel: a tab's routine runs to its end also when the store closes first.
+    auto& tabs = s.create("StoreTabsController").add<StoreTabsController>();
     tabs.CoinsTab = &buttonObject(s, panel, "CoinsTab", "storeCoinsTab");
     tabs.DiamondsTab = &buttonObject(s, panel, "DiamondsTab", "storeDiamondsTab");
     for (GameObject* tab : {tabs.CoinsTab, tabs.DiamondsTab})

@@ -72,6 +72,24 @@ TEST_F(Store, TabsWriteSlotsOneAndTwoAndSwapInteractableOneSecondLater) {
     EXPECT_TRUE(interactable("DiamondsTab"));
 }
 
+// The store closed within the second after a tab press: on its next opening the other tab
+// can be pressed and the shown one cannot.
+TEST_F(Store, ATabPressedJustBeforeClosingTheStoreLeavesTheOtherTabPressable) {
+    openStore();
+    auto interactable = [&](const char* tab) { return game.component<engine::Button>(tab).interactable; };
+    tap("DiamondsTab");
+    game.runFor(0.3);
+    tap("CancelPurchaserPanelButton");
+    game.runFor(1.0);
+    openStore();
+    EXPECT_TRUE(shown("DiamondsContainer"));
+    EXPECT_TRUE(interactable("CoinsTab"));
+    EXPECT_FALSE(interactable("DiamondsTab"));
+    EXPECT_FALSE(game.component<engine::Animator>("ScrollViewDiamonds").enabled);
+    tap("CoinsTab");
+    EXPECT_EQ(text("AmountPlan2"), "350");
+}
+
 TEST_F(Store, TheStoreOpensOnlyWithAConnectionAndClicksThroughItsOwnSource) {
     server.reply("probe", {500, "down"});
     tap("AddCoinsButton");
@@ -122,7 +140,7 @@ TEST_F(Store, EachPlanPostsItsCreditThenConfirmsAndToasts) {
         game.object("MainSceneController").get<game::MainSceneController>()->refreshUserInfo();
         const std::string header = text("CoinsAmount");
         openStore();
-        if (std::string(c.tag).starts_with("diamonds")) tap("DiamondsTab");
+        if (std::string(c.tag).starts_with("diamonds") && !shown("DiamondsContainer")) tap("DiamondsTab");
         buy(c.tag);
         ASSERT_EQ(posts("update_coins_new.php"), 1u);
         const auto form = server.requestsTo("update_coins_new.php")[0];
