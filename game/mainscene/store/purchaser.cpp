@@ -77,6 +77,10 @@ void Purchaser::purchaseFailed(const std::string& reason) {
 
 void Purchaser::showToast(const std::string& text) {
     if (!AlertMessage) return;
+    // What an earlier toast left scheduled would hide this one early.
+    cancelInvoke("hideAlertStripe");
+    stopRoutine("delayForAnimationToStop");
+    stopRoutine("delayForClosingPanel");
     AlertMessage->setActive(true);
     if (auto* t = AlertMessage->getInChildren<engine::Text>()) t->text = text;
     PanelAnimator::set(AlertMessage, true);

@@ -186,6 +186,25 @@ TEST_F(Store, ToastShowsAbout1_45Seconds) {
     EXPECT_EQ(toast(), "");
 }
 
+// A toast shown while an earlier one is still up or closing gets its own full time.
+TEST_F(Store, ASecondToastShowsItsFullTimeWhateverTheFirstOneLeftScheduled) {
+    openStore();
+    for (const double gap : {0.5, 1.3}) {
+        SCOPED_TRACE(gap);
+        service().failNextPurchase("UserCancelled");
+        buy("coinsPlan1");
+        ASSERT_EQ(toast(), "Purchase Failed:UserCancelled");
+        game.runFor(gap);
+        service().failNextPurchase("PaymentDeclined");
+        buy("coinsPlan1");
+        ASSERT_EQ(toast(), "Purchase Failed:PaymentDeclined");
+        game.runFor(1.2);
+        EXPECT_EQ(toast(), "Purchase Failed:PaymentDeclined");
+        game.runFor(0.5);
+        EXPECT_EQ(toast(), "");
+    }
+}
+
 TEST_F(Store, DeliveredProductsAreCreditedByTheirOwnPlan) {
     server.reply("update_coins_new.php", {200, reply("success", "credited")});
     openStore();
