@@ -11,6 +11,7 @@
 #include "game/shared/connectivity_check.hpp"
 #include "game/shared/decimal_integer.hpp"
 #include "game/shared/game_type.hpp"
+#include "game/shared/stored_list.hpp"
 
 namespace game {
 
@@ -27,17 +28,6 @@ platform::Form ofMatch(const platform::Form& form, const std::string& gameType, 
     for (const auto& [name, value] : form.fields())
         out.add(name, name == "game_type" ? gameType : name == "numofplayers" ? players : value);
     return out;
-}
-
-// The stored owed list with every entry as it was written; an empty array when it holds none.
-nlohmann::json storedList(const engine::KeyValueStore& s) {
-    auto json = nlohmann::json::parse(s.getString(kOwedList), nullptr, false);
-    return json.is_array() ? json : nlohmann::json::array();
-}
-
-void writeList(engine::KeyValueStore& s, const nlohmann::json& list) {
-    s.setString(kOwedList, list.dump());
-    s.save();
 }
 
 // Callbacks belong to an owner: they run only while it is alive.
@@ -279,14 +269,14 @@ void PrizeCredit::answered(Job& job) {
         app_.log().write("PrizeCredit: an earlier record was credited; the stored record is left alone");
     }
     // Only the credited entry leaves: the others stay as written, also those this code cannot read.
-    auto list = storedList(s);
+    auto list = StoredList::read(s, kOwedList);
     const auto credited = std::remove_if(list.begin(), list.end(), [&](const nlohmann::json& p) {
         const auto it = p.is_object() ? p.find("record") : p.end();
         return it != p.end() && it->is_string() && it->get<std::string>() == job.record;
     });
     if (credited != list.end()) {
         list.erase(credited, list.end());
-        writeList(s, list);
+        StoredList::write(s, kOwedList, list);
     }
     s.save();
     settle(job, Outcome::Credited);
@@ -348,12 +338,12 @@ void PrizeCredit::keep() {
     if (uId.empty() && s.is("isLoggedIn", "true")) uId = s.getString("u_id");
     if (record.empty()) record = newRecord();
     if (listed(record)) return;
-    auto list = storedList(s);
+    auto list = StoredList::read(s, kOwedList);
     list.push_back({{"record", record}, {"u_id", uId}, {"winnerType", winnerType}, {"amount", std::to_string(*amount)},
                     {"gameType", s.getString("winner_credit_game_type")},
                     {"numOfPlayers", s.getString("winner_credit_numofplayers")}});
     app_.log().write("PrizeCredit: the owed prize of record " + record + " joins the owed list");
-    writeList(s, list);
+    StoredList::write(s, kOwedList, list);
 }
 
 void PrizeCredit::creditOwedList(std::weak_ptr<const void> owner, std::function<void()> onCredited) {

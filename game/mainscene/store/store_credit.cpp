@@ -9,22 +9,12 @@
 #include "game/mainscene/store/purchaser.hpp"
 #include "game/mainscene/store/store_plans.hpp"
 #include "game/shared/connectivity_check.hpp"
+#include "game/shared/stored_list.hpp"
 
 namespace game {
 
 namespace {
 constexpr const char* kOwedKey = "purchase_credits_owed";
-
-// The stored owed list with every record as it was written; an empty array when it holds none.
-nlohmann::json storedOwed(const engine::KeyValueStore& s) {
-    auto doc = nlohmann::json::parse(s.getString(kOwedKey), nullptr, false);
-    return doc.is_array() ? doc : nlohmann::json::array();
-}
-
-void writeOwed(engine::KeyValueStore& s, const nlohmann::json& list) {
-    s.setString(kOwedKey, list.dump());
-    s.save();
-}
 }  // namespace
 
 StoreCredit::StoreCredit(engine::App& app) : app_(app) {}
@@ -67,7 +57,7 @@ Purchaser* StoreCredit::client() const { return clientAlive_.expired() ? nullptr
 
 std::vector<StoreCredit::Owed> StoreCredit::owed() const {
     std::vector<Owed> out;
-    const auto doc = storedOwed(app_.store());
+    const auto doc = StoredList::read(app_.store(), kOwedKey);
     // A field that is absent reads as empty; a record with a field that is not a text is skipped.
     const auto text = [](const nlohmann::json& r, const char* key, std::string& out) {
         const auto it = r.find(key);
@@ -103,10 +93,10 @@ platform::ProcessingResult StoreCredit::processPurchase(const platform::Product&
                                    [&](const Owed& r) { return r.transactionID == record.transactionID; });
     if (!known) {
         // Joins the list as stored: records this code cannot read stay as written.
-        auto list = storedOwed(app_.store());
+        auto list = StoredList::read(app_.store(), kOwedKey);
         list.push_back(
             {{"product", record.productId}, {"transaction", record.transactionID}, {"receipt", record.receipt}});
-        writeOwed(app_.store(), list);
+        StoredList::write(app_.store(), kOwedKey, list);
     }
     start(record);
     return platform::ProcessingResult::Pending;
@@ -177,7 +167,7 @@ void StoreCredit::answered(Job& job) {
     // The backend credits the device; the account it returns is stored only while one is logged in.
     if (app_.store().is("isLoggedIn", "true")) AppPreferences::setLoginPreferences(app_, reply->user_info, job.ticket);
     // Only the credited record leaves: the others stay as written, also those this code cannot read.
-    auto list = storedOwed(app_.store());
+    auto list = StoredList::read(app_.store(), kOwedKey);
     const auto credited = std::remove_if(list.begin(), list.end(), [&](const nlohmann::json& r) {
         if (!r.is_object()) return false;
         const auto it = r.find("transaction");  // absent reads as empty, as in owed()
@@ -186,7 +176,7 @@ void StoreCredit::answered(Job& job) {
     });
     if (credited != list.end()) {
         list.erase(credited, list.end());
-        writeOwed(app_.store(), list);
+        StoredList::write(app_.store(), kOwedKey, list);
     }
     platform::Product purchased{job.record.productId, "", true, job.record.transactionID, job.record.receipt};
     platform::PurchaseService::of(app_).confirmPendingPurchase(purchased);
