@@ -1,6 +1,7 @@
 #include "game/mainscene/menus/panel_opener.hpp"
 
 #include <utility>
+#include <vector>
 
 #include "engine/app.hpp"
 #include "engine/scene.hpp"
@@ -49,11 +50,24 @@ void PanelOpener::startOpeningPanel(engine::GameObject* panel, engine::GameObjec
 }
 
 void PanelOpener::startClosingPanel(engine::GameObject* panel) {
-    if (panel) startRoutine(delayForClosingPanel(panel), "delayForClosingPanel");
+    if (panel) keepClosing(panel, startRoutine(delayForClosingPanel(panel), "delayForClosingPanel"));
 }
 
 void PanelOpener::startClosingPanelExit(engine::GameObject* panel) {
-    if (panel) startRoutine(delayForClosingPanelExit(panel), "delayForClosingPanelExit");
+    if (panel) keepClosing(panel, startRoutine(delayForClosingPanelExit(panel), "delayForClosingPanelExit"));
+}
+
+void PanelOpener::keepClosing(const engine::GameObject* panel, engine::RoutineHandle closing) {
+    auto& kept = closings_[panel];
+    std::erase_if(kept, [](const engine::RoutineHandle& r) { return !r->isScheduled(); });
+    kept.push_back(std::move(closing));
+}
+
+void PanelOpener::stopClosing(const engine::GameObject* panel) {
+    const auto it = closings_.find(panel);
+    if (it == closings_.end()) return;
+    for (const engine::RoutineHandle& closing : it->second) stopRoutine(closing);
+    closings_.erase(it);
 }
 
 // ---- exit popup ----

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
@@ -75,6 +77,8 @@ public:
     // kind) animator off and the panel hidden. Nothing when panel is not set.
     void startClosingPanel(engine::GameObject* panel);
     void startClosingPanelExit(engine::GameObject* panel);
+    // A panel opened again stops its closing still under way, which would hide it.
+    void stopClosing(const engine::GameObject* panel);
 
     // Exit popup.
     void OpenPanel();  // the back key: shows the popup when hidden, hides it when shown
@@ -258,6 +262,10 @@ private:
     bool singlePlay() const;
 
     void playClickSoundOn(engine::GameObject* speaker);  // its audio source plays the click
+    // The closings under way of each panel closed by startClosingPanel or startClosingPanelExit
+    // (a second tap on a cancel starts a second one).
+    std::unordered_map<const engine::GameObject*, std::vector<engine::RoutineHandle>> closings_;
+    void keepClosing(const engine::GameObject* panel, engine::RoutineHandle closing);
     void showMessage(const std::string& heading, bool animated);
     engine::RoutineHandle messageClosing_;  // the message popup's last closing
 };

@@ -37,6 +37,7 @@ void PanelOpener::probeBehindSharedOverlay(std::function<void()> connected) {
 
 void PanelOpener::OpenSettingsPanel() {
     if (!settingsPanel) return;
+    stopClosing(settingsPanel);
     settingsPanel->setActive(true);
     if (auto* image = soundStatusButton ? soundStatusButton->get<engine::Image>() : nullptr) {
         if (store().is("soundMuted", "true")) image->sprite = "Sprites/mute";
@@ -99,6 +100,7 @@ void PanelOpener::FbLogin() {
 
 void PanelOpener::OpenStatisticsPanel() {
     if (!StatisticsPanel) return;
+    stopClosing(StatisticsPanel);
     StatisticsPanel->setActive(true);
     playClickSound();
     PanelAnimator::set(StatisticsPanel, true);
@@ -118,6 +120,7 @@ void PanelOpener::CancelStatisticsPanel() {
 void PanelOpener::OpenLeaderboardPanel() {
     probeBehindSharedOverlay([this] {
         if (!LeaderboardPanel) return;
+        stopClosing(LeaderboardPanel);
         LeaderboardPanel->setActive(true);
         playClickSoundOn(scene().findWithTag("leaderboard"));
         PanelAnimator::set(LeaderboardPanel, true);

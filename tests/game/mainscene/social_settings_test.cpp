@@ -69,6 +69,38 @@ TEST(SettingsPanel, CancelClicksAndClosesIn02SecondsAndTheLogoutHidesItAtOnce) {
     EXPECT_EQ(m.clicks(), before);
 }
 
+TEST(SocialScreens, AScreenOpenedAgainWhileItClosesStaysOpenAndClosesLater) {
+    struct Case {
+        std::string open, cancel, panel;
+        double closing;
+    };
+    const Case cases[] = {
+        {"SettingsButton", "CancelSettingsButton", "settingsPanel", 0.2},
+        {"StatisticsButton", "CancelStatisticsButton", "StatisticsPanel", 0.25},
+        {"LeaderboardButton", "CancelLeaderboardButton", "LeaderboardPanel", 0.2},
+    };
+    for (const Case& c : cases) {
+        for (int cancels : {1, 2}) {
+            SCOPED_TRACE(c.panel + " cancelled " + std::to_string(cancels) + "x");
+            Menus m;
+            m.server.reply("leaderboard_users.php", {200, R"({"res":"success","message":"ok","users":[]})"});
+            m.tap(c.open);
+            m.answered();
+            m.game.runFor(0.3);
+            ASSERT_TRUE(m.shown(c.panel));
+            for (int i = 0; i < cancels; ++i) m.tap(c.cancel);
+            m.tap(c.open);
+            m.answered();
+            m.game.runFor(0.3);
+            EXPECT_TRUE(m.shown(c.panel)) << "the earlier closing does not hide it";
+            EXPECT_FALSE(animating(m, c.panel));
+            m.tap(c.cancel);
+            m.game.runFor(c.closing);
+            EXPECT_FALSE(m.shown(c.panel));
+        }
+    }
+}
+
 TEST(SoundToggle, FlipsFromEachStoredValueAndClicksOnlyOnTheWayToSoundsOn) {
     struct Case {
         std::string stored, after, sprite;
