@@ -208,6 +208,7 @@ public:
     void OpenStatisticsPanelFromUpdateProfilePanel(engine::GameObject* panel);
     engine::Routine delayForClosingUpdateProfilePanel(engine::GameObject* panel);
     // Probe first behind the shared checking overlay; then `connected` unless no connection.
+    // A call while the previous one's probe runs is ignored: a second tap opens nothing twice.
     void probeBehindSharedOverlay(std::function<void()> connected);
     // Store and top-ups (panel_opener_store.cpp).
     void OpenPurchaserPanel(engine::GameObject* ignored = nullptr);
@@ -243,6 +244,8 @@ private:
     void openFirstOnlinePanelNew(engine::GameObject* panel);
     // The probe of the online entry under way: taps on either entry wait for its answer.
     engine::RoutineHandle onlineEntryProbe_;
+    // The probe of probeBehindSharedOverlay under way.
+    engine::RoutineHandle sharedOverlayProbe_;
     // Whether the menu holding `panel` is gone or covered by one of the screens it opens.
     bool menuCovered(const engine::GameObject* panel) const;
     // The online flows' second panel (stake or room), shown over `first` with its stake reset;

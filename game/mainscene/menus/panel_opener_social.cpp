@@ -21,9 +21,13 @@ constexpr const char* kNoConnection = "Oops, no Internet Connection!";
 }  // namespace
 
 void PanelOpener::probeBehindSharedOverlay(std::function<void()> connected) {
+    if (sharedOverlayProbe_ && sharedOverlayProbe_->isScheduled()) {
+        log().write("probeBehindSharedOverlay: a probe is under way");
+        return;
+    }
     auto* shared = scene().findObjectOfType<PanelOpenerForCheckConnection>();
     if (shared) shared->OpenCheckingConnectionPanel();
-    checkInternetConnection([this, shared, connected = std::move(connected)](bool ok) {
+    sharedOverlayProbe_ = checkInternetConnection([this, shared, connected = std::move(connected)](bool ok) {
         if (shared) shared->CancelCheckingConnectionPanel();
         if (!ok) {
             OpenApiErrorPanelUsingNoInternet(kNoConnection);

@@ -213,6 +213,43 @@ TEST(WebPages, EachEntryProbesBehindTheSharedOverlayAndOpensItsPageWhenConnected
     }
 }
 
+TEST(WebPages, ATapWhileTheEntrysProbeRunsIsIgnoredAndOneAfterItsAnswerCounts) {
+    struct Case {
+        std::string button;
+        bool inSettings;
+        size_t urls;  // pages opened per counted tap
+        int clicks;   // clicks per counted tap
+    };
+    const Case cases[] = {{"PolicyButton", true, 1, 0}, {"TermsButton", true, 1, 0}, {"LeaderboardButton", false, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Menus m;
+        m.server.reply("leaderboard_users.php", {200, R"({"res":"success","message":"ok","users":[]})"});
+        m.server.reply("probe", {200, "", 0.1});
+        if (c.inSettings) {
+            m.tap("SettingsButton");
+            m.game.runFor(0.2);
+        }
+        m.game.audio().clear();
+        m.tap(c.button);
+        m.tap(c.button);
+        m.answered();
+        m.game.runFor(0.2);
+        m.answered();
+        EXPECT_EQ(m.game.application().openedUrls().size(), c.urls);
+        EXPECT_EQ(m.clicks(), c.clicks);
+        EXPECT_FALSE(m.shown("SharedCheckingConnectionPanel"));
+
+        m.game.object("LeaderboardPanel").setActive(false);
+        m.tap(c.button);
+        m.answered();
+        m.game.runFor(0.2);
+        EXPECT_EQ(m.game.application().openedUrls().size(), 2 * c.urls);
+        EXPECT_EQ(m.clicks(), 2 * c.clicks);
+        EXPECT_FALSE(m.shown("SharedCheckingConnectionPanel"));
+    }
+}
+
 TEST(SocialSignIn, EntriesRecordWhereTheyCameFromAndCloseTheirOverlay) {
     struct Case {
         std::string button, code;
