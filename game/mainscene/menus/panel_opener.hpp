@@ -246,8 +246,9 @@ private:
     engine::RoutineHandle onlineEntryProbe_;
     // The probe of probeBehindSharedOverlay under way.
     engine::RoutineHandle sharedOverlayProbe_;
-    // Whether the menu holding `panel` is gone or covered by one of the screens it opens.
-    bool menuCovered(const engine::GameObject* panel) const;
+    // Whether the menu holding `panel` is gone or covered by one of the screens it opens,
+    // leaving out `besides`.
+    bool menuCovered(const engine::GameObject* panel, const engine::GameObject* besides = nullptr) const;
     // The online flows' second panel (stake or room), shown over `first` with its stake reset;
     // `resetStake` finds the panel's script in the scene and resets it.
     using StakeReset = void (*)(engine::Scene&);

@@ -224,7 +224,7 @@ void PanelOpener::openOnlineEntry(engine::GameObject* panel, engine::Routine (Pa
     });
 }
 
-bool PanelOpener::menuCovered(const engine::GameObject* panel) const {
+bool PanelOpener::menuCovered(const engine::GameObject* panel, const engine::GameObject* besides) const {
     if (panel->parent() && !panel->parent()->activeInHierarchy()) return true;
     const engine::GameObject* screens[] = {
         vsCompPanel1, vsCompPanel2, LocalMultiPlayerGameType, LocalMultiPlayerPanel1, LocalMultiPlayerPanel2,
@@ -232,7 +232,7 @@ bool PanelOpener::menuCovered(const engine::GameObject* panel) const {
         settingsPanel, LeaderboardPanel, VerifyMobilePanel, InviteAndEarnPanel, StatisticsPanel,
         UpdateProfilePanel, AddCoinsPanel, requestCoinPanel};
     for (const engine::GameObject* s : screens)
-        if (s && s->activeSelf()) return true;
+        if (s && s != besides && s->activeSelf()) return true;
     return false;
 }
 

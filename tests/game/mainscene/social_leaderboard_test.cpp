@@ -176,6 +176,39 @@ TEST(Leaderboard, NoConnectionKeepsThePanelShutWithTheMessage) {
     EXPECT_EQ(m.posts("leaderboard_users.php"), 0u);
 }
 
+TEST(Leaderboard, AScreenOpenedOrTheMenuLeftWhileTheProbeRunsKeepsItShut) {
+    struct Case {
+        std::string what;
+        void (*meanwhile)(Menus&);
+        std::string shownInstead;
+    };
+    const Case cases[] = {
+        {"statistics opened", [](Menus& m) { m.tap("StatisticsButton"); }, "StatisticsPanel"},
+        {"logged out",
+         [](Menus& m) {
+             m.tap("SettingsButton");
+             m.tap("LogoutButton");
+         },
+         "LoginCanvas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Menus m;
+        m.server.reply("leaderboard_users.php", {200, usersReply(user("Zara", "7", "5", "3", "1"))});
+        m.server.reply("probe", {200, "", 0.3});
+        m.tap("LeaderboardButton");
+        c.meanwhile(m);
+        m.answered();
+        m.game.runFor(0.3);
+        m.answered();
+        EXPECT_FALSE(m.game.object("LeaderboardPanel").activeSelf());
+        EXPECT_TRUE(m.shown(c.shownInstead));
+        EXPECT_FALSE(m.shown("SharedCheckingConnectionPanel"));
+        EXPECT_EQ(m.posts("leaderboard_users.php"), 0u);
+        EXPECT_EQ(m.message(), "");
+    }
+}
+
 TEST(Leaderboard, TheListIsFetchedOncePerSceneLoad) {
     Menus m;
     m.server.reply("leaderboard_users.php", {200, usersReply(user("Zara", "7", "5", "3", "1"))});
