@@ -25,8 +25,11 @@ void MuteUnmuteController::ToggleSound(engine::GameObject* button) {
         setSprite(button, "Sprites/unmute");
         store().setString("soundMuted", "false");
         // On the navigator: the settings panel closing within the quarter second would stop it
-        // before it switches the button's animator off.
-        PanelOpener::runnerFor(*this).startRoutine(delayForPlayingSound(button), "delayForPlayingSound");
+        // before it switches the button's animator off. An earlier one still running would
+        // switch it off early.
+        engine::Behaviour& runner = PanelOpener::runnerFor(*this);
+        runner.stopRoutine("delayForPlayingSound");
+        runner.startRoutine(delayForPlayingSound(button), "delayForPlayingSound");
     } else if (store().is("soundMuted", "false")) {
         setSprite(button, "Sprites/mute");
         store().setString("soundMuted", "true");

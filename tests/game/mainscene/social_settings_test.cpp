@@ -149,6 +149,23 @@ TEST(SoundToggle, TwoTogglesTurnSoundsOffThenOnAndOnlyTheSecondClicks) {
     EXPECT_EQ(clicksFrom(m, "PanelOpener"), 1) << "the next click obeys the new value";
 }
 
+TEST(SoundToggle, SoundsTurnedOnAgainWithinTheQuarterSecondAnimateTheButtonAFullQuarterSecond) {
+    Menus m;
+    m.store().setString("soundMuted", "true");
+    m.tap("SettingsButton");
+    m.game.runFor(0.2);
+    m.tap("soundStatusButton");
+    m.game.runFor(0.1);
+    m.tap("soundStatusButton");
+    m.tap("soundStatusButton");
+    EXPECT_EQ(m.store().getString("soundMuted"), "false");
+    EXPECT_EQ(clicksFrom(m, "soundStatusButton"), 2);
+    m.game.runFor(0.2);
+    EXPECT_TRUE(animating(m, "soundStatusButton")) << "the first turn-on's quarter second does not end it";
+    m.game.runFor(0.05);
+    EXPECT_FALSE(animating(m, "soundStatusButton"));
+}
+
 TEST(SoundToggle, TheButtonsAnimationStopsEvenWhenThePanelGoesWithinItsQuarterSecond) {
     struct Case {
         std::string what;
