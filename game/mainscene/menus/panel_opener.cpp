@@ -63,11 +63,16 @@ void PanelOpener::keepClosing(const engine::GameObject* panel, engine::RoutineHa
     kept.push_back(std::move(closing));
 }
 
-void PanelOpener::stopClosing(const engine::GameObject* panel) {
+bool PanelOpener::stopClosing(const engine::GameObject* panel) {
     const auto it = closings_.find(panel);
-    if (it == closings_.end()) return;
-    for (const engine::RoutineHandle& closing : it->second) stopRoutine(closing);
+    if (it == closings_.end()) return false;
+    bool stopped = false;
+    for (const engine::RoutineHandle& closing : it->second) {
+        stopped = stopped || closing->isScheduled();
+        stopRoutine(closing);
+    }
     closings_.erase(it);
+    return stopped;
 }
 
 // ---- exit popup ----
@@ -109,12 +114,8 @@ void PanelOpener::QuitGame() {
 
 void PanelOpener::showMessage(const std::string& heading, bool animated) {
     if (!NoInternetPanel) return;
-    // A closing still under way would hide this message when its wait ends.
-    if (messageClosing_ && messageClosing_->isScheduled()) {
-        stopRoutine(messageClosing_);
-        PanelAnimator::set(NoInternetPanel, false);
-    }
-    messageClosing_.reset();
+    // A closing still under way would hide this message when its wait ends; its animation stops with it.
+    if (stopClosing(NoInternetPanel)) PanelAnimator::set(NoInternetPanel, false);
     NoInternetPanel->setActive(true);
     if (animated) PanelAnimator::set(NoInternetPanel, true);
     setText(scene().findWithTag("NoConnectiontHeading"), heading);
@@ -132,7 +133,7 @@ void PanelOpener::OpenNoIntenetPanel() { showMessage("Oops, no Internet Connecti
 void PanelOpener::CancelNoIntenetPanel() {
     if (!NoInternetPanel) return;
     playClickSound();
-    messageClosing_ = startRoutine(delayForClosingPanelExit(NoInternetPanel), "delayForClosingPanelExit");
+    startClosingPanelExit(NoInternetPanel);
 }
 
 void PanelOpener::CancelNoIntenetPanelWithoutAnim() { CancelNoIntenetPanel(); }

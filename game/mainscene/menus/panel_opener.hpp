@@ -77,8 +77,9 @@ public:
     // kind) animator off and the panel hidden. Nothing when panel is not set.
     void startClosingPanel(engine::GameObject* panel);
     void startClosingPanelExit(engine::GameObject* panel);
-    // A panel opened again stops its closing still under way, which would hide it.
-    void stopClosing(const engine::GameObject* panel);
+    // A panel opened again stops its closing still under way, which would hide it; true
+    // when one was under way.
+    bool stopClosing(const engine::GameObject* panel);
 
     // Exit popup.
     void OpenPanel();  // the back key: shows the popup when hidden, hides it when shown
@@ -271,7 +272,6 @@ private:
     std::unordered_map<const engine::GameObject*, std::vector<engine::RoutineHandle>> closings_;
     void keepClosing(const engine::GameObject* panel, engine::RoutineHandle closing);
     void showMessage(const std::string& heading, bool animated);
-    engine::RoutineHandle messageClosing_;  // the message popup's last closing
 };
 
 }  // namespace game

@@ -174,6 +174,14 @@ TEST(Leaderboard, NoConnectionKeepsThePanelShutWithTheMessage) {
     EXPECT_FALSE(m.shown("SharedCheckingConnectionPanel"));
     EXPECT_EQ(m.message(), "Oops, no Internet Connection!");
     EXPECT_EQ(m.posts("leaderboard_users.php"), 0u);
+
+    // Dismissed and tried again at once: the new message outlasts the old one's closing.
+    m.tap("CancelNoInternetButton");
+    m.tap("LeaderboardButton");
+    m.answered();
+    m.game.runFor(0.3);
+    EXPECT_EQ(m.message(), "Oops, no Internet Connection!");
+    EXPECT_FALSE(m.shown("LeaderboardPanel"));
 }
 
 TEST(Leaderboard, AScreenOpenedOrTheMenuLeftWhileTheProbeRunsKeepsItShut) {
