@@ -37,6 +37,8 @@ void PanelOpener2::OpenPanel() {
     if (!quitGamePanel) return;
     updateUserinfoMethod();
     quitGamePanel->setActive(!quitGamePanel->activeSelf());
+    // Shown again during a closing: that closing would hide it when its wait ends.
+    if (quitGamePanel->activeSelf()) closings_.stop(*this, quitGamePanel);
     playClickSound();
     openAnimated(*quitGamePanel);
 }
@@ -82,6 +84,7 @@ void PanelOpener2::OpenUnableToProceedNew() {
 
 void PanelOpener2::OpenLeaveRoomPanel() {
     if (!LeaveRoomPanel) return;
+    closings_.stop(*this, LeaveRoomPanel);
     LeaveRoomPanel->setActive(true);
     playClickSound();
     openAnimated(*LeaveRoomPanel);
@@ -141,8 +144,10 @@ void PanelOpener2::close(const PanelCloser& c) {
         goToMainScene();
     if (c.leave == Leave::AfterMenus) leaveRoomWhenOnline();
     switch (c.closing) {
-        case Closing::Panel: startRoutine(delayForClosingPanel(panel), "delayForClosingPanel"); break;
-        case Closing::PanelExit: startRoutine(delayForClosingPanelExit(panel), "delayForClosingPanelExit"); break;
+        case Closing::Panel: closings_.keep(panel, startRoutine(delayForClosingPanel(panel), "delayForClosingPanel")); break;
+        case Closing::PanelExit:
+            closings_.keep(panel, startRoutine(delayForClosingPanelExit(panel), "delayForClosingPanelExit"));
+            break;
         case Closing::LastPanelBeforeQuit:
             startRoutine(delayForClosingLastPanelBeforeQuit(panel), "delayForClosingLastPanelBeforeQuit");
             break;

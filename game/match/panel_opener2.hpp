@@ -5,6 +5,7 @@
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
 #include "game/mainscene/backend/app_preferences.hpp"
+#include "game/shared/panel_closings.hpp"
 
 namespace game {
 
@@ -92,6 +93,9 @@ private:
     void leaveRoomWhenOnline();
     // Runs one closer's steps, in the order every closer shares.
     void close(const PanelCloser& closer);
+
+    // The closings under way of the panels that stay in the scene once closed.
+    PanelClosings closings_;
 };
 
 }  // namespace game

@@ -50,30 +50,14 @@ void PanelOpener::startOpeningPanel(engine::GameObject* panel, engine::GameObjec
 }
 
 void PanelOpener::startClosingPanel(engine::GameObject* panel) {
-    if (panel) keepClosing(panel, startRoutine(delayForClosingPanel(panel), "delayForClosingPanel"));
+    if (panel) closings_.keep(panel, startRoutine(delayForClosingPanel(panel), "delayForClosingPanel"));
 }
 
 void PanelOpener::startClosingPanelExit(engine::GameObject* panel) {
-    if (panel) keepClosing(panel, startRoutine(delayForClosingPanelExit(panel), "delayForClosingPanelExit"));
+    if (panel) closings_.keep(panel, startRoutine(delayForClosingPanelExit(panel), "delayForClosingPanelExit"));
 }
 
-void PanelOpener::keepClosing(const engine::GameObject* panel, engine::RoutineHandle closing) {
-    auto& kept = closings_[panel];
-    std::erase_if(kept, [](const engine::RoutineHandle& r) { return !r->isScheduled(); });
-    kept.push_back(std::move(closing));
-}
-
-bool PanelOpener::stopClosing(const engine::GameObject* panel) {
-    const auto it = closings_.find(panel);
-    if (it == closings_.end()) return false;
-    bool stopped = false;
-    for (const engine::RoutineHandle& closing : it->second) {
-        stopped = stopped || closing->isScheduled();
-        stopRoutine(closing);
-    }
-    closings_.erase(it);
-    return stopped;
-}
+bool PanelOpener::stopClosing(const engine::GameObject* panel) { return closings_.stop(*this, panel); }
 
 // ---- exit popup ----
 

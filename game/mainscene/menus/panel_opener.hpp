@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
+#include "game/shared/panel_closings.hpp"
 #include "platform/deeplink/deep_links.hpp"
 
 namespace game {
@@ -267,10 +267,8 @@ private:
     bool singlePlay() const;
 
     void playClickSoundOn(engine::GameObject* speaker);  // its audio source plays the click
-    // The closings under way of each panel closed by startClosingPanel or startClosingPanelExit
-    // (a second tap on a cancel starts a second one).
-    std::unordered_map<const engine::GameObject*, std::vector<engine::RoutineHandle>> closings_;
-    void keepClosing(const engine::GameObject* panel, engine::RoutineHandle closing);
+    // The closings under way of the panels closed by startClosingPanel or startClosingPanelExit.
+    PanelClosings closings_;
     void showMessage(const std::string& heading, bool animated);
 };
 

@@ -112,6 +112,39 @@ TEST(PanelOpener2Openers, ToggledPanelsHideAtOnceWhenOpen) {
     EXPECT_FALSE(p.shown("QuitGamePanel"));
 }
 
+// A popup shown again while its last closing waits stays up: that closing no longer hides it.
+TEST(PanelOpener2Openers, APopupShownAgainDuringItsClosingStaysUp) {
+    struct Case {
+        const char* panel;
+        void (PanelOpener2::*open)();
+        void (*reopen)(PanelOpener2&);  // from the closing, shown again
+        void (PanelOpener2::*close)();
+    };
+    const Case cases[] = {
+        // The back key hides the closing quit popup at once, and shows it again.
+        {"QuitGamePanel", &PanelOpener2::OpenPanel, [](PanelOpener2& o) { o.OpenPanel(); o.OpenPanel(); },
+         &PanelOpener2::CancelPanel},
+        {"LeaveRoomPanel", &PanelOpener2::OpenLeaveRoomPanel, [](PanelOpener2& o) { o.OpenLeaveRoomPanel(); },
+         &PanelOpener2::CancelLeaveRoomPanel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        PlayScene p;
+        (p.opener().*c.open)();
+        p.game.runFor(0.3);
+        (p.opener().*c.close)();
+        p.game.runFor(0.1);
+        c.reopen(p.opener());
+        ASSERT_TRUE(p.shown(c.panel));
+        p.game.runFor(0.3);
+        EXPECT_TRUE(p.shown(c.panel));
+        // Closed again, it goes as before.
+        (p.opener().*c.close)();
+        p.game.runFor(0.3);
+        EXPECT_FALSE(p.shown(c.panel));
+    }
+}
+
 TEST(PanelOpener2Closers, TimingSoundRoomAndScene) {
     struct Case {
         const char* label;

@@ -1,0 +1,27 @@
+#include "game/shared/panel_closings.hpp"
+
+#include <algorithm>
+
+#include "engine/behaviour.hpp"
+
+namespace game {
+
+void PanelClosings::keep(const engine::GameObject* panel, engine::RoutineHandle closing) {
+    auto& kept = closings_[panel];
+    std::erase_if(kept, [](const engine::RoutineHandle& r) { return !r->isScheduled(); });
+    kept.push_back(std::move(closing));
+}
+
+bool PanelClosings::stop(engine::Behaviour& owner, const engine::GameObject* panel) {
+    const auto it = closings_.find(panel);
+    if (it == closings_.end()) return false;
+    bool stopped = false;
+    for (const engine::RoutineHandle& closing : it->second) {
+        stopped = stopped || closing->isScheduled();
+        owner.stopRoutine(closing);
+    }
+    closings_.erase(it);
+    return stopped;
+}
+
+}  // namespace game
