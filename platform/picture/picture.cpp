@@ -27,6 +27,8 @@ std::optional<Picture> decodePng(std::string_view bytes) {
         return std::nullopt;
     }
     image.format = PNG_FORMAT_RGBA;
+    // 16-bit samples without a gamma chunk are sRGB, as 8-bit ones are; libpng would take them as linear.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     Picture p{static_cast<int>(image.width), static_cast<int>(image.height), {}};
     p.rgba.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr)) {

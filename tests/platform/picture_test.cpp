@@ -44,6 +44,41 @@ TEST(Picture, PngRoundTripsAndOtherFilesAreRefused) {
     EXPECT_FALSE(platform::decodePicture(std::string(platform::kMaxPictureBytes + 1, '\x89')));
 }
 
+// 16-bit files as phone editors write them: no gamma chunk, so the samples are sRGB like
+// those of an 8-bit file; one file states linear samples.
+TEST(Picture, SixteenBitPngsKeepTheirColours) {
+    struct Case {
+        const char* label;
+        std::string png;
+        std::vector<uint8_t> rgba;
+    };
+    const Case cases[] = {
+        {"RGB, 2x1",
+         std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01"
+             "\x10\x02\x00\x00\x00\x2b\xd0\x34\x9e\x00\x00\x00\x15\x49\x44\x41\x54\x78\xda\x63\x68\x68\x70\x70"
+             "\x38\x70\xe0\xff\x7f\x06\x06\x01\x01\x00\x26\xb2\x05\x1f\xb9\x46\x8b\x58\x00\x00\x00\x00\x49\x45"
+             "\x4e\x44\xae\x42\x60\x82", 78),
+         {0x80, 0x40, 0xc0, 0xff, 0xff, 0x00, 0x10, 0xff}},
+        {"grey with alpha",
+         std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01"
+             "\x10\x04\x00\x00\x00\xe5\x8c\xd0\x41\x00\x00\x00\x0b\x49\x44\x41\x54\x78\xda\x63\x68\x00\x02\x00"
+             "\x05\x05\x02\x01\x3f\xf7\x55\xdd\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82", 68),
+         {0x80, 0x80, 0x80, 0x80}},
+        {"grey stated linear",
+         std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01"
+             "\x10\x00\x00\x00\x00\x6a\xee\x47\x16\x00\x00\x00\x04\x67\x41\x4d\x41\x00\x01\x86\xa0\x31\xe8\x96"
+             "\x5f\x00\x00\x00\x0b\x49\x44\x41\x54\x78\xda\x63\x68\x68\x00\x00\x01\x83\x01\x01\x8b\x91\x55\xf2"
+             "\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82", 84),
+         {0xba, 0xba, 0xba, 0xff}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto picture = platform::decodePicture(c.png);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->rgba, c.rgba);
+    }
+}
+
 TEST(Picture, FittingKeepsTheShapeAndASmallPicture) {
     EXPECT_EQ(platform::fitWithin(gradient(10, 4), 256), gradient(10, 4));
     const auto fitted = platform::fitWithin(gradient(1000, 10), 256);
