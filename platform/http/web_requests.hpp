@@ -39,6 +39,10 @@ protected:
     static void fail(HttpRequest& request, std::string error);
 };
 
+// The "file://" address of a local path, each byte other than a letter, a digit, "-._~" or
+// "/" percent-encoded, so that a space, "#", "?" or "%" in it stays part of the path.
+std::string fileUrl(const std::string& path);
+
 // Awaitable: resumes the routine in the first frame after the request has ended.
 inline engine::WaitAwaiter finished(std::shared_ptr<HttpRequest> req) {
     return engine::until([req = std::move(req)] { return req->done(); });

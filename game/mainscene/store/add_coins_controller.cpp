@@ -85,7 +85,7 @@ void AddCoinsController::onCoinValueChanged(const std::string& text) {
 }
 
 engine::Routine AddCoinsController::LoadImage(std::string path, engine::RawImage* output) {
-    const std::string address = "file://" + path;
+    const std::string address = platform::fileUrl(path);
     auto request = webClient(app()).getImage(address, requestTimeLimit(app()));
     co_await platform::finished(request);
     std::optional<platform::Picture> picture;

@@ -26,7 +26,7 @@ struct BackedMainScene {
     testing_support::GameHarness game;
     testing_support::LoopbackBackend server;
 
-    BackedMainScene() {
+    explicit BackedMainScene(testing_support::Harness::Options options = {}) : game(std::move(options)) {
         auto& settings = game::BuildSettings::of(game.app());
         settings.set("API_PATH", server.root() + "api/");
         settings.set("probeUrl", server.root() + "probe");

@@ -11,7 +11,7 @@ namespace mainscene_testing {
 // The real main menu of a logged-in account on a loopback backend, sounds on, with helpers
 // to tap through the mode flows as a user does.
 struct Menus : BackedMainScene {
-    Menus() {
+    explicit Menus(testing_support::Harness::Options options = {}) : BackedMainScene(std::move(options)) {
         storeAccount();
         server.reply("checkGuestLoginNew.php", {200, reply("success", "ok")});
         server.reply("guest_login_new.php", {200, reply("success", "refreshed")});

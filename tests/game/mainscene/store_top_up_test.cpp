@@ -37,7 +37,7 @@ int maxDifference(const platform::Picture& a, const platform::Picture& b) {
 }
 
 struct TopUp : testing::Test, Menus {
-    TopUp() {
+    explicit TopUp(testing_support::Harness::Options options = {}) : Menus(std::move(options)) {
         store().setString("account_holder_name", "R Kumar");
         store().setString("bank_name", "Union Bank");
         store().setString("account_number", "0012");
@@ -240,6 +240,26 @@ TEST_F(TopUp, ACorruptFileOrACancelKeepsTheEarlierPicture) {
     type("TransactionNumber_TopUp", "UTR1");
     submit();
     EXPECT_EQ(maxDifference(posted(), blocks(8, 8)), 0);
+}
+
+// A data folder whose path holds a space and characters that mean something in an address.
+struct OddFolder {
+    testing_support::TempDir base;
+    std::filesystem::path path = base.path() / "my files #1 %41";
+    OddFolder() { std::filesystem::create_directories(path); }
+};
+
+struct TopUpInAnOddFolder : OddFolder, TopUp {
+    TopUpInAnOddFolder() : TopUp({.dataFolder = path}) {}
+};
+
+TEST_F(TopUpInAnOddFolder, ThePictureStillLoadsAndIsPosted) {
+    pick(write("slip.png", platform::encodePng(blocks(16, 8))));
+    EXPECT_FALSE(game.component<engine::RawImage>("uploaded_image").texture.empty());
+    type("Coins_TopUp", "10");
+    type("TransactionNumber_TopUp", "UTR7");
+    submit();
+    EXPECT_EQ(maxDifference(posted(), blocks(16, 8)), 0);
 }
 
 TEST_F(TopUp, NoConnectionClosesTheOverlayAndARefusalShowsTheServersMessage) {
