@@ -60,7 +60,10 @@ std::optional<int> intFromJson(const json& v) {
 
 enum class Read { Whole, Absent, Failed };
 
-// Reads a regular file whole. A FIFO or device is never read (the open does not wait for one).
+std::string tooLarge() { return "larger than " + std::to_string(KeyValueStore::kMaxFileBytes) + " bytes"; }
+
+// Reads a regular file whole. A FIFO or device is never read (the open does not wait for one),
+// nor a file larger than the store's limit.
 Read readRegularFile(const fs::path& path, std::string& text, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -76,6 +79,9 @@ Read readRegularFile(const fs::path& path, std::string& text, std::string& why) 
     } else if (!S_ISREG(st.st_mode)) {
         why = "not a regular file";
         result = Read::Failed;
+    } else if (static_cast<uintmax_t>(st.st_size) > KeyValueStore::kMaxFileBytes) {
+        why = tooLarge();
+        result = Read::Failed;
     }
     char buffer[16384];
     while (result == Read::Whole) {
@@ -86,6 +92,9 @@ Read readRegularFile(const fs::path& path, std::string& text, std::string& why) 
             result = Read::Failed;
         } else if (n == 0) {
             break;
+        } else if (text.size() + static_cast<size_t>(n) > KeyValueStore::kMaxFileBytes) {
+            why = tooLarge();  // it grew while being read
+            result = Read::Failed;
         } else {
             text.append(buffer, static_cast<size_t>(n));
         }
@@ -242,6 +251,10 @@ bool KeyValueStore::save() {
                        "' or its text is not valid UTF-8; written with U+FFFD in place of the bad bytes");
     }
     const std::string text = doc.dump(1);
+    if (text.size() > kMaxFileBytes) {
+        log_.error("Key-value store could not be written to " + file_->string() + ": " + tooLarge());
+        return false;
+    }
     // A name already taken is a file a writer of an earlier process with this id left behind:
     // the write takes the next name.
     std::string tmp;

@@ -32,6 +32,10 @@ class Log;
 // lookup first.
 class alignas(64) KeyValueStore {
 public:
+    // The largest file read or written: far beyond what the game stores, and small enough to
+    // hold in memory. A larger file is left alone, as one that cannot be read.
+    static constexpr size_t kMaxFileBytes = size_t{16} << 20;
+
     KeyValueStore(std::optional<std::filesystem::path> folder, Log& log);
     // Keys point into this store's slots.
     KeyValueStore(const KeyValueStore&) = delete;

@@ -415,6 +415,37 @@ TEST(KeyValueStore, AFileThatCannotBeReadIsLeftInPlaceAndTheRunStaysInMemory) {
     EXPECT_EQ(reread(dir.path(), log).getInt("owedPrize"), 500) << "the next run reads it";
 }
 
+// A file the size of the phone's memory would end every start-up before the game runs.
+TEST(KeyValueStore, AFileTooLargeForTheStoreIsLeftInPlaceAndNoneThatLargeIsWritten) {
+    constexpr size_t limit = engine::KeyValueStore::kMaxFileBytes;
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.json";
+    std::ofstream(file).close();
+    fs::resize_file(file, limit + 1);  // sparse: takes no room on the disk
+    engine::Log log;
+    engine::KeyValueStore store(dir.path(), log);
+    EXPECT_TRUE(log.contains("could not be read (larger than " + std::to_string(limit) + " bytes)"))
+        << testing::PrintToString(log.lines());
+    EXPECT_TRUE(fs::exists(file) && fs::file_size(file) == limit + 1) << "left where it is, as it was";
+    EXPECT_TRUE(besidePrefs(dir.path()).empty()) << "not set aside as corrupt";
+    store.setString("a", "b");
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(store.getString("a"), "b") << "the run goes on in memory";
+
+    // What the store writes, it can read back.
+    TempDir other;
+    engine::KeyValueStore big(other.path(), log);
+    big.setString("huge", std::string(limit, 'x'));
+    EXPECT_FALSE(big.save());
+    EXPECT_TRUE(big.dirty());
+    EXPECT_FALSE(fs::exists(other.path() / "prefs.json"));
+    EXPECT_TRUE(besidePrefs(other.path()).empty()) << "no temporary file is left";
+    EXPECT_TRUE(log.contains("could not be written to " + (other.path() / "prefs.json").string() + ": larger than"));
+    big.setString("huge", "small again");
+    EXPECT_TRUE(big.save());
+    EXPECT_EQ(reread(other.path(), log).getString("huge"), "small again");
+}
+
 TEST(KeyValueStore, ACorruptFileThatCannotBeMovedAsideIsLeftInPlace) {
     TempDir dir;
     // A folder whose path leaves no room for a longer name beside prefs.json.
