@@ -140,6 +140,9 @@ void KeyValueStore::parse(const std::string& text) {
         for (const char* section : {"strings", "ints", "floats"})
             if (!doc.contains(section) || !doc[section].is_object())
                 throw std::runtime_error(std::string("no \"") + section + "\" object");
+    } catch (const json::parse_error& e) {
+        // Its message quotes the text last read, which may be a stored secret: only where it failed.
+        return setAside("not JSON from byte " + std::to_string(e.byte));
     } catch (const std::exception& e) {
         return setAside(e.what());
     }

@@ -212,6 +212,34 @@ TEST(KeyValueStore, ACorruptFileIsMovedAsideLoggedAndTheStoreStartsEmpty) {
     }
 }
 
+// A file cut off inside a value (a purchase receipt, an account id) must not bring that value into
+// the log: the log never holds such secrets.
+TEST(KeyValueStore, ACorruptFileIsLoggedWithoutItsText) {
+    const std::string secret = "receipt-7f3a9c2e41d8b6";
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.json";
+    {
+        engine::Log log;
+        engine::KeyValueStore store(dir.path(), log);
+        store.setString("purchase_credits_owed", R"([{"receipt":")" + secret + R"("}])");
+        store.setString("u_id", secret);
+        ASSERT_TRUE(store.save());
+    }
+    const std::string whole = readFile(file);
+    for (const std::string& cut : {secret.substr(0, 12), secret}) {  // inside the list's text, inside the id
+        SCOPED_TRACE(cut);
+        const size_t at = whole.find(cut, cut.size() == secret.size() ? whole.find("u_id") : 0);
+        ASSERT_NE(at, std::string::npos);
+        std::ofstream(file, std::ios::trunc | std::ios::binary) << whole.substr(0, at + cut.size());
+        engine::Log log;
+        engine::KeyValueStore store(dir.path(), log);
+        EXPECT_TRUE(log.contains("is corrupt"));
+        EXPECT_FALSE(log.contains(cut.substr(0, 8))) << testing::PrintToString(log.lines());
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+    }
+}
+
 TEST(KeyValueStore, AFailedWriteIsReportedAndKeepsTheChangesUnsaved) {
     TempDir dir;
     engine::Log log;
