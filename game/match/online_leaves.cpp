@@ -193,6 +193,7 @@ void OnlineLeaves::passTurn(int k, int n) {
         c_.commands().changeTurn(ringName ? 2 : number, Origin::Computer);
         if (ringName) s.setString(keys.turnFor[0], seat);
         c_.updateTurn();
+        passedTurn_ = true;
         return;
     }
     write("the leaver was on turn and nobody is left to take it");

@@ -21,6 +21,8 @@ public:
 
     // `userLeftId`: the member id (room user name) of the leaver as the room service reports it.
     void onUserLeft(const std::string& userLeftId);
+    // The leaver was on turn and the turn went on to another member here.
+    bool passedTurn() const { return passedTurn_; }
 
     // The heading of the disconnected popup for a leave before the start.
     static constexpr const char* kLeftBeforeStart = "A Player Left Before The Game Started!";
@@ -41,6 +43,7 @@ private:
     void write(const std::string& line) const;
 
     PlaySceneController& c_;
+    bool passedTurn_ = false;
 };
 
 }  // namespace game

@@ -48,6 +48,7 @@ std::string PeerCommandCheck::roll(const Place& sender, int score) {
     const int seat = sender.seat;
     if (score < 1 || score > 6) return "a score outside 1 to 6";
     pending_ = Roll{seat, score};
+    leaverPassesDue_[static_cast<std::size_t>(seat)] = 0;
     controller_.commands().roll(seat, Origin::Peer, score);
     return {};
 }
@@ -72,6 +73,11 @@ std::string PeerCommandCheck::move(const Place& sender, int token, TokenMove mov
 }
 
 std::string PeerCommandCheck::changeTurn(const Place& sender, std::string_view named) {
+    if (!sender.own && sender.seat >= 1 && sender.seat <= 4)
+        if (auto& due = leaverPassesDue_[static_cast<std::size_t>(sender.seat)]; due > 0) {
+            --due;
+            return "a pass over a leaver, made here already";
+        }
     if (!sender.own)
         if (std::string why = notOnTurn(sender); !why.empty()) return why;
     const int n = sender.players;
@@ -83,6 +89,10 @@ std::string PeerCommandCheck::changeTurn(const Place& sender, std::string_view n
     pending_.reset();
     controller_.commands().changeTurn(to.seat, Origin::Peer);
     return {};
+}
+
+void PeerCommandCheck::leaverPassedOn() {
+    for (int seat = 2; seat <= 4; ++seat) ++leaverPassesDue_[static_cast<std::size_t>(seat)];
 }
 
 int PeerCommandCheck::squaresLeft(const Player& token) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ public:
     std::string move(const Place& sender, int token, TokenMove move);
     // The turn passed by `sender` to member `named`.
     std::string changeTurn(const Place& sender, std::string_view named);
+    // A leaver on turn has passed the turn on here. Every peer that hears of the leave passes
+    // it on alike and says so with one turn change before its next roll; that change may come
+    // after the turn has moved on, so it is not taken.
+    void leaverPassedOn();
 
     // The squares a token still has to walk to reach home; 0 at home or in its base.
     static int squaresLeft(const Player& token);
@@ -66,6 +71,8 @@ private:
         int score = 0;
     };
     std::optional<Roll> pending_;
+    // By seat: the passes over a leaver still to come from that peer.
+    std::array<unsigned char, 5> leaverPassesDue_{};
 };
 
 }  // namespace game

@@ -348,7 +348,11 @@ void MatchMessageProtocol::handle(const Event& event) {
 }
 
 void MatchMessageProtocol::userLeft(const std::string& user) {
-    if (PlaySceneController* c = controller()) OnlineLeaves(*c).onUserLeft(user);
+    PlaySceneController* c = controller();
+    if (!c) return;
+    OnlineLeaves leaves(*c);
+    leaves.onUserLeft(user);
+    if (leaves.passedTurn()) check(*c)->leaverPassedOn();
 }
 
 void MatchMessageProtocol::drop(std::string_view why, std::string_view msgVal) {

@@ -1,6 +1,7 @@
 // Members leaving an online match at awkward moments, on the real scenes and room service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/game/online/online_match_fixture.hpp"
@@ -16,6 +17,16 @@ bool logsType(Match& m, std::size_t d, const std::string& type) {
     for (const auto& line : m.instance(d).app().log().lines())
         if (line.find(quoted) != std::string::npos) return true;
     return false;
+}
+
+// The device of the member `ahead` places after device d's member in room order.
+std::size_t memberAfter(Match& m, std::size_t d, std::size_t ahead) {
+    const auto& list = m.members(d);
+    const auto at = static_cast<std::size_t>(std::find(list.begin(), list.end(), m.name(d)) - list.begin());
+    const std::string& next = list[(at + ahead) % list.size()];
+    std::size_t z = 0;
+    while (m.name(z) != next) ++z;
+    return z;
 }
 
 // A member leaving a seated room before play starts calls the match off on every other
@@ -126,11 +137,7 @@ TEST(Leaves, ATurnChangeThatNamesAPlayerWhoLeftIsPassedOnAlike) {
             return false;
         }));
         // The member after the walker in room order leaves; the walker hears of it late.
-        const auto& list = m.members(y);
-        const auto at = std::find(list.begin(), list.end(), m.name(y)) - list.begin();
-        const std::string next = list[static_cast<std::size_t>((at + 1) % 3)];
-        std::size_t z = 0;
-        while (m.name(z) != next) ++z;
+        const std::size_t z = memberAfter(m, y, 1);
         m.rooms().holdDeliveries(m.instance(y).app(), 1);
         m.leave(z);
         ASSERT_TRUE(m.playUntil([&] { return m.allEnded(); }, 600));
@@ -139,6 +146,42 @@ TEST(Leaves, ATurnChangeThatNamesAPlayerWhoLeftIsPassedOnAlike) {
             SCOPED_TRACE("device " + std::to_string(d));
             EXPECT_TRUE(m.match(d).isWinnerModalOpened);
             EXPECT_EQ(m.winnerMember(d, "winningUser"), m.winnerMember(y, "winningUser"));
+        }
+    }
+}
+
+// The player on turn leaves and one device hears of it only after the next player has
+// played its turn: the turn change that device sends for the leave comes after the turn
+// has moved on, and must not hand the turn back. Every device plays on to one end.
+TEST(Leaves, ALeaveHeardLateByOneDeviceHandsNoPlayedTurnBack) {
+    for (const uint64_t seed : {55, 56, 57}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Match m(4, seed);
+        m.pick.seed(static_cast<unsigned>(seed));
+        m.startStrangers(4, kStake);
+        if (HasFatalFailure()) return;
+        // Some turns in, the device on turn, before it taps.
+        std::size_t b = 0;
+        ASSERT_TRUE(m.playUntil([&] {
+            if (m.instance(0).time() < 40) return false;
+            for (std::size_t d = 0; d < m.size(); ++d)
+                if (m.store(d).getString("turnFor") == "user1" && m.match(d).DiceUser1->interactable && m.boardFree(d)) {
+                    b = d;
+                    return true;
+                }
+            return false;
+        }));
+        // The member two after it in room order hears of everything late.
+        const std::size_t z = memberAfter(m, b, 2);
+        m.rooms().holdDeliveries(m.instance(z).app(), 8);
+        m.leave(b);
+        ASSERT_TRUE(m.playUntil([&] { return m.allEnded(); }, 3000));
+        m.until([] { return false; }, 1);
+        m.expectOneBoard();
+        for (std::size_t d = 0; d < m.size(); ++d) {
+            if (m.left(d)) continue;
+            SCOPED_TRACE("device " + std::to_string(d));
+            EXPECT_TRUE(m.match(d).isWinnerModalOpened);
         }
     }
 }
