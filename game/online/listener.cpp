@@ -254,6 +254,12 @@ bool Listener::isCandidate(const std::string& roomId) const {
 
 // The main scene's check of a friends' room code before the play scene loads.
 void Listener::checkRoomCode(int result, const platform::LiveRoomInfo& info) {
+    // Only the answer for the code to be joined decides: one for a code asked about earlier
+    // says nothing of the room the play scene would join.
+    if (!info.room.id.empty() && info.room.id != RoomClientController::trimmedId(statics().roomid)) {
+        Log("room code check: an answer for an earlier code, no step");
+        return;
+    }
     if (result == platform::RoomResult::ResourceNotFound) {
         refuseRoomCode(kNoSuchRoomCheck);
         return;

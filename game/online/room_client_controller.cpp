@@ -13,16 +13,12 @@
 
 namespace game {
 
-namespace {
-
-std::string trimmedId(std::string_view id) {
+std::string RoomClientController::trimmedId(std::string_view id) {
     constexpr std::string_view space = " \t\n\r\f\v";
     const size_t first = id.find_first_not_of(space);
     if (first == std::string_view::npos) return {};
     return std::string(id.substr(first, id.find_last_not_of(space) - first + 1));
 }
-
-}  // namespace
 
 // The client goes with the scene: it leaves its room and disconnects, telling nobody here.
 RoomClientController::RoomClientController() = default;

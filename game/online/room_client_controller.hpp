@@ -43,6 +43,7 @@ public:
     void createRoom(const std::string& name, const std::string& owner, int maxUsers,
                     const platform::RoomProperties& properties, int cleanupTime);
     // Requests that name a room take its id trimmed of surrounding white space.
+    static std::string trimmedId(std::string_view id);
     void subscribeRoom(std::string_view roomId);
     void unsubscribeRoom(std::string_view roomId);
     void joinRoom(std::string_view roomId);

@@ -276,6 +276,30 @@ TEST(OnlineFriends, AConnectionLostBetweenTwoChecksIsMadeAgainByTheNext) {
     EXPECT_EQ(f.scene(1).name(), "PlayScene") << f.message(1);
 }
 
+// A second code tapped while the first one's room is asked about is the one checked and the
+// one joined: the first room's answer, with its own stake, lets nobody into the second room.
+TEST(OnlineFriends, ACodeTappedWhileAnotherIsCheckedIsTheOneCheckedAndJoined) {
+    Friends f(2);
+    const std::string cheap = makeRoom(f, "pwf_room", {{"numOfPlayers", 2}, {"betAmount", 100}});
+    const std::string dear = makeRoom(f, "pwf_room", {{"numOfPlayers", 2}, {"betAmount", 5000}});
+    f.check(1, "no-such-room");  // from here on the menu's connection is open
+    f.checked(1);
+    f.instance(1).click("CancelNoInternetButton");
+    f.runFor(0.5);
+
+    f.rooms().holdDeliveries(f.instance(1).app(), 3);
+    f.ask(1, cheap);
+    ASSERT_TRUE(f.until([&] { return f.statics(1).roomid == cheap; }));  // probed, the room asked
+    f.instance(1).component<engine::InputField>("roomCodeText").setText(dear);
+    ASSERT_TRUE(f.click(1, "JoinRoomButton"));
+    ASSERT_TRUE(f.until([&] { return f.statics(1).roomid == dear || f.scene(1).name() != "MainScene"; }));
+    ASSERT_EQ(f.scene(1).name(), "MainScene") << "the first answer came before the second tap's probe";
+    f.checked(1);
+    EXPECT_EQ(f.message(1), "Insufficient Coins To Join This Room!");
+    EXPECT_EQ(f.scene(1).name(), "MainScene");
+    EXPECT_EQ(f.store(1).getInt("betAmount"), 100);
+}
+
 TEST(OnlineFriends, ARefusedJoinInThePlaySceneLeadsBackToTheMenus) {
     Friends f(2);
     const std::string code = f.open(2, 100);
