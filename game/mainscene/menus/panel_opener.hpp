@@ -247,6 +247,8 @@ private:
     engine::RoutineHandle onlineEntryProbe_;
     // The probe of probeBehindSharedOverlay under way.
     engine::RoutineHandle sharedOverlayProbe_;
+    // The probe of the friends' start (create or join) under way: further taps wait for it.
+    engine::RoutineHandle friendsStartProbe_;
     // Whether the menu holding `panel` is gone or covered by one of the screens it opens,
     // leaving out `besides`.
     bool menuCovered(const engine::GameObject* panel, const engine::GameObject* besides = nullptr) const;

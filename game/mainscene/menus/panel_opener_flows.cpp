@@ -370,6 +370,10 @@ void PanelOpener::OpenPWFPanel1FromPWFPanel2(engine::GameObject* panelToLeave) {
 
 void PanelOpener::PlayGamePWF() {
     if (!PWFPanel2) return;
+    if (friendsStartProbe_ && friendsStartProbe_->isScheduled()) {
+        log().write("PlayGamePWF: a probe is under way");
+        return;
+    }
     auto* shared = scene().findObjectOfType<PanelOpenerForCheckConnection>();
     const auto balance = storedBalance("PlayGamePWF");
     if (!balance) return;
@@ -379,7 +383,7 @@ void PanelOpener::PlayGamePWF() {
             return;
         }
         if (shared) shared->OpenCheckingConnectionPanel();
-        checkInternetConnection([this, shared](bool connected) {
+        friendsStartProbe_ = checkInternetConnection([this, shared](bool connected) {
             if (shared) shared->CancelCheckingConnectionPanel();
             if (!connected) {
                 OpenApiErrorPanelUsingNoInternet(kNoConnection);
@@ -393,7 +397,7 @@ void PanelOpener::PlayGamePWF() {
         // No coin test here: the room check compares the balance with the room's own stake.
         auto* room = scene().findObjectOfType<MatchRoomClient>();
         if (shared) shared->OpenCheckingConnectionPanel();
-        checkInternetConnection([this, shared, room](bool connected) {
+        friendsStartProbe_ = checkInternetConnection([this, shared, room](bool connected) {
             if (shared) shared->CancelCheckingConnectionPanel();
             if (!connected) {
                 OpenApiErrorPanelUsingNoInternet(kNoConnection);

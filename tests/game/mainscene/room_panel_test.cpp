@@ -278,6 +278,45 @@ TEST(RoomPanel, ACodeRefusedRightAfterTheLastRefusalClosedShowsItsMessage) {
     EXPECT_EQ(m.message(), "");
 }
 
+// A second tap on create or join while the friends' start probes asks nothing more: one
+// probe, one outcome; once it has ended the button answers again.
+TEST(RoomPanel, ASecondTapWhileTheStartProbesAsksNothingMore) {
+    struct Case {
+        const char* tab;  // "" : the tab the panel opens on
+        const char* button;
+        const char* scene;  // where the one outcome leaves the player
+    };
+    const Case cases[] = {
+        {"", "CreateRoomButton", "PlayScene"},
+        {"JoinRoomTab", "JoinRoomButton", "MainScene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        RoomPanel m;
+        m.store().setString("coins", "500");
+        m.server.reply("probe", {200, "ok", 0.3});
+        if (*c.tab) m.tap(c.tab);
+        m.type("no-such-room");
+        m.server.clearRequests();
+        m.tap(c.button);
+        m.tap(c.button);
+        m.answered();
+        m.game.runFor(3);
+        EXPECT_EQ(m.server.requestsTo("probe").size(), 1u);
+        ASSERT_EQ(m.game.app().scenes().currentName(), c.scene);
+        if (std::string(c.scene) == "PlayScene") continue;
+        EXPECT_EQ(m.message(), "Either Invalid Room Code OR Room Does Not Exist");
+
+        m.tap("CancelNoInternetButton");
+        m.game.runFor(0.3);
+        m.tap(c.button);
+        m.answered();
+        m.game.runFor(3);
+        EXPECT_EQ(m.server.requestsTo("probe").size(), 2u);
+        EXPECT_EQ(m.message(), "Either Invalid Room Code OR Room Does Not Exist");
+    }
+}
+
 // Join tab, then back to the create tab: the create button starts a room at the chosen
 // stake after the friends' start has checked the coins.
 TEST(RoomPanel, CreateButtonStartsTheRoomAtTheChosenStake) {
