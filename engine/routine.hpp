@@ -115,6 +115,8 @@ public:
     RoutineState* operator->() const { return s_; }
     RoutineState& operator*() const { return *s_; }
     explicit operator bool() const { return s_ != nullptr; }
+    // A routine is under way while it is scheduled: one that has ended or been stopped is not.
+    bool underWay() const { return s_ && s_->isScheduled(); }
     void reset() { RoutineHandle().swap(*this); }
     void swap(RoutineHandle& o) noexcept { std::swap(s_, o.s_); }
     friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) { return a.s_ == b.s_; }

@@ -196,7 +196,7 @@ void PanelOpener::PlayGameTeamType() {
 void PanelOpener::openOnlineEntry(engine::GameObject* panel, engine::Routine (PanelOpener::*signIn)(),
                                   const char* signInName) {
     if (!panel) return;
-    if (onlineEntryProbe_ && onlineEntryProbe_->isScheduled()) {  // a routine that has ended is unscheduled
+    if (onlineEntryProbe_.underWay()) {
         log().write("online entry: a probe is under way");
         return;
     }
@@ -370,7 +370,7 @@ void PanelOpener::OpenPWFPanel1FromPWFPanel2(engine::GameObject* panelToLeave) {
 
 void PanelOpener::PlayGamePWF() {
     if (!PWFPanel2) return;
-    if (friendsStartProbe_ && friendsStartProbe_->isScheduled()) {
+    if (friendsStartProbe_.underWay()) {
         log().write("PlayGamePWF: a probe is under way");
         return;
     }

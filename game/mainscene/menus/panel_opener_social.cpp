@@ -21,7 +21,7 @@ constexpr const char* kNoConnection = "Oops, no Internet Connection!";
 }  // namespace
 
 void PanelOpener::probeBehindSharedOverlay(std::function<void()> connected) {
-    if (sharedOverlayProbe_ && sharedOverlayProbe_->isScheduled()) {
+    if (sharedOverlayProbe_.underWay()) {
         log().write("probeBehindSharedOverlay: a probe is under way");
         return;
     }

@@ -44,7 +44,7 @@ std::string UpdateProfilePanelController::getUpdated_profile_pic() const { retur
 // The save runs on the navigator, so closing the screen while it runs does not stop it.
 // A press while a save's probe or post is under way does nothing.
 void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
-    if (saving_ && saving_->isScheduled()) {
+    if (saving_.underWay()) {
         log().write("updateProfile: a save is under way");
         return;
     }

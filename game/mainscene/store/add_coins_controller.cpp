@@ -118,7 +118,7 @@ bool AddCoinsController::validation() {
 // A press while a request is under way does nothing. The request is its routine (the probe,
 // then the post): one stopped with its panel holds up no later press.
 void AddCoinsController::addCoins() {
-    if (request_ && request_.get()->isScheduled()) return;
+    if (request_.underWay()) return;
     if (!validation()) {
         if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet("Please Check All Fields Properly");
         return;
