@@ -24,4 +24,10 @@ bool PanelClosings::stop(engine::Behaviour& owner, const engine::GameObject* pan
     return stopped;
 }
 
+bool PanelClosings::closing(const engine::GameObject* panel) const {
+    const auto it = closings_.find(panel);
+    return it != closings_.end() &&
+           std::any_of(it->second.begin(), it->second.end(), [](const engine::RoutineHandle& r) { return r->isScheduled(); });
+}
+
 }  // namespace game

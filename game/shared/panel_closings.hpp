@@ -19,6 +19,8 @@ public:
     void keep(const engine::GameObject* panel, engine::RoutineHandle closing);
     // Stops the panel's closings, started on `owner`; true when one was still under way.
     bool stop(engine::Behaviour& owner, const engine::GameObject* panel);
+    // Whether one of the panel's closings is still under way.
+    bool closing(const engine::GameObject* panel) const;
 
 private:
     std::unordered_map<const engine::GameObject*, std::vector<engine::RoutineHandle>> closings_;

@@ -66,6 +66,10 @@ std::string OtpScreen::fieldText(const char* tag) const { return inputText(scene
 
 bool OtpScreen::beginStep() {
     if (stepRunning_) return false;
+    if (panelOpener && panelOpener->isClosing(&gameObject())) {
+        log().write("OtpScreen: the screen is closing; the press is ignored");
+        return false;
+    }
     stepRunning_ = true;
     return true;
 }

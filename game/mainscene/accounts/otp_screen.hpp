@@ -44,7 +44,8 @@ protected:
     std::string fieldText(const char* tag) const;
     static std::string inputText(const engine::GameObject* o);
 
-    // False while a step's action runs (a second press does nothing); else marks it running.
+    // False while a step's action runs (a second press does nothing) or while the screen's
+    // panel closes (the press would outlive it); else marks it running.
     bool beginStep();
     void endStep() { stepRunning_ = false; }
     // The site probe, run on this script; the step ends here when not connected.

@@ -80,6 +80,7 @@ public:
     // A panel opened again stops its closing still under way, which would hide it; true
     // when one was under way.
     bool stopClosing(const engine::GameObject* panel);
+    bool isClosing(const engine::GameObject* panel) const { return closings_.closing(panel); }
 
     // Exit popup.
     void OpenPanel();  // the back key: shows the popup when hidden, hides it when shown

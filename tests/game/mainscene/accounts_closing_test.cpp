@@ -84,39 +84,52 @@ const Screen kScreens[] = {
      "send_otp_api.php", "SendOtpButton", "CancelVerifyMobileButton", "VerifyMobilePanel", "Verify"},
 };
 
-// A code request answered while the panel closes after its cancel button leaves the screen
-// on its first step: the next opening asks for the details again, not for a code.
-TEST(OneTimeCodeScreens, ACodeRequestAnsweredWhileThePanelClosesIsDropped) {
-    for (const auto& screen : kScreens) {
-        SCOPED_TRACE(screen.name);
-        Accounts a;
-        const std::string prefix = screen.prefix;
-        screen.open(a);
-        ASSERT_TRUE(a.shown(screen.panel));
-        HeldReply held(a.server, screen.codeRequest, {200, R"({"res":"success","message":"sent"})"});
-        screen.fillFirstStep(a);
-        a.tap(screen.sendButton);
-        ASSERT_TRUE(a.until([&] { return a.posts(screen.codeRequest) == 1u; }));
-        a.tap(screen.cancelButton);
-        held.release();
-        a.settle();
-        a.game.runFor(0.25);
-        ASSERT_FALSE(a.shown(screen.panel));
-        EXPECT_EQ(a.message(), "");
+// The panel closing after its cancel leaves the screen on its first step, whether a code
+// request is answered meanwhile (the answer is dropped) or the send button is pressed
+// meanwhile (nothing is sent): the next opening asks for the details again, free of a busy
+// modal, and advances on its own reply.
+TEST(OneTimeCodeScreens, ACodeStepCutShortByTheClosingLeavesTheFirstStep) {
+    for (const bool pressedWhileClosing : {false, true})
+        for (const auto& screen : kScreens) {
+            SCOPED_TRACE(std::string(screen.name) + (pressedWhileClosing ? ", pressed while closing" : ", answered while closing"));
+            Accounts a;
+            const std::string prefix = screen.prefix;
+            screen.open(a);
+            ASSERT_TRUE(a.shown(screen.panel));
+            screen.fillFirstStep(a);
+            size_t sent = 0;
+            if (pressedWhileClosing) {
+                a.server.reply(screen.codeRequest, {200, R"({"res":"success","message":"sent"})", 0.1});
+                a.tap(screen.cancelButton);
+                a.game.click(screen.sendButton);
+                a.settle();
+            } else {
+                HeldReply held(a.server, screen.codeRequest, {200, R"({"res":"success","message":"sent"})"});
+                a.tap(screen.sendButton);
+                ASSERT_TRUE(a.until([&] { return a.posts(screen.codeRequest) == 1u; }));
+                a.tap(screen.cancelButton);
+                held.release();
+                a.settle();
+                sent = 1;
+            }
+            a.game.runFor(0.5);
+            ASSERT_FALSE(a.shown(screen.panel));
+            EXPECT_EQ(a.message(), "");
+            EXPECT_EQ(a.posts(screen.codeRequest), sent);
 
-        screen.reopen(a);
-        ASSERT_TRUE(a.shown(screen.panel));
-        EXPECT_TRUE(a.shown(prefix + "MainContainer"));
-        EXPECT_FALSE(a.shown(prefix + "OtpContainer"));
-        EXPECT_FALSE(a.shown(prefix + "UpdatingWithdrawalModal"));
+            screen.reopen(a);
+            ASSERT_TRUE(a.shown(screen.panel));
+            EXPECT_TRUE(a.shown(prefix + "MainContainer"));
+            EXPECT_FALSE(a.shown(prefix + "OtpContainer"));
+            EXPECT_FALSE(a.shown(prefix + "UpdatingWithdrawalModal"));
 
-        // A new first step is taken and advances on its own reply.
-        a.server.reply(screen.codeRequest, {200, R"({"res":"success","message":"sent"})"});
-        screen.fillFirstStep(a);
-        a.submit(screen.sendButton);
-        EXPECT_EQ(a.posts(screen.codeRequest), 2u);
-        EXPECT_TRUE(a.shown(prefix + "OtpContainer"));
-    }
+            // A new first step is taken and advances on its own reply.
+            a.server.reply(screen.codeRequest, {200, R"({"res":"success","message":"sent"})"});
+            screen.fillFirstStep(a);
+            a.submit(screen.sendButton);
+            EXPECT_EQ(a.posts(screen.codeRequest), sent + 1);
+            EXPECT_TRUE(a.shown(prefix + "OtpContainer"));
+        }
 }
 
 }  // namespace
