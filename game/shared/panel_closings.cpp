@@ -8,7 +8,7 @@ namespace game {
 
 void PanelClosings::keep(const engine::GameObject* panel, engine::RoutineHandle closing) {
     auto& kept = closings_[panel];
-    std::erase_if(kept, [](const engine::RoutineHandle& r) { return !r->isScheduled(); });
+    std::erase_if(kept, [](const engine::RoutineHandle& r) { return !r.underWay(); });
     kept.push_back(std::move(closing));
 }
 
@@ -17,7 +17,7 @@ bool PanelClosings::stop(engine::Behaviour& owner, const engine::GameObject* pan
     if (it == closings_.end()) return false;
     bool stopped = false;
     for (const engine::RoutineHandle& closing : it->second) {
-        stopped = stopped || closing->isScheduled();
+        stopped = stopped || closing.underWay();
         owner.stopRoutine(closing);
     }
     closings_.erase(it);
@@ -27,7 +27,7 @@ bool PanelClosings::stop(engine::Behaviour& owner, const engine::GameObject* pan
 bool PanelClosings::closing(const engine::GameObject* panel) const {
     const auto it = closings_.find(panel);
     return it != closings_.end() &&
-           std::any_of(it->second.begin(), it->second.end(), [](const engine::RoutineHandle& r) { return r->isScheduled(); });
+           std::any_of(it->second.begin(), it->second.end(), [](const engine::RoutineHandle& r) { return r.underWay(); });
 }
 
 }  // namespace game
