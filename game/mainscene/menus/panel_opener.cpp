@@ -1,7 +1,6 @@
 #include "game/mainscene/menus/panel_opener.hpp"
 
 #include <utility>
-#include <vector>
 
 #include "engine/app.hpp"
 #include "engine/scene.hpp"

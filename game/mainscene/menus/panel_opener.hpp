@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"

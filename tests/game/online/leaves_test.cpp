@@ -19,6 +19,19 @@ bool logsType(Match& m, std::size_t d, const std::string& type) {
     return false;
 }
 
+// Plays until a device meets `holds`; true with `found` the first one that does.
+template <class Holds>
+bool playUntilADevice(Match& m, Holds holds, std::size_t& found) {
+    return m.playUntil([&] {
+        for (std::size_t d = 0; d < m.size(); ++d)
+            if (holds(d)) {
+                found = d;
+                return true;
+            }
+        return false;
+    });
+}
+
 // The device of the member `ahead` places after device d's member in room order.
 std::size_t memberAfter(Match& m, std::size_t d, std::size_t ahead) {
     const auto& list = m.members(d);
@@ -128,14 +141,7 @@ TEST(Leaves, ATurnChangeThatNamesAPlayerWhoLeftIsPassedOnAlike) {
         if (HasFatalFailure()) return;
         auto walks = [&](std::size_t d) { return logsType(m, d, "step_movement"); };
         std::size_t y = 0;
-        ASSERT_TRUE(m.playUntil([&] {
-            for (std::size_t d = 0; d < m.size(); ++d)
-                if (walks(d)) {
-                    y = d;
-                    return true;
-                }
-            return false;
-        }));
+        ASSERT_TRUE(playUntilADevice(m, walks, y));
         // The member after the walker in room order leaves; the walker hears of it late.
         const std::size_t z = memberAfter(m, y, 1);
         m.rooms().holdDeliveries(m.instance(y).app(), 1);
@@ -162,15 +168,10 @@ TEST(Leaves, ALeaveHeardLateByOneDeviceHandsNoPlayedTurnBack) {
         if (HasFatalFailure()) return;
         // Some turns in, the device on turn, before it taps.
         std::size_t b = 0;
-        ASSERT_TRUE(m.playUntil([&] {
-            if (m.instance(0).time() < 40) return false;
-            for (std::size_t d = 0; d < m.size(); ++d)
-                if (m.store(d).getString("turnFor") == "user1" && m.match(d).DiceUser1->interactable && m.boardFree(d)) {
-                    b = d;
-                    return true;
-                }
-            return false;
-        }));
+        ASSERT_TRUE(playUntilADevice(m, [&](std::size_t d) {
+            return m.instance(0).time() >= 40 && m.store(d).getString("turnFor") == "user1" &&
+                   m.match(d).DiceUser1->interactable && m.boardFree(d);
+        }, b));
         // The member two after it in room order hears of everything late.
         const std::size_t z = memberAfter(m, b, 2);
         m.rooms().holdDeliveries(m.instance(z).app(), 8);
