@@ -59,6 +59,7 @@ void MatchCommands::move(MatchTokenMover& mover, engine::Button& token, TokenMov
 void MatchCommands::moveEnded(Origin origin) {
     if (origin == Origin::Peer) {
         if (MatchRoomClient* r = room()) r->peerMoveSettled();
+        controller_.kestovaMoveSettled();
         return;
     }
     // The match ended on this device while the token walked (the last opponents left): no

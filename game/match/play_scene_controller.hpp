@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -216,6 +218,8 @@ public:
     void OnPeersConnected(const std::vector<std::string>& participantIds);
     void OnPeersDisconnected(const std::vector<std::string>& participantIds);
     void OnRealTimeMessageReceived(bool isReliable, const std::string& senderId, const std::vector<uint8_t>& data);
+    // A peer's move replayed from a game-services text has settled: the texts held meanwhile are handled.
+    void kestovaMoveSettled();
     void SendMessageDiecRollKestova();
     void SendInitialDataConfirmMessage();
     void SetInitialTurnKestova();
@@ -243,6 +247,10 @@ private:
     unsigned autoMoveRestarts_ = 0;
     engine::Image* autoMoveFill_ = nullptr;
     engine::RoutineHandle timeOutStripeClosing_;  // the time-out banner's latest closing
+    // A peer's move from a game-services text is walking: the texts after it wait, in order.
+    void handleKestovaText(const std::string& senderId, const std::vector<uint8_t>& data);
+    bool kestovaReplaying_ = false;
+    std::deque<std::pair<std::string, std::vector<uint8_t>>> kestovaHeld_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/app.hpp"
@@ -282,6 +283,26 @@ void PlaySceneController::SendInitialDataConfirmMessage() {
 
 void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& senderId,
                                                     const std::vector<uint8_t>& data) {
+    // A move walks from where the one before it ended: a text that comes while a peer's move
+    // walks waits for it.
+    if (kestovaReplaying_ || !kestovaHeld_.empty()) {
+        kestovaHeld_.emplace_back(senderId, data);
+        return;
+    }
+    handleKestovaText(senderId, data);
+}
+
+void PlaySceneController::kestovaMoveSettled() {
+    kestovaReplaying_ = false;
+    // Each is taken out first: a move that settles at once handles the next from inside.
+    while (!kestovaReplaying_ && !kestovaHeld_.empty()) {
+        auto [sender, data] = std::move(kestovaHeld_.front());
+        kestovaHeld_.pop_front();
+        handleKestovaText(sender, data);
+    }
+}
+
+void PlaySceneController::handleKestovaText(const std::string& senderId, const std::vector<uint8_t>& data) {
     auto& s = store();
     if (!s.is(keys().gameType, "OMP")) return;
     auto drop = [&](const std::string& what, const std::string& why) {
@@ -391,6 +412,8 @@ void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& sen
         const TokenMove move = leavesBase ? TokenMove::outOfBase() : TokenMove::walk(*steps);
         const Player* record = allPlayers[4 * (Seats::number(seat) - 1) + token].get();
         if (std::string why = PeerCommandCheck::unfitFor(record, move); !why.empty()) return drop(type, why);
+        // Set first: a move that settles at once reports it from inside.
+        kestovaReplaying_ = true;
         commands().move(*mover, *button, move, Origin::Peer);
         return;
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -518,8 +519,8 @@ TEST(KestovaPath, ReceivedTextsEnterTheMatchForTheSendersSeat) {
     EXPECT_FALSE(room.play().shown("WaitingModalPanel"));
 }
 
-// Two peers' walks under way together, as texts that come in a burst bring them: each token
-// walks all its steps and is drawn on the square it ends on.
+// Two peers' moves of different tokens that come in one burst: each token walks all its
+// steps and is drawn on the square it ends on.
 TEST(KestovaPath, APeersMoveLeavesAnotherTokensWalkAlone) {
     Receiving room;
     room.play().put("q3player1", {3, 1, 2});
@@ -537,6 +538,36 @@ TEST(KestovaPath, APeersMoveLeavesAnotherTokensWalkAlone) {
         EXPECT_EQ(room.play().addressOf(e.token), e.at);
         const engine::Vec3 drawn = room.play().drawn(e.token);
         const engine::Vec2 square = testing_support::pointOf(e.at, e.quadrant);
+        EXPECT_NEAR(drawn.x, square.x, 1e-3);
+        EXPECT_NEAR(drawn.y, square.y, 1e-3);
+    }
+}
+
+// A peer's moves of one token that come in one burst (the texts of a six and the move after
+// it, held up on the way): each walk starts where the one before it ended, and the token is
+// drawn on the square it ends on.
+TEST(KestovaPath, ABurstOfMovesOfOneTokenWalksThemOneAfterAnother) {
+    struct Case {
+        const char* what;
+        std::optional<game::BoardAddress> from;  // where q3player1 stands; unset: in its base
+        std::vector<std::string> texts;
+        game::BoardAddress at;
+    };
+    const Case cases[] = {
+        {"out of the base, then three steps", std::nullopt,
+         {"initial_movement:user3,{user3},0,q3player1", "step_movement:user3,{user3},3,q3player1"}, {3, 1, 5}},
+        {"two steps twice", game::BoardAddress{3, 1, 2},
+         {"step_movement:user3,{user3},2,q3player1", "step_movement:user3,{user3},2,q3player1"}, {3, 1, 6}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Receiving room;
+        if (k.from) room.play().put("q3player1", *k.from);
+        for (const auto& text : k.texts) room.at("user3").say(room.fill(text));
+        room.runFor(5.0);
+        EXPECT_EQ(room.play().addressOf("q3player1"), k.at);
+        const engine::Vec3 drawn = room.play().drawn("q3player1");
+        const engine::Vec2 square = testing_support::pointOf(k.at, 3);
         EXPECT_NEAR(drawn.x, square.x, 1e-3);
         EXPECT_NEAR(drawn.y, square.y, 1e-3);
     }
