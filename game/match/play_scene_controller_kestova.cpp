@@ -284,8 +284,9 @@ void PlaySceneController::SendInitialDataConfirmMessage() {
 void PlaySceneController::OnRealTimeMessageReceived(bool, const std::string& senderId,
                                                     const std::vector<uint8_t>& data) {
     // A move walks from where the one before it ended: a text that comes while a peer's move
-    // walks waits for it.
-    if (kestovaReplaying_ || !kestovaHeld_.empty()) {
+    // walks waits for it. Once the match has ended here nothing waits (a walk that ended it
+    // never settles).
+    if (!isWinnerModalOpened && (kestovaReplaying_ || !kestovaHeld_.empty())) {
         kestovaHeld_.emplace_back(senderId, data);
         return;
     }
@@ -308,6 +309,8 @@ void PlaySceneController::handleKestovaText(const std::string& senderId, const s
     auto drop = [&](const std::string& what, const std::string& why) {
         log().write("OnRealTimeMessageReceived: dropped " + what + " from " + senderId + ": " + why);
     };
+    // Nothing more is played behind the results.
+    if (isWinnerModalOpened) return drop("a message", "the match has ended here");
     if (!isUtf8(data)) return drop("a message", "not UTF-8");
     const std::vector<std::string> pieces = piecesOf(std::string(data.begin(), data.end()), ':');
     if (pieces.empty()) return drop("an empty message", "no type");

@@ -592,6 +592,38 @@ TEST(KestovaPath, AProfileAfterTheWaitingTimedOutFindsNobody) {
     EXPECT_TRUE(waiting.BackButton->get<engine::Button>()->interactable);
 }
 
+// The match has ended here (the local player won) while the peer's texts still come: none of
+// them plays behind the results. No token walks or sounds, no die is offered, the turn stays.
+TEST(KestovaPath, TextsAfterTheMatchEndedHereChangeNothing) {
+    Room room("gp");
+    room.connect();
+    auto& play = *room.members[0].play;
+    for (int m = 2; m <= 4; ++m) play.put(testing_support::token(1, m), testing_support::kHome);
+    play.put("q1player1", {1, 2, 5});
+    play.put("q3player1", {3, 1, 2});
+    play.tap("q1player1", 2);
+    room.runFor(2.0);
+    ASSERT_TRUE(room.c(0).isWinnerModalOpened);
+    ASSERT_TRUE(play.shown("WinnerPanel"));
+    auto& s = play.game.store();
+    const std::string turn = s.getString("turnFor");
+    const bool dieOffered = room.c(0).DiceUser1->interactable;
+    const std::string face = play.game.component<engine::Image>("DiceUser3").sprite;
+    const size_t sounds = play.game.audio().played().size();
+
+    const std::string peer = room.members[1].id(), me = room.c(0).myId;
+    room.members[1].say("dice_roll:user3," + peer + ",4");
+    room.members[1].say("step_movement:user3," + peer + ",4,q3player1");
+    room.members[1].say("turn_change:user3," + me);
+    room.runFor(3.0);
+    EXPECT_EQ(play.addressOf("q3player1"), (game::BoardAddress{3, 1, 2}));
+    EXPECT_EQ(s.getString("turnFor"), turn);
+    EXPECT_EQ(room.c(0).DiceUser1->interactable, dieOffered);
+    EXPECT_EQ(play.game.component<engine::Image>("DiceUser3").sprite, face);
+    EXPECT_EQ(play.game.audio().played().size(), sounds);
+    EXPECT_TRUE(play.shown("WinnerPanel"));
+}
+
 // Three players from position 1: the seats are "user1", "user2" and "user4"; a mover at
 // "user4" walks quadrant 4 and its profile fills waiting slot 3. Two players: quadrant 3.
 // Three players show waiting slots 1 and 3, the two opponents in seat order.
