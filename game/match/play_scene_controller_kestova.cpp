@@ -193,6 +193,11 @@ std::string PlaySceneController::kestovaSeatOf(const std::string& id) const {
 void PlaySceneController::OnRoomConnected(bool success) {
     log().write(std::string("OnRoomConnected: ") + (success ? "true" : "false"));
     if (!success) return;
+    // The waiting gave up before: the room comes too late to seat anyone or lock the way back.
+    if (isMatchCalledOff) {
+        log().write("OnRoomConnected: the match was called off before; the room is not taken");
+        return;
+    }
     platform::RealTimeMultiplayer* rt = realTimeOf(app());
     if (!rt) return;
     myId = rt->GetSelf().id;

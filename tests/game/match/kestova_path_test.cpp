@@ -592,6 +592,28 @@ TEST(KestovaPath, AProfileAfterTheWaitingTimedOutFindsNobody) {
     EXPECT_TRUE(waiting.BackButton->get<engine::Button>()->interactable);
 }
 
+// A stranger who asks only after the waiting screen gave up still completes the room: the
+// screen stays on no players found with its way back open, and no seat or turn is set up.
+TEST(KestovaPath, ARoomConnectedAfterTheWaitingTimedOutLocksNoWayBack) {
+    Room room("gp");
+    auto& play = *room.members[0].play;
+    auto& waiting = play.game.component<game::WaitingModalControllerOMP>("WaitingModalPanel");
+    room.c(0).enableKestovaServices();
+    room.runFor(3.0 + 61);
+    ASSERT_TRUE(waiting.NoPlayersFoundText->activeInHierarchy());
+    ASSERT_EQ(room.hub->waiting(), 1u);
+    const std::string turn = play.game.store().getString("turnFor");
+
+    room.members[1].rt().CreateQuickGame(1, 1, 0, room.members[1].inbox);
+    room.runFor(1.0);
+    ASSERT_TRUE(room.members[1].inbox->connected);
+    EXPECT_TRUE(waiting.BackButton->get<engine::Button>()->interactable);
+    EXPECT_TRUE(waiting.NoPlayersFoundText->activeInHierarchy());
+    EXPECT_EQ(play.game.store().getString("turnFor"), turn);
+    EXPECT_FALSE(room.c(0).DiceUser1->interactable);
+    EXPECT_TRUE(room.c(0).participants.empty());
+}
+
 // The match has ended here (the local player won) while the peer's texts still come: none of
 // them plays behind the results. No token walks or sounds, no die is offered, the turn stays.
 TEST(KestovaPath, TextsAfterTheMatchEndedHereChangeNothing) {
