@@ -247,8 +247,9 @@ private:
     engine::RoutineHandle onlineEntryProbe_;
     // The probe of probeBehindSharedOverlay under way.
     engine::RoutineHandle sharedOverlayProbe_;
-    // The probe of the friends' start (create or join) under way: further taps wait for it.
-    engine::RoutineHandle friendsStartProbe_;
+    // The probe of an online start (strangers, or friends' create or join) under way: further
+    // taps wait for it.
+    engine::RoutineHandle startProbe_;
     // Whether the menu holding `panel` is gone or covered by one of the screens it opens,
     // leaving out `besides`.
     bool menuCovered(const engine::GameObject* panel, const engine::GameObject* besides = nullptr) const;

@@ -329,6 +329,10 @@ void PanelOpener::OpenOMPPanel1FromOMPPanel2(engine::GameObject* panelToLeave) {
 
 void PanelOpener::PlayGameOMP() {
     if (!OMPPanel2) return;
+    if (startProbe_.underWay()) {
+        log().write("PlayGameOMP: a probe is under way");
+        return;
+    }
     const auto balance = storedBalance("PlayGameOMP");
     if (!balance) return;
     if (*balance < store().getInt("betAmount")) {
@@ -336,7 +340,7 @@ void PanelOpener::PlayGameOMP() {
         return;
     }
     OpenCheckingConnectionPanel();
-    checkInternetConnection([this](bool connected) {
+    startProbe_ = checkInternetConnection([this](bool connected) {
         CancelCheckingConnectionPanel();
         if (!connected) {
             OpenApiErrorPanelUsingNoInternet(kNoConnection);
@@ -370,7 +374,7 @@ void PanelOpener::OpenPWFPanel1FromPWFPanel2(engine::GameObject* panelToLeave) {
 
 void PanelOpener::PlayGamePWF() {
     if (!PWFPanel2) return;
-    if (friendsStartProbe_.underWay()) {
+    if (startProbe_.underWay()) {
         log().write("PlayGamePWF: a probe is under way");
         return;
     }
@@ -383,7 +387,7 @@ void PanelOpener::PlayGamePWF() {
             return;
         }
         if (shared) shared->OpenCheckingConnectionPanel();
-        friendsStartProbe_ = checkInternetConnection([this, shared](bool connected) {
+        startProbe_ = checkInternetConnection([this, shared](bool connected) {
             if (shared) shared->CancelCheckingConnectionPanel();
             if (!connected) {
                 OpenApiErrorPanelUsingNoInternet(kNoConnection);
@@ -397,7 +401,7 @@ void PanelOpener::PlayGamePWF() {
         // No coin test here: the room check compares the balance with the room's own stake.
         auto* room = scene().findObjectOfType<MatchRoomClient>();
         if (shared) shared->OpenCheckingConnectionPanel();
-        friendsStartProbe_ = checkInternetConnection([this, shared, room](bool connected) {
+        startProbe_ = checkInternetConnection([this, shared, room](bool connected) {
             if (shared) shared->CancelCheckingConnectionPanel();
             if (!connected) {
                 OpenApiErrorPanelUsingNoInternet(kNoConnection);

@@ -122,6 +122,23 @@ TEST(OnlineStart, ChecksTheCoinsThenTheConnection) {
     }
 }
 
+// A second tap on the online play button while the start probes asks nothing more: one
+// probe, one start with one click.
+TEST(OnlineStart, ASecondTapWhileTheStartProbesAsksNothingMore) {
+    Menus m;
+    m.store().setString("coins", "1000");
+    m.game.object("OMPPanel2").setActive(true);
+    m.game.runFrames(1);
+    m.server.reply("probe", {200, "ok", 0.3});
+    m.server.clearRequests();
+    m.tap("OMPPlayButton");
+    m.tap("OMPPlayButton");
+    m.answered();
+    EXPECT_EQ(m.server.requestsTo("probe").size(), 1u);
+    EXPECT_EQ(sceneName(m), "PlayScene");
+    EXPECT_EQ(m.clicks(), 1) << "the start's click, once";
+}
+
 TEST(FriendsStart, CreateChecksTheCoinsThenTheConnectionAndJoinWaitsForTheRoomClient) {
     struct Case {
         const char* pwfGameType;
