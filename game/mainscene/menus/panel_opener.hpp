@@ -250,6 +250,9 @@ private:
     // The probe of an online start (strangers, or friends' create or join) under way: further
     // taps wait for it.
     engine::RoutineHandle startProbe_;
+    // Back from a start's panel: the start's probe under way ends, and the checking overlay it
+    // showed (the navigator's own, or the shared one) closes.
+    void endStartProbe(bool sharedOverlay);
     // Whether the menu holding `panel` is gone or covered by one of the screens it opens,
     // leaving out `besides`.
     bool menuCovered(const engine::GameObject* panel, const engine::GameObject* besides = nullptr) const;
@@ -258,8 +261,9 @@ private:
     using StakeReset = void (*)(engine::Scene&);
     void openSecondOnlinePanel(engine::GameObject* second, engine::GameObject* first, const char* flow,
                                StakeReset resetStake);
-    // Its cancel: the stake reset and the click; false when the panel is not set.
-    bool beginCancelSecondOnlinePanel(engine::GameObject* second, StakeReset resetStake);
+    // Its cancel: the start's probe ended, the stake reset and the click; false when the panel
+    // is not set.
+    bool beginCancelSecondOnlinePanel(engine::GameObject* second, StakeReset resetStake, bool sharedOverlay);
     // Back from the second panel to the first.
     void backToFirstOnlinePanel(engine::GameObject* first, engine::GameObject* panelToLeave);
     // The stored coin balance; nothing (logged under `tag`) when it is not a decimal integer.

@@ -285,11 +285,24 @@ void PanelOpener::openSecondOnlinePanel(engine::GameObject* second, engine::Game
     startRoutine(delayForAnimationToStop(second, first), "delayForAnimationToStop");
 }
 
-bool PanelOpener::beginCancelSecondOnlinePanel(engine::GameObject* second, StakeReset resetStake) {
+bool PanelOpener::beginCancelSecondOnlinePanel(engine::GameObject* second, StakeReset resetStake,
+                                               bool sharedOverlay) {
     if (!second) return false;
+    endStartProbe(sharedOverlay);
     resetStake(scene());
     playClickSound();
     return true;
+}
+
+void PanelOpener::endStartProbe(bool sharedOverlay) {
+    if (!startProbe_.underWay()) return;
+    stopRoutine(startProbe_);
+    log().write("online start: the player went back before the probe answered");
+    if (!sharedOverlay) {
+        CancelCheckingConnectionPanel();
+    } else if (auto* shared = scene().findObjectOfType<PanelOpenerForCheckConnection>()) {
+        shared->CancelCheckingConnectionPanel();
+    }
 }
 
 void PanelOpener::backToFirstOnlinePanel(engine::GameObject* first, engine::GameObject* panelToLeave) {
@@ -319,7 +332,7 @@ void PanelOpener::CancelOMPPanel1() {
 }
 
 void PanelOpener::CancelOMPPanel2() {
-    if (!beginCancelSecondOnlinePanel(OMPPanel2, resetOMPStake)) return;
+    if (!beginCancelSecondOnlinePanel(OMPPanel2, resetOMPStake, false)) return;
     startRoutine(delayForClosingPanelOMP2(OMPPanel2), "delayForClosingPanelOMP2");
 }
 
@@ -364,7 +377,7 @@ void PanelOpener::CancelPWFPanel1() {
 }
 
 void PanelOpener::CancelPWFPanel2() {
-    if (!beginCancelSecondOnlinePanel(PWFPanel2, resetPWFStake)) return;
+    if (!beginCancelSecondOnlinePanel(PWFPanel2, resetPWFStake, true)) return;
     startRoutine(delayForClosingPanelPWF2(PWFPanel2), "delayForClosingPanelPWF2");
 }
 

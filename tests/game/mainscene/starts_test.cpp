@@ -139,6 +139,43 @@ TEST(OnlineStart, ASecondTapWhileTheStartProbesAsksNothingMore) {
     EXPECT_EQ(m.clicks(), 1) << "the start's click, once";
 }
 
+// Back from the second online panel while the start's probe runs: the answer starts nothing,
+// the checking overlay goes with the panel, and the first panel stays for another try.
+TEST(OnlineStart, BackWhileTheStartProbesStartsNothing) {
+    struct Case {
+        const char* mode;
+        const char* tab;  // "" : the tab the panel opens on
+        const char* start;
+    };
+    const Case cases[] = {
+        {"OMP", "", "OMPPlayButton"},
+        {"PWF", "", "CreateRoomButton"},
+        {"PWF", "JoinRoomTab", "JoinRoomButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        const std::string md = c.mode;
+        Menus m;
+        m.store().setString("coins", "1000");
+        m.game.object(md + "Panel1").setActive(true);
+        m.game.runFrames(1);
+        m.tap(md + "1NextButton");
+        m.game.runFor(0.2);
+        if (*c.tab) m.tap(c.tab);
+        if (md == "PWF") m.game.component<engine::InputField>("roomCodeText").setText("no-such-room");
+        m.server.reply("probe", {200, "ok", 0.3});
+        m.tap(c.start);
+        m.tap(md + "2BackButton");
+        m.answered();
+        m.game.runFor(3);
+        EXPECT_EQ(sceneName(m), "MainScene");
+        if (sceneName(m) != "MainScene") continue;
+        EXPECT_EQ(m.panels(), md + "Panel1");
+        EXPECT_FALSE(m.shown("CheckingRoomPanel"));
+        EXPECT_EQ(m.message(), "");
+    }
+}
+
 TEST(FriendsStart, CreateChecksTheCoinsThenTheConnectionAndJoinWaitsForTheRoomClient) {
     struct Case {
         const char* pwfGameType;
