@@ -253,6 +253,9 @@ private:
     // Back from a start's panel: the start's probe under way ends, and the checking overlay it
     // showed (the navigator's own, or the shared one) closes.
     void endStartProbe(bool sharedOverlay);
+    // A join's room check started here and not yet answered or left behind: only its answer
+    // leads into the play scene.
+    bool roomCheckUnderWay_ = false;
     // Whether the menu holding `panel` is gone or covered by one of the screens it opens,
     // leaving out `besides`.
     bool menuCovered(const engine::GameObject* panel, const engine::GameObject* besides = nullptr) const;

@@ -378,6 +378,11 @@ void PanelOpener::CancelPWFPanel1() {
 
 void PanelOpener::CancelPWFPanel2() {
     if (!beginCancelSecondOnlinePanel(PWFPanel2, resetPWFStake, true)) return;
+    if (roomCheckUnderWay_) {
+        // The player went back: the room check's answer leads nowhere.
+        roomCheckUnderWay_ = false;
+        CancelCheckingRoomPanel();
+    }
     startRoutine(delayForClosingPanelPWF2(PWFPanel2), "delayForClosingPanelPWF2");
 }
 
@@ -420,6 +425,7 @@ void PanelOpener::PlayGamePWF() {
                 OpenApiErrorPanelUsingNoInternet(kNoConnection);
                 return;
             }
+            roomCheckUnderWay_ = true;
             if (room) room->startRetryConnect(true);
             OpenCheckingRoomPanel();
         });
@@ -427,6 +433,11 @@ void PanelOpener::PlayGamePWF() {
 }
 
 void PanelOpener::OpenPlayGamePWF() {
+    if (!roomCheckUnderWay_) {
+        log().write("OpenPlayGamePWF: no room check under way here");
+        return;
+    }
+    roomCheckUnderWay_ = false;
     app().scenes().load("PlayScene");
     startRoutine(delayForClosingLastPanelForCheckingRoom(PWFPanel2), "delayForClosingLastPanelForCheckingRoom");
 }

@@ -144,6 +144,18 @@ struct Friends : Devices {
     void checked(std::size_t i) {
         ASSERT_TRUE(until([&] { return scene(i).name() == "PlayScene" || !message(i).empty(); }));
     }
+    // Device i, its menu's connection opened by a first code refused, asks about `code` while
+    // the room service holds its answers back for 3 s; until the room is asked.
+    void askWhileHeld(std::size_t i, const std::string& code) {
+        check(i, "no-such-room");
+        checked(i);
+        instance(i).click("CancelNoInternetButton");
+        runFor(0.5);
+
+        rooms().holdDeliveries(instance(i).app(), 3);
+        ask(i, code);
+        ASSERT_TRUE(until([&] { return statics(i).roomid == code; }));  // probed, the room asked
+    }
 };
 
 TEST(OnlineFriends, JoinersCheckTheCodeTypedWithSpacesAndEveryDeviceEndsInOneSeatedRoom) {
@@ -282,14 +294,7 @@ TEST(OnlineFriends, ACodeTappedWhileAnotherIsCheckedIsTheOneCheckedAndJoined) {
     Friends f(2);
     const std::string cheap = makeRoom(f, "pwf_room", {{"numOfPlayers", 2}, {"betAmount", 100}});
     const std::string dear = makeRoom(f, "pwf_room", {{"numOfPlayers", 2}, {"betAmount", 5000}});
-    f.check(1, "no-such-room");  // from here on the menu's connection is open
-    f.checked(1);
-    f.instance(1).click("CancelNoInternetButton");
-    f.runFor(0.5);
-
-    f.rooms().holdDeliveries(f.instance(1).app(), 3);
-    f.ask(1, cheap);
-    ASSERT_TRUE(f.until([&] { return f.statics(1).roomid == cheap; }));  // probed, the room asked
+    f.askWhileHeld(1, cheap);
     f.instance(1).component<engine::InputField>("roomCodeText").setText(dear);
     ASSERT_TRUE(f.click(1, "JoinRoomButton"));
     ASSERT_TRUE(f.until([&] { return f.statics(1).roomid == dear || f.scene(1).name() != "MainScene"; }));
@@ -298,6 +303,21 @@ TEST(OnlineFriends, ACodeTappedWhileAnotherIsCheckedIsTheOneCheckedAndJoined) {
     EXPECT_EQ(f.message(1), "Insufficient Coins To Join This Room!");
     EXPECT_EQ(f.scene(1).name(), "MainScene");
     EXPECT_EQ(f.store(1).getInt("betAmount"), 100);
+}
+
+// Back from the create/join panel while the code's room is asked about: the answer lets the
+// player into no room, and the first friends' panel stays without the checking overlay.
+TEST(OnlineFriends, BackWhileACodeIsCheckedJoinsNoRoom) {
+    Friends f(2);
+    const std::string room = makeRoom(f, "pwf_room", {{"numOfPlayers", 2}, {"betAmount", 100}});
+    f.askWhileHeld(1, room);
+    ASSERT_TRUE(f.shown(1, "CheckingRoomPanel"));
+    ASSERT_TRUE(f.click(1, "PWF2BackButton"));
+    f.runFor(5);
+    ASSERT_EQ(f.scene(1).name(), "MainScene");
+    EXPECT_TRUE(f.shown(1, "PWFPanel1"));
+    EXPECT_FALSE(f.shown(1, "PWFPanel2"));
+    EXPECT_FALSE(f.shown(1, "CheckingRoomPanel"));
 }
 
 TEST(OnlineFriends, ARefusedJoinInThePlaySceneLeadsBackToTheMenus) {
