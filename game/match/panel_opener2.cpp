@@ -277,7 +277,11 @@ void PanelOpener2::playClickSound() {
     if (auto* source = gameObject().get<engine::AudioSource>()) source->playClip("Audio/buttonclick1");
 }
 
-void PanelOpener2::goToMainScene() { CustomSceneManager::Load(app(), "MainScene", "fromWhere", "quitGame"); }
+void PanelOpener2::goToMainScene() {
+    // Off to the menus: a start reaching this device before the scene goes begins no play here.
+    if (auto* match = scene().findObjectOfType<PlaySceneController>()) match->callOffMatch();
+    CustomSceneManager::Load(app(), "MainScene", "fromWhere", "quitGame");
+}
 
 void PanelOpener2::stopTurnTimer() {
     auto* controller = scene().findObjectOfType<PlaySceneController>();

@@ -81,6 +81,26 @@ TEST(Leaves, AStartThatComesAfterALeaveBeforePlayStartsNothing) {
     }
 }
 
+// A joiner goes back from the friends' waiting screen just before the creator's start reaches
+// it: its device goes to the menus without the match, so no stake of it is debited.
+TEST(Leaves, AJoinerBackFromTheWaitingScreenAsTheStartArrivesPaysNothing) {
+    Match m(2, 43);
+    m.seatFriends(2, kStake);
+    constexpr double kHeld = 0.5;
+    const double due = m.instance(1).time() + kHeld;
+    m.rooms().holdDeliveries(m.instance(1).app(), kHeld);
+    ASSERT_TRUE(m.click(0, "StartGamePWFButton"));
+    // The joiner's last frame before the start is delivered; its tap comes before the next.
+    while (m.instance(1).time() + 0.0075 < due) m.runFrames(1);
+    ASSERT_FALSE(m.match(1).isGamePlayStarted);
+    ASSERT_TRUE(m.click(1, "WaitingPWFBackButton"));
+    m.runFrames(1);
+    ASSERT_EQ(m.scene(1).name(), "MainScene");
+    m.runFor(2);
+    m.until([] { return false; }, 1);  // any debit would have been answered
+    EXPECT_TRUE(m.ledger.of(m.account(1).u_id).debits.empty());
+}
+
 // Every opponent leaves while the local player's roll or walk is under way: the match ends
 // there, and what was under way passes no turn and starts no timer or time-out behind the
 // results.

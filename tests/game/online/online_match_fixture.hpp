@@ -168,6 +168,12 @@ struct Match : Devices {
     // Friends: device 0 opens a room, the others type its code in the main menu, and the
     // creator presses play once everyone is in.
     void startFriends(int players, int stake) {
+        seatFriends(players, stake);
+        ASSERT_TRUE(until([&] { return click(0, "StartGamePWFButton"); }));
+        ASSERT_TRUE(until([&] { return allStarted(); }, 30));
+    }
+    // Friends as far as everyone seated and known, the creator's play button not yet pressed.
+    void seatFriends(int players, int stake) {
         for (std::size_t i = 0; i < size(); ++i) store(i).setString("singleOrTeamGameType", "none");
         play(0, "PWF", players, stake, "createRoom");
         ASSERT_TRUE(until([&] { return shown(0, "WaitingModalPanelPWF"); }));
@@ -184,8 +190,6 @@ struct Match : Devices {
                 if (!seated(i) || !match(i).isOpenGamePlay) return false;
             return true;
         }, 30));
-        ASSERT_TRUE(until([&] { return click(0, "StartGamePWFButton"); }));
-        ASSERT_TRUE(until([&] { return allStarted(); }, 30));
     }
     bool allStarted() {
         for (std::size_t i = 0; i < size(); ++i) {
