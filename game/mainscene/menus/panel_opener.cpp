@@ -42,6 +42,7 @@ void PanelOpener::playClickSoundOn(engine::GameObject* speaker) {
 
 void PanelOpener::startOpeningPanel(engine::GameObject* panel, engine::GameObject* panelToHide) {
     if (!panel) return;
+    stopClosing(panel);
     panel->setActive(true);
     playClickSound();
     PanelAnimator::set(panel, true);

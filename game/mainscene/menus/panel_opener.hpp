@@ -69,8 +69,9 @@ public:
     // Click: "Audio/buttonclick1" on this object's audio source, only while "soundMuted"
     // is exactly "false".
     void playClickSound();
-    // Standard opening: panel shown, click, its animator on, then after 0.2 s its animator
-    // off and panelToHide (if given) hidden. Nothing at all when panel is not set.
+    // Standard opening: its closing still under way stopped, panel shown, click, its animator
+    // on, then after 0.2 s its animator off and panelToHide (if given) hidden. Nothing at all
+    // when panel is not set.
     void startOpeningPanel(engine::GameObject* panel, engine::GameObject* panelToHide = nullptr);
     // Closings, without the click: animator on, then after 0.25 s (or 0.2 s for the exit
     // kind) animator off and the panel hidden. Nothing when panel is not set.
@@ -238,7 +239,8 @@ private:
     engine::Routine delayForCheckingKestovaOMP();
     engine::Routine delayForCheckingKestovaPWF();
 
-    // Shown, click, animator on, its animator off after 0.2 s (the first online panels).
+    // Its closing under way stopped, shown, click, animator on, its animator off after 0.2 s
+    // (the first online panels).
     void openAnimated(engine::GameObject* panel);
     // The online entries: probe, then the sign-in gate or the first panel.
     void openOnlineEntry(engine::GameObject* panel, engine::Routine (PanelOpener::*signIn)(), const char* signInName);

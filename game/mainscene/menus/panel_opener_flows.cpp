@@ -69,6 +69,7 @@ bool PanelOpener::singlePlay() const {
 
 void PanelOpener::openAnimated(engine::GameObject* panel) {
     if (!panel) return;
+    stopClosing(panel);
     panel->setActive(true);
     playClickSound();
     PanelAnimator::set(panel, true);
@@ -206,7 +207,8 @@ void PanelOpener::openOnlineEntry(engine::GameObject* panel, engine::Routine (Pa
             return;
         }
         // The menu stays tappable while the probe runs: a screen opened meanwhile stays alone.
-        if (menuCovered(panel)) {
+        // The entry's own panel may still be closing.
+        if (menuCovered(panel, isClosing(panel) ? panel : nullptr)) {
             log().write("online entry: another screen opened while the probe ran");
             return;
         }

@@ -4,6 +4,7 @@
 
 #include "engine/widgets.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
+#include "platform/gameservices/game_services.hpp"
 #include "tests/game/mainscene/menus_fixture.hpp"
 
 namespace {
@@ -51,6 +52,38 @@ TEST(VsCompFlow, OpensStepsAndGoesBackWithItsTimingsAndClicks) {
     EXPECT_EQ(m.panels(), "vsCompPanel1");
     m.game.runFor(0.02);
     EXPECT_EQ(m.panels(), "");
+}
+
+// A flow's first panel opened again from the menu while its back closing is under way stays
+// open: the closing that ends afterwards does not hide it.
+TEST(ModeFlows, AFirstPanelOpenedAgainDuringItsClosingStaysOpen) {
+    struct Case {
+        const char* menu;
+        const char* back;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"menu1", "vsCompBackButton1", "vsCompPanel1"},
+        {"menu2", "LMGameTypeBackButton", "LocalMultiPlayerGameType"},
+        {"menu3", "OMP1BackButton", "OMPPanel1"},
+        {"menu4", "PWF1BackButton", "PWFPanel1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        Menus m;
+        platform::LocalGameServices::of(m.game.app()).setSignedIn(true);
+        m.tap(c.menu);
+        m.answered();
+        m.game.runFor(0.3);
+        ASSERT_EQ(m.panels(), c.panel);
+        m.tap(c.back);
+        m.game.runFor(0.1);
+        m.tap(c.menu);
+        m.answered();
+        m.game.runFor(0.5);
+        EXPECT_EQ(m.panels(), c.panel);
+        EXPECT_FALSE(animating(m, c.panel));
+    }
 }
 
 TEST(PassAndPlayFlow, SinglePlayAndTeamPlayStepsAndEveryBackStep) {
