@@ -151,6 +151,8 @@ void PanelOpener::OpenLocalMultiPlayerPanel1() {
 
 void PanelOpener::OpenLocalMultiPlayerPanel2() {
     if (!LocalMultiPlayerPanel2) return;
+    // Its back shows the first panel at once: a back still under way would hide it again.
+    stopRoutine("delayForClosingPanelLM2");
     LocalMultiPlayerPanel2->setActive(true);
     playClickSound();
     PanelAnimator::set(LocalMultiPlayerPanel2, true);

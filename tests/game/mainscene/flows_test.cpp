@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/widgets.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
@@ -128,6 +129,26 @@ TEST(PassAndPlayFlow, SinglePlayAndTeamPlayStepsAndEveryBackStep) {
     m.game.runFor(0.25);
     EXPECT_EQ(m.panels(), "");
     EXPECT_EQ(m.clicks(), 8);
+}
+
+// Back from the second single-play panel shows the first at once; its next tapped before the
+// back has ended opens the second panel again, and it stays.
+TEST(PassAndPlayFlow, NextTappedWhileTheSecondPanelsBackEndsOpensItAgain) {
+    Menus m;
+    for (const char* t : {"menu2", "LMGameTypeNextButton", "LM1NextButton"}) {
+        m.tap(t);
+        m.game.runFor(0.25);
+    }
+    ASSERT_EQ(m.panels(), "LocalMultiPlayerPanel2");
+
+    for (const auto& [t, seconds] : {std::pair{"LM2BackButton", 0.1}, std::pair{"LM1NextButton", 0.5}}) {
+        m.tap(t);
+        m.game.runFor(seconds);
+    }
+    EXPECT_EQ(m.panels(), "LocalMultiPlayerPanel2");
+    EXPECT_FALSE(animating(m, "LocalMultiPlayerPanel2"));
+    m.tap("LM2PlayButton");
+    EXPECT_EQ(m.game.app().scenes().currentName(), "PlayScene");
 }
 
 // What the choice panel's next button opens, and which back steps act, by the stored choice.
