@@ -273,6 +273,9 @@ private:
     void backToFirstOnlinePanel(engine::GameObject* first, engine::GameObject* panelToLeave);
     // The stored coin balance; nothing (logged under `tag`) when it is not a decimal integer.
     std::optional<int32_t> storedBalance(const char* tag);
+    // Whether the stored balance covers the stored stake; else `refusal` in the message popup
+    // (nothing shown when the balance is not a number).
+    bool coinsCoverStake(const char* tag, const char* refusal);
     // The flow's pickers write the choices they show, so a match starts as its panels say.
     // flow: "vsComp", "single", "team", "OMP" or "PWF".
     void writeShownChoices(const std::string& flow);

@@ -24,6 +24,8 @@ namespace game {
 namespace {
 
 constexpr const char* kNoConnection = "Oops, no Internet Connection!";
+constexpr const char* kInsufficientCoins = "Insufficient Coins!";
+constexpr const char* kInsufficientCoinsToCreate = "Insufficient Coins To Create This Room!";
 
 template <class Picker>
 void rewrite(engine::GameObject* panel) {
@@ -344,18 +346,23 @@ void PanelOpener::OpenOMPPanel1FromOMPPanel2(engine::GameObject* panelToLeave) {
     backToFirstOnlinePanel(OMPPanel1, panelToLeave);
 }
 
+bool PanelOpener::coinsCoverStake(const char* tag, const char* refusal) {
+    const auto balance = storedBalance(tag);
+    if (!balance) return false;
+    if (*balance < store().getInt("betAmount")) {
+        OpenCustomPanelUsingNoInternet(refusal);
+        return false;
+    }
+    return true;
+}
+
 void PanelOpener::PlayGameOMP() {
     if (!OMPPanel2) return;
     if (startProbe_.underWay()) {
         log().write("PlayGameOMP: a probe is under way");
         return;
     }
-    const auto balance = storedBalance("PlayGameOMP");
-    if (!balance) return;
-    if (*balance < store().getInt("betAmount")) {
-        OpenCustomPanelUsingNoInternet("Insufficient Coins!");
-        return;
-    }
+    if (!coinsCoverStake("PlayGameOMP", kInsufficientCoins)) return;
     OpenCheckingConnectionPanel();
     startProbe_ = checkInternetConnection([this](bool connected) {
         CancelCheckingConnectionPanel();
@@ -363,6 +370,8 @@ void PanelOpener::PlayGameOMP() {
             OpenApiErrorPanelUsingNoInternet(kNoConnection);
             return;
         }
+        // The stake (or the balance) may have changed while the probe ran.
+        if (!coinsCoverStake("PlayGameOMP", kInsufficientCoins)) return;
         writeShownChoices("OMP");
         app().scenes().load("PlayScene");
         playClickSound();
@@ -405,7 +414,7 @@ void PanelOpener::PlayGamePWF() {
     if (!balance) return;
     if (store().is("pwfGameType", "createRoom")) {
         if (*balance < store().getInt("betAmount")) {
-            OpenCustomPanelUsingNoInternet("Insufficient Coins To Create This Room!");
+            OpenCustomPanelUsingNoInternet(kInsufficientCoinsToCreate);
             return;
         }
         if (shared) shared->OpenCheckingConnectionPanel();
@@ -415,6 +424,8 @@ void PanelOpener::PlayGamePWF() {
                 OpenApiErrorPanelUsingNoInternet(kNoConnection);
                 return;
             }
+            // The stake (or the balance) may have changed while the probe ran.
+            if (!coinsCoverStake("PlayGamePWF", kInsufficientCoinsToCreate)) return;
             writeShownChoices("PWF");
             app().scenes().load("PlayScene");
             startRoutine(delayForClosingLastPanelBeforePlay(PWFPanel2), "delayForClosingLastPanelBeforePlay");

@@ -16,6 +16,16 @@ using mainscene_testing::Menus;
 
 std::string sceneName(Menus& m) { return m.game.app().scenes().currentName(); }
 
+// The stake panel ("OMP") or the create/join panel ("PWF") opened from its first panel, with
+// this balance stored.
+void openSecondPanel(Menus& m, const std::string& mode, const char* coins) {
+    m.store().setString("coins", coins);
+    m.game.object(mode + "Panel1").setActive(true);
+    m.game.runFrames(1);
+    m.tap(mode + "1NextButton");
+    m.game.runFor(0.2);
+}
+
 bool tappable(const engine::Button* b) { return b && b->interactable && b->gameObject().activeInHierarchy(); }
 
 // Plays the match on the play scene to its results as its users would: the die of a human
@@ -156,11 +166,7 @@ TEST(OnlineStart, BackWhileTheStartProbesStartsNothing) {
         SCOPED_TRACE(c.start);
         const std::string md = c.mode;
         Menus m;
-        m.store().setString("coins", "1000");
-        m.game.object(md + "Panel1").setActive(true);
-        m.game.runFrames(1);
-        m.tap(md + "1NextButton");
-        m.game.runFor(0.2);
+        openSecondPanel(m, md, "1000");
         if (*c.tab) m.tap(c.tab);
         if (md == "PWF") m.game.component<engine::InputField>("roomCodeText").setText("no-such-room");
         m.server.reply("probe", {200, "ok", 0.3});
@@ -173,6 +179,38 @@ TEST(OnlineStart, BackWhileTheStartProbesStartsNothing) {
         EXPECT_EQ(m.panels(), md + "Panel1");
         EXPECT_FALSE(m.shown("CheckingRoomPanel"));
         EXPECT_EQ(m.message(), "");
+    }
+}
+
+// The stake raised while the start probes, beyond the balance: the start that follows the
+// probe is refused as a start at that stake would be, and no match begins.
+TEST(OnlineStart, AStakeRaisedWhileTheStartProbesIsCheckedAgainstTheCoins) {
+    struct Case {
+        const char* mode;
+        const char* raise;
+        const char* start;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"OMP", "increaseAmountOMP", "OMPPlayButton", "Insufficient Coins!"},
+        {"PWF", "increaseAmount", "CreateRoomButton", "Insufficient Coins To Create This Room!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        const std::string md = c.mode;
+        Menus m;
+        openSecondPanel(m, md, "100");
+        ASSERT_EQ(m.store().getInt("betAmount"), 100);
+        m.server.reply("probe", {200, "ok", 0.3});
+        m.tap(c.start);
+        m.tap(c.raise);
+        ASSERT_EQ(m.store().getInt("betAmount"), 200);
+        m.answered();
+        m.game.runFor(0.5);
+        EXPECT_EQ(sceneName(m), "MainScene");
+        if (sceneName(m) != "MainScene") continue;
+        EXPECT_EQ(m.message(), c.message);
+        EXPECT_TRUE(m.shown(md + "Panel2")) << "the panel stays for another try";
     }
 }
 
