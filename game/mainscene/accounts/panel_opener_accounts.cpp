@@ -92,6 +92,7 @@ void PanelOpener::OpenInviteAndEarnPanel() {
         OpenVerifyMobilePanel();
         return;
     }
+    stopClosing(InviteAndEarnPanel);
     InviteAndEarnPanel->setActive(true);
     if (auto* o = scene().findWithTag("referraltext"))
         if (auto* t = o->get<engine::Text>()) t->text = store().getString("u_code");

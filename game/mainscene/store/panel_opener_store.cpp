@@ -10,6 +10,7 @@ void PanelOpener::OpenPurchaserPanel(engine::GameObject*) {
     checkInternetConnection([this](bool connected) {
         if (!connected) return OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
         if (!AddCoinsPanel) return;
+        stopClosing(AddCoinsPanel);
         AddCoinsPanel->setActive(true);
         playClickSoundOn(scene().findWithTag("AddCoinsPanel"));
         PanelAnimator::set(AddCoinsPanel, true);
@@ -32,6 +33,7 @@ void PanelOpener::OpenMoneyRequestPanel() {
         if (!connected) return OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
         if (!requestCoinPanel) return;
         auto* history = scene().findObjectOfType<CoinRequestController>();
+        stopClosing(requestCoinPanel);
         requestCoinPanel->setActive(true);
         playClickSoundOn(scene().findWithTag("CoinsRequestPanel"));
         PanelAnimator::set(requestCoinPanel, true);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/game/mainscene/accounts_fixture.hpp"
 
@@ -130,6 +131,41 @@ TEST(OneTimeCodeScreens, ACodeStepCutShortByTheClosingLeavesTheFirstStep) {
             EXPECT_EQ(a.posts(screen.codeRequest), sent + 1);
             EXPECT_TRUE(a.shown(prefix + "OtpContainer"));
         }
+}
+
+// A screen opened again while it closes stays open and closes on its next cancel.
+TEST(AccountScreens, AScreenOpenedAgainWhileItClosesStaysOpenAndClosesLater) {
+    struct Case {
+        const char* name;
+        std::function<void(Accounts&)> open, reopen;
+        const char *cancelButton, *panel;
+    };
+    std::vector<Case> cases;
+    for (const auto& screen : kScreens)
+        cases.push_back({screen.name, screen.open, screen.reopen, screen.cancelButton, screen.panel});
+    cases.push_back({"invitations",
+                     [](Accounts& a) {
+                         a.toMainMenu();
+                         a.game.store().setString("is_mobile_verified", "1");
+                         a.tap("InviteAndEarnButton");
+                     },
+                     [](Accounts& a) { a.tap("InviteAndEarnButton"); }, "CancelInviteAndEarnButton",
+                     "InviteAndEarnPanel"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Accounts a;
+        c.open(a);
+        a.game.runFor(0.3);
+        ASSERT_TRUE(a.shown(c.panel));
+        a.tap(c.cancelButton);
+        c.reopen(a);
+        a.game.runFor(0.3);
+        EXPECT_TRUE(a.shown(c.panel)) << "the earlier closing does not hide it";
+        EXPECT_FALSE(a.game.component<engine::Animator>(c.panel).enabled);
+        a.tap(c.cancelButton);
+        a.game.runFor(0.2);
+        EXPECT_FALSE(a.shown(c.panel));
+    }
 }
 
 }  // namespace

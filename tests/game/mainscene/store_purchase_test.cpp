@@ -115,6 +115,37 @@ TEST_F(Store, TheStoreOpensOnlyWithAConnectionAndClicksThroughItsOwnSource) {
     EXPECT_FALSE(shown("AddCoinsPanel"));
 }
 
+
+// The store, the top-up history and the top-up form, each opened again while it closes.
+TEST_F(Store, AStoreScreenOpenedAgainWhileItClosesStaysOpenAndClosesLater) {
+    struct Case {
+        const char *open, *cancel, *panel;
+        double closing;
+    };
+    const Case cases[] = {
+        {"AddCoinsButton", "CancelPurchaserPanelButton", "AddCoinsPanel", 0.2},
+        {"OpenMoneyRequestButton", "CancelMoneyRequestPanelButton", "requestCoinPanel", 0.2},
+        {"OpenTopUpButton", "CancelTopUpButton", "PurchaserPanel", 0.25},
+    };
+    openStore();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        tap(c.open);
+        answered();
+        game.runFor(0.3);
+        ASSERT_TRUE(shown(c.panel));
+        tap(c.cancel);
+        tap(c.open);
+        answered();
+        game.runFor(0.3);
+        EXPECT_TRUE(shown(c.panel)) << "the earlier closing does not hide it";
+        EXPECT_FALSE(game.component<engine::Animator>(c.panel).enabled);
+        tap(c.cancel);
+        game.runFor(c.closing);
+        EXPECT_FALSE(shown(c.panel));
+        if (c.panel == std::string("AddCoinsPanel")) openStore();
+    }
+}
 struct PlanCase {
     const char* tag;
     const char* product;
