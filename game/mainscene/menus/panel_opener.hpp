@@ -282,7 +282,8 @@ private:
     bool singlePlay() const;
 
     void playClickSoundOn(engine::GameObject* speaker);  // its audio source plays the click
-    // The closings under way of the panels closed by startClosingPanel or startClosingPanelExit.
+    // The closings under way of the panels closed by startClosingPanel, startClosingPanelExit or
+    // CancelUpdateProfilePanel.
     PanelClosings closings_;
     void showMessage(const std::string& heading, bool animated);
 };

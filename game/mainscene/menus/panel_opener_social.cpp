@@ -148,6 +148,7 @@ void PanelOpener::CancelLeaderboardPanel() {
 
 void PanelOpener::OpenUpdateProfilePanel() {
     if (!UpdateProfilePanel) return;
+    stopClosing(UpdateProfilePanel);
     UpdateProfilePanel->setActive(true);
     playClickSound();
     PanelAnimator::set(UpdateProfilePanel, true);
@@ -159,7 +160,8 @@ void PanelOpener::CancelUpdateProfilePanel() {
     if (!UpdateProfilePanel) return;
     playClickSound();
     if (auto* statistics = scene().findObjectOfType<StatisticsScreen>()) statistics->updateUserinfo();
-    startRoutine(delayForClosingUpdateProfilePanel(UpdateProfilePanel), "delayForClosingUpdateProfilePanel");
+    closings_.keep(UpdateProfilePanel,
+                   startRoutine(delayForClosingUpdateProfilePanel(UpdateProfilePanel), "delayForClosingUpdateProfilePanel"));
 }
 
 engine::Routine PanelOpener::delayForClosingUpdateProfilePanel(engine::GameObject* panel) {

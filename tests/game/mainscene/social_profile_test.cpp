@@ -273,4 +273,19 @@ TEST(Profile, ClosingClicksTwiceRefreshesTheStatisticsHeaderTwiceAndReturnsAfter
     EXPECT_EQ(m.text("statisticsUsername"), "Kiran S") << "refreshed again when the statistics show";
 }
 
+TEST(Profile, TheScreenOpenedAgainWhileItClosesStaysOpenAndClosesLater) {
+    Menus m;
+    openProfile(m);
+    m.tap("CancelUpdateProfileButton");
+    m.game.runFor(0.1);
+    m.tap("EditProfileButton");
+    m.game.runFor(0.3);
+    EXPECT_TRUE(m.shown("UpdateProfilePanel")) << "the earlier closing does not hide it";
+    EXPECT_FALSE(m.game.component<engine::Animator>("UpdateProfilePanel").enabled);
+    m.tap("CancelUpdateProfileButton");
+    m.game.runFor(0.2);
+    EXPECT_FALSE(m.shown("UpdateProfilePanel"));
+    EXPECT_TRUE(m.shown("StatisticsPanel"));
+}
+
 }  // namespace
