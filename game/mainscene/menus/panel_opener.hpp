@@ -249,6 +249,8 @@ private:
     engine::RoutineHandle onlineEntryProbe_;
     // The probe of probeBehindSharedOverlay under way.
     engine::RoutineHandle sharedOverlayProbe_;
+    // The probe of the store's history entry under way: closing the store ends it.
+    engine::RoutineHandle historyEntryProbe_;
     // The probe of an online start (strangers, or friends' create or join) under way: further
     // taps wait for it.
     engine::RoutineHandle startProbe_;

@@ -25,11 +25,12 @@ void PanelOpener::BuyProductConsumable(engine::GameObject& plan) {
 void PanelOpener::CancelPurchaserPanel() {
     if (!AddCoinsPanel) return;
     playClickSound();
+    stopRoutine(historyEntryProbe_);  // its answer would open the history over the menu
     startClosingPanelExit(AddCoinsPanel);
 }
 
 void PanelOpener::OpenMoneyRequestPanel() {
-    checkInternetConnection([this](bool connected) {
+    historyEntryProbe_ = checkInternetConnection([this](bool connected) {
         if (!connected) return OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
         if (!requestCoinPanel) return;
         auto* history = scene().findObjectOfType<CoinRequestController>();

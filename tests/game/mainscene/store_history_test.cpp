@@ -138,6 +138,28 @@ TEST_F(History, ALateAnswerToAnEarlierOpeningDoesNotReplaceTheNewerList) {
     EXPECT_FALSE(loading());
 }
 
+// The store is closed while the connection check of its history entry runs.
+TEST_F(History, TheStoreClosedWhileTheEntrysCheckRunsOpensNoHistory) {
+    server.reply("all_money_requests.php", {200, history(request("1", "10", "A", "PENDING", "2021-01-01 10:00"))});
+    tap("AddCoinsButton");
+    answered();
+    game.runFor(0.25);
+    server.reply("probe", {200, "ok", 0.3});
+    tap("OpenMoneyRequestButton");
+    tap("CancelPurchaserPanelButton");
+    answered();
+    game.runFor(0.5);
+    answered();
+    EXPECT_FALSE(shown("AddCoinsPanel"));
+    EXPECT_FALSE(shown("requestCoinPanel")) << "the player went back to the menu";
+    EXPECT_EQ(posts("all_money_requests.php"), 0u);
+
+    server.reply("probe", {200, "ok"});
+    open();
+    EXPECT_TRUE(shown("requestCoinPanel")) << "the next visit opens it";
+    EXPECT_EQ(rows().size(), 1u);
+}
+
 TEST_F(History, WithoutTheSitesConnectionNothingIsFetched) {
     server.reply("", {500, "down"});
     open();
