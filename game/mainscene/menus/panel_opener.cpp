@@ -193,6 +193,16 @@ engine::RoutineHandle PanelOpener::checkInternetConnection(std::function<void(bo
         "checkInternetConnection");
 }
 
+bool PanelOpener::probeUnlessUnderWay(engine::RoutineHandle& probe, const char* caller,
+                                      std::function<void(bool)> action) {
+    if (probe.underWay()) {
+        log().write(std::string(caller) + ": a probe is under way");
+        return false;
+    }
+    probe = checkInternetConnection(std::move(action));
+    return true;
+}
+
 // ---- routines ----
 
 engine::Routine PanelOpener::delayForAnimationToStop(engine::GameObject* panel, engine::GameObject* panelToHide) {

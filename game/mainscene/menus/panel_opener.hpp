@@ -115,6 +115,9 @@ public:
 
     // The navigator's probe of probeUrl; action(true) when connected.
     engine::RoutineHandle checkInternetConnection(std::function<void(bool)> action);
+    // That probe kept in `probe`, unless the one kept there is still under way: then nothing
+    // (logged under `caller`) and false, so a second tap opens nothing twice.
+    bool probeUnlessUnderWay(engine::RoutineHandle& probe, const char* caller, std::function<void(bool)> action);
 
     // Versus computer.
     void OpenVsCompPanel1();
@@ -249,7 +252,9 @@ private:
     engine::RoutineHandle onlineEntryProbe_;
     // The probe of probeBehindSharedOverlay under way.
     engine::RoutineHandle sharedOverlayProbe_;
-    // The probe of the store's history entry under way: closing the store ends it.
+    // The probes of the store's entry and of its history entry under way; closing the store
+    // ends the history entry's.
+    engine::RoutineHandle storeEntryProbe_;
     engine::RoutineHandle historyEntryProbe_;
     // The probe of an online start (strangers, or friends' create or join) under way: further
     // taps wait for it.

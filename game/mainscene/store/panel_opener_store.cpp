@@ -7,7 +7,7 @@
 namespace game {
 
 void PanelOpener::OpenPurchaserPanel(engine::GameObject*) {
-    checkInternetConnection([this](bool connected) {
+    probeUnlessUnderWay(storeEntryProbe_, "OpenPurchaserPanel", [this](bool connected) {
         if (!connected) return OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
         if (!AddCoinsPanel) return;
         stopClosing(AddCoinsPanel);
@@ -30,7 +30,7 @@ void PanelOpener::CancelPurchaserPanel() {
 }
 
 void PanelOpener::OpenMoneyRequestPanel() {
-    historyEntryProbe_ = checkInternetConnection([this](bool connected) {
+    probeUnlessUnderWay(historyEntryProbe_, "OpenMoneyRequestPanel", [this](bool connected) {
         if (!connected) return OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
         if (!requestCoinPanel) return;
         auto* history = scene().findObjectOfType<CoinRequestController>();

@@ -146,6 +146,38 @@ TEST_F(Store, AStoreScreenOpenedAgainWhileItClosesStaysOpenAndClosesLater) {
         if (c.panel == std::string("AddCoinsPanel")) openStore();
     }
 }
+// The store's entry and its history's entry tapped again while their connection check runs.
+TEST_F(Store, AStoreEntryTappedAgainWhileItsCheckRunsOpensOnce) {
+    struct Case {
+        const char *entry, *panel, *speaker;
+    };
+    const Case cases[] = {
+        {"AddCoinsButton", "AddCoinsPanel", "StoreSound"},
+        {"OpenMoneyRequestButton", "requestCoinPanel", "CoinsRequestSound"},
+    };
+    server.reply("", {200, "site"});  // the history fetch's own check
+    server.reply("all_money_requests.php", {200, R"({"res":"success","message":"list","requests":[]})"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        server.reply("probe", {200, "ok", 0.3});
+        server.clearRequests();
+        game.audio().clear();
+        tap(c.entry);
+        tap(c.entry);
+        answered();
+        game.runFor(0.3);
+        answered();
+        EXPECT_TRUE(shown(c.panel));
+        EXPECT_EQ(posts("probe"), 1u);
+        int clicks = 0;
+        for (const auto& p : game.audio().played())
+            if (p.source == c.speaker) ++clicks;
+        EXPECT_EQ(clicks, 1) << "opened once";
+        server.reply("probe", {200, "ok"});
+    }
+    EXPECT_EQ(posts("all_money_requests.php"), 1u) << "the history is fetched once";
+}
+
 struct PlanCase {
     const char* tag;
     const char* product;
