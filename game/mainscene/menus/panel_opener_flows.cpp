@@ -460,16 +460,7 @@ void PanelOpener::OpenPlayGamePWF() {
 // ---- mobile verification ----
 
 void PanelOpener::OpenVerifyMobilePanel() {
-    auto* shared = scene().findObjectOfType<PanelOpenerForCheckConnection>();
-    if (shared) shared->OpenCheckingConnectionPanel();
-    checkInternetConnection([this, shared](bool connected) {
-        if (shared) shared->CancelCheckingConnectionPanel();
-        if (!connected) {
-            OpenApiErrorPanelUsingNoInternet(kNoConnection);
-            return;
-        }
-        openAnimated(VerifyMobilePanel);
-    });
+    probeBehindSharedOverlay([this] { openAnimated(VerifyMobilePanel); });
 }
 
 // ---- routines ----

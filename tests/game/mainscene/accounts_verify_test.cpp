@@ -168,6 +168,25 @@ TEST(VerifyMobile, ADoublePressDuringASlowProbePostsOnce) {
     EXPECT_TRUE(v.onCodeStep());
 }
 
+TEST(VerifyMobile, TheEntryTappedAgainWhileItsCheckRunsOpensTheScreenOnce) {
+    mainscene_testing::Accounts a;
+    a.toMainMenu();
+    a.game.store().setString("is_mobile_verified", "0");
+    a.game.store().setString("soundMuted", "false");
+    a.server.reply("probe", {200, "ok", 0.3});
+    a.server.clearRequests();
+    a.game.audio().clear();
+    a.tap("InviteAndEarnButton");
+    a.tap("InviteAndEarnButton");
+    a.settle();
+    a.game.runFor(0.25);
+    a.settle();
+    EXPECT_TRUE(a.shown("VerifyMobilePanel"));
+    EXPECT_FALSE(a.shown("SharedCheckingConnectionPanel"));
+    EXPECT_EQ(a.posts("probe"), 1u);
+    EXPECT_EQ(a.game.audio().count("Audio/buttonclick1"), 1u) << "opened once";
+}
+
 TEST(VerifyMobile, CancelResetsToTheNumberStep) {
     Verify v;
     v.toCodeStep();
