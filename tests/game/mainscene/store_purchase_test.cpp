@@ -178,6 +178,38 @@ TEST_F(Store, AStoreEntryTappedAgainWhileItsCheckRunsOpensOnce) {
     EXPECT_EQ(posts("all_money_requests.php"), 1u) << "the history is fetched once";
 }
 
+// Another screen opened, or the menu left, while the store's connection check runs.
+TEST_F(Store, AScreenOpenedOrTheMenuLeftWhileTheStoresCheckRunsKeepsItShut) {
+    struct Case {
+        const char* what;
+        void (*meanwhile)(Store&);
+        const char* shownInstead;
+    };
+    const Case cases[] = {
+        {"statistics opened", [](Store& s) { s.tap("StatisticsButton"); }, "StatisticsPanel"},
+        {"logged out",
+         [](Store& s) {
+             s.tap("SettingsButton");
+             s.tap("LogoutButton");
+         },
+         "LoginCanvas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.reply("probe", {200, "ok", 0.3});
+        tap("AddCoinsButton");
+        c.meanwhile(*this);
+        answered();
+        game.runFor(0.3);
+        answered();
+        EXPECT_FALSE(game.object("AddCoinsPanel").activeSelf());
+        EXPECT_TRUE(shown(c.shownInstead));
+        EXPECT_EQ(message(), "");
+        if (shown("StatisticsPanel")) tap("CancelStatisticsButton");
+        game.runFor(0.3);
+    }
+}
+
 struct PlanCase {
     const char* tag;
     const char* product;
