@@ -268,6 +268,10 @@ private:
     // Whether the menu holding `panel` is gone or covered by one of the screens it opens,
     // leaving out `besides`.
     bool menuCovered(const engine::GameObject* panel, const engine::GameObject* besides = nullptr) const;
+    // Whether `panel`, opened from the menu once its probe answers, stays shut: the menu stays
+    // tappable while the probe runs, so a screen opened meanwhile stays alone, and a menu left
+    // meanwhile gets nothing. The panel itself may still be closing. Logged under `caller`.
+    bool coveredWhileProbing(const engine::GameObject* panel, const char* caller);
     // The online flows' second panel (stake or room), shown over `first` with its stake reset;
     // `resetStake` finds the panel's script in the scene and resets it.
     using StakeReset = void (*)(engine::Scene&);

@@ -242,6 +242,12 @@ bool PanelOpener::menuCovered(const engine::GameObject* panel, const engine::Gam
     return false;
 }
 
+bool PanelOpener::coveredWhileProbing(const engine::GameObject* panel, const char* caller) {
+    if (!menuCovered(panel, panel)) return false;
+    log().write(std::string(caller) + ": another screen opened while the probe ran");
+    return true;
+}
+
 void PanelOpener::OpenOMPPanel1() {
     openOnlineEntry(OMPPanel1, &PanelOpener::delayForCheckingKestovaOMP, "delayForCheckingKestovaOMP");
 }
@@ -460,7 +466,10 @@ void PanelOpener::OpenPlayGamePWF() {
 // ---- mobile verification ----
 
 void PanelOpener::OpenVerifyMobilePanel() {
-    probeBehindSharedOverlay([this] { openAnimated(VerifyMobilePanel); });
+    probeBehindSharedOverlay([this] {
+        if (VerifyMobilePanel && !coveredWhileProbing(VerifyMobilePanel, "OpenVerifyMobilePanel"))
+            openAnimated(VerifyMobilePanel);
+    });
 }
 
 // ---- routines ----

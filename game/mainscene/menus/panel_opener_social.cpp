@@ -124,12 +124,7 @@ void PanelOpener::CancelStatisticsPanel() {
 void PanelOpener::OpenLeaderboardPanel() {
     probeBehindSharedOverlay([this] {
         if (!LeaderboardPanel) return;
-        // The menu stays tappable while the probe runs: a screen opened meanwhile stays alone.
-        // The leaderboard itself may still be closing.
-        if (menuCovered(LeaderboardPanel, LeaderboardPanel)) {
-            log().write("OpenLeaderboardPanel: another screen opened while the probe ran");
-            return;
-        }
+        if (coveredWhileProbing(LeaderboardPanel, "OpenLeaderboardPanel")) return;
         stopClosing(LeaderboardPanel);
         LeaderboardPanel->setActive(true);
         playClickSoundOn(scene().findWithTag("leaderboard"));

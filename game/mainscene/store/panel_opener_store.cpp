@@ -10,11 +10,7 @@ void PanelOpener::OpenPurchaserPanel(engine::GameObject*) {
     probeUnlessUnderWay(storeEntryProbe_, "OpenPurchaserPanel", [this](bool connected) {
         if (!connected) return OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
         if (!AddCoinsPanel) return;
-        // The menu stays tappable while the probe runs: a screen opened meanwhile stays alone.
-        if (menuCovered(AddCoinsPanel, AddCoinsPanel)) {
-            log().write("OpenPurchaserPanel: another screen opened while the probe ran");
-            return;
-        }
+        if (coveredWhileProbing(AddCoinsPanel, "OpenPurchaserPanel")) return;
         stopClosing(AddCoinsPanel);
         AddCoinsPanel->setActive(true);
         playClickSoundOn(scene().findWithTag("AddCoinsPanel"));

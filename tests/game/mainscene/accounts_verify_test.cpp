@@ -187,6 +187,38 @@ TEST(VerifyMobile, TheEntryTappedAgainWhileItsCheckRunsOpensTheScreenOnce) {
     EXPECT_EQ(a.game.audio().count("Audio/buttonclick1"), 1u) << "opened once";
 }
 
+TEST(VerifyMobile, AScreenOpenedOrTheMenuLeftWhileTheEntrysCheckRunsKeepsItShut) {
+    struct Case {
+        const char* what;
+        void (*meanwhile)(mainscene_testing::Accounts&);
+        const char* shownInstead;
+    };
+    const Case cases[] = {
+        {"statistics opened", [](mainscene_testing::Accounts& a) { a.tap("StatisticsButton"); }, "StatisticsPanel"},
+        {"logged out",
+         [](mainscene_testing::Accounts& a) {
+             a.tap("SettingsButton");
+             a.tap("LogoutButton");
+         },
+         "LoginCanvas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mainscene_testing::Accounts a;
+        a.toMainMenu();
+        a.game.store().setString("is_mobile_verified", "0");
+        a.server.reply("probe", {200, "ok", 0.3});
+        a.tap("InviteAndEarnButton");
+        c.meanwhile(a);
+        a.settle();
+        a.game.runFor(0.3);
+        a.settle();
+        EXPECT_FALSE(a.game.object("VerifyMobilePanel").activeSelf());
+        EXPECT_TRUE(a.shown(c.shownInstead));
+        EXPECT_FALSE(a.shown("SharedCheckingConnectionPanel"));
+    }
+}
+
 TEST(VerifyMobile, CancelResetsToTheNumberStep) {
     Verify v;
     v.toCodeStep();
