@@ -214,7 +214,8 @@ public:
     engine::Routine delayForClosingUpdateProfilePanel(engine::GameObject* panel);
     // Probe first behind the shared checking overlay; then `connected` unless no connection.
     // A call while the previous one's probe runs is ignored: a second tap opens nothing twice.
-    void probeBehindSharedOverlay(std::function<void()> connected);
+    // `from`: the panel tapped on, whose cancel ends the probe with its overlay.
+    void probeBehindSharedOverlay(std::function<void()> connected, const engine::GameObject* from = nullptr);
     // Store and top-ups (panel_opener_store.cpp).
     void OpenPurchaserPanel(engine::GameObject* ignored = nullptr);
     void BuyProductConsumable(engine::GameObject& plan);
@@ -250,8 +251,11 @@ private:
     void openFirstOnlinePanelNew(engine::GameObject* panel);
     // The probe of the online entry under way: taps on either entry wait for its answer.
     engine::RoutineHandle onlineEntryProbe_;
-    // The probe of probeBehindSharedOverlay under way.
+    // The probe of probeBehindSharedOverlay under way, and the panel it was started from.
     engine::RoutineHandle sharedOverlayProbe_;
+    const engine::GameObject* sharedOverlayFrom_ = nullptr;
+    // Ends that probe, with its overlay, when it was started from `panel`: the player went back.
+    void endSharedOverlayProbeFrom(const engine::GameObject* panel);
     // The probes of the store's entry and of its history entry under way; closing the store
     // ends the history entry's.
     engine::RoutineHandle storeEntryProbe_;

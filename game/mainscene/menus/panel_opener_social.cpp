@@ -20,11 +20,12 @@ constexpr const char* kNoConnection = "Oops, no Internet Connection!";
 
 }  // namespace
 
-void PanelOpener::probeBehindSharedOverlay(std::function<void()> connected) {
+void PanelOpener::probeBehindSharedOverlay(std::function<void()> connected, const engine::GameObject* from) {
     if (sharedOverlayProbe_.underWay()) {
         log().write("probeBehindSharedOverlay: a probe is under way");
         return;
     }
+    sharedOverlayFrom_ = from;
     auto* shared = scene().findObjectOfType<PanelOpenerForCheckConnection>();
     if (shared) shared->OpenCheckingConnectionPanel();
     sharedOverlayProbe_ = checkInternetConnection([this, shared, connected = std::move(connected)](bool ok) {
@@ -35,6 +36,13 @@ void PanelOpener::probeBehindSharedOverlay(std::function<void()> connected) {
         }
         if (connected) connected();
     });
+}
+
+void PanelOpener::endSharedOverlayProbeFrom(const engine::GameObject* panel) {
+    if (!sharedOverlayProbe_.underWay() || sharedOverlayFrom_ != panel) return;
+    stopRoutine(sharedOverlayProbe_);
+    if (auto* shared = scene().findObjectOfType<PanelOpenerForCheckConnection>())
+        shared->CancelCheckingConnectionPanel();
 }
 
 // ---- settings ----
@@ -56,24 +64,27 @@ void PanelOpener::OpenSettingsPanel() {
 void PanelOpener::CancelSettingsPanel() {
     if (!settingsPanel) return;
     playClickSound();
+    endSharedOverlayProbeFrom(settingsPanel);
     startClosingPanelExit(settingsPanel);
 }
 
 // ---- web pages ----
 
 void PanelOpener::OpenPolicyLink() {
-    probeBehindSharedOverlay([this] { app().application().openURL(store().getString("SERVER_PATH") + "policy.php"); });
+    probeBehindSharedOverlay([this] { app().application().openURL(store().getString("SERVER_PATH") + "policy.php"); },
+                             settingsPanel);
 }
 
 void PanelOpener::OpenTCLink() {
     probeBehindSharedOverlay(
-        [this] { app().application().openURL(store().getString("SERVER_PATH") + "terms_conditions.php"); });
+        [this] { app().application().openURL(store().getString("SERVER_PATH") + "terms_conditions.php"); },
+        settingsPanel);
 }
 
 // No page is given for these two.
-void PanelOpener::OpenAboutUsLink() { probeBehindSharedOverlay(nullptr); }
+void PanelOpener::OpenAboutUsLink() { probeBehindSharedOverlay(nullptr, settingsPanel); }
 
-void PanelOpener::OpenContactUsLink() { probeBehindSharedOverlay(nullptr); }
+void PanelOpener::OpenContactUsLink() { probeBehindSharedOverlay(nullptr, settingsPanel); }
 
 // ---- social sign-in ----
 
@@ -155,8 +166,9 @@ void PanelOpener::CancelUpdateProfilePanel() {
     if (!UpdateProfilePanel) return;
     playClickSound();
     if (auto* statistics = scene().findObjectOfType<StatisticsScreen>()) statistics->updateUserinfo();
-    closings_.keep(UpdateProfilePanel,
-                   startRoutine(delayForClosingUpdateProfilePanel(UpdateProfilePanel), "delayForClosingUpdateProfilePanel"));
+    engine::RoutineHandle closing =
+        startRoutine(delayForClosingUpdateProfilePanel(UpdateProfilePanel), "delayForClosingUpdateProfilePanel");
+    closings_.keep(UpdateProfilePanel, std::move(closing));
 }
 
 engine::Routine PanelOpener::delayForClosingUpdateProfilePanel(engine::GameObject* panel) {

@@ -267,6 +267,38 @@ TEST(WebPages, ATapWhileTheEntrysProbeRunsIsIgnoredAndOneAfterItsAnswerCounts) {
     }
 }
 
+TEST(WebPages, SettingsClosedWhileAPagesProbeRunsOpenNoPageAndCloseItsOverlay) {
+    struct Case {
+        std::string button;
+        int probeStatus;
+    };
+    const Case cases[] = {{"PolicyButton", 200}, {"TermsButton", 200}, {"PolicyButton", 503}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + " " + std::to_string(c.probeStatus));
+        Menus m;
+        m.store().setString("SERVER_PATH", "https://pages.example/ludo/");
+        m.server.reply("probe", {c.probeStatus, "", 0.3});
+        m.tap("SettingsButton");
+        m.game.runFor(0.2);
+        m.tap(c.button);
+        m.tap("CancelSettingsButton");
+        m.answered();
+        m.game.runFor(0.5);
+        m.answered();
+        EXPECT_FALSE(m.shown("settingsPanel"));
+        EXPECT_TRUE(m.game.application().openedUrls().empty()) << "the player went back to the menu";
+        EXPECT_FALSE(m.shown("SharedCheckingConnectionPanel"));
+        EXPECT_EQ(m.message(), "");
+
+        m.server.reply("probe", {200, ""});
+        m.tap("SettingsButton");
+        m.game.runFor(0.2);
+        m.tap(c.button);
+        m.answered();
+        EXPECT_EQ(m.game.application().openedUrls().size(), 1u) << "the next visit opens it";
+    }
+}
+
 TEST(SocialSignIn, EntriesRecordWhereTheyCameFromAndCloseTheirOverlay) {
     struct Case {
         std::string button, code;
