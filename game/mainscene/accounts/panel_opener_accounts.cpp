@@ -104,6 +104,7 @@ void PanelOpener::OpenInviteAndEarnPanel() {
 void PanelOpener::CancelInviteAndEarnPanel() {
     if (!InviteAndEarnPanel) return;
     playClickSound();
+    shortLinkOwner = std::make_shared<int>();  // a link still being made is shared no more
     startClosingPanelExit(InviteAndEarnPanel);
 }
 

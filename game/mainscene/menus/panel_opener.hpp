@@ -186,7 +186,8 @@ public:
     void ShareTextInAnroid(const std::string& subject, const std::string& message);
     platform::DynamicLink invitationLink();
     void onApplicationFocus(bool focused) override { isFocus = focused; }
-    std::shared_ptr<int> shortLinkOwner = std::make_shared<int>();  // gone with the scene
+    // Gone with the scene, and replaced when the invitation panel is closed.
+    std::shared_ptr<int> shortLinkOwner = std::make_shared<int>();
     // Settings, sound, web pages, social sign-in, statistics and leaderboard.
     void OpenSettingsPanel();
     void CancelSettingsPanel();

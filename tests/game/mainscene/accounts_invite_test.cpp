@@ -132,6 +132,22 @@ TEST(Invitations, EachShortLinkOutcome) {
     }
 }
 
+TEST(Invitations, ThePanelClosedWhileItsShortLinkIsMadeSharesNothing) {
+    Invite m;
+    m.links().setShortLinkOutcome({Status::Success, "", "https://ludo-links.example.com/Ab1", {}}, 0.1);
+    m.tap("InviteAndEarnButton");
+    m.tap("ShareReferralCodeButton");
+    m.tap("CancelInviteAndEarnButton");
+    m.game.runFor(0.3);
+    EXPECT_FALSE(m.shown("InviteAndEarnPanel"));
+    EXPECT_TRUE(m.shared().empty()) << "the player went back to the menu";
+
+    m.tap("InviteAndEarnButton");
+    m.tap("ShareReferralCodeButton");
+    m.game.runFor(0.15);
+    EXPECT_EQ(m.shared().size(), 1u) << "the next visit shares";
+}
+
 // The referral code is the first query parameter's value, whatever its name, to the next
 // '&', '#', '?' or '=', decoded; every link marks the invitation as set.
 TEST(Invitations, ReceivedLinksStoreTheirReferralCode) {
