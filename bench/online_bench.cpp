@@ -133,7 +133,8 @@ void BM_OnlineAgainstOffline(benchmark::State& state) {
     state.counters["ratio"] = online_us / offline_us;
 }
 // Arguments: online matches, then offline matches, per turn (about the same CPU for each).
-BENCHMARK(BM_OnlineAgainstOffline)->Args({5, 25})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+// Two seconds of turns at least: on a shared machine shorter runs swing with its load.
+BENCHMARK(BM_OnlineAgainstOffline)->Args({5, 25})->MinTime(2.0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 }  // namespace
 
 BENCHMARK_MAIN();
