@@ -7,12 +7,15 @@ namespace game {
 
 void PanelOpenerForCheckConnection::OpenCheckingConnectionPanel() {
     if (!CheckingConnectionPanel) return;
+    closings_.stop(*this, CheckingConnectionPanel);
     CheckingConnectionPanel->setActive(true);
     startRoutine(delayForAnimationToStop(CheckingConnectionPanel, nullptr), "delayForAnimationToStop");
 }
 
 void PanelOpenerForCheckConnection::CancelCheckingConnectionPanel() {
-    if (CheckingConnectionPanel) startRoutine(delayForClosingPanelExit(CheckingConnectionPanel), "delayForClosingPanelExit");
+    if (CheckingConnectionPanel)
+        closings_.keep(CheckingConnectionPanel,
+                       startRoutine(delayForClosingPanelExit(CheckingConnectionPanel), "delayForClosingPanelExit"));
 }
 
 engine::Routine PanelOpenerForCheckConnection::delayForAnimationToStop(engine::GameObject* panel,

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/behaviour.hpp"
 #include "engine/game_object.hpp"
+#include "game/shared/panel_closings.hpp"
 
 namespace game {
 
@@ -10,7 +11,7 @@ class PanelOpenerForCheckConnection : public engine::Behaviour {
 public:
     engine::GameObject* CheckingConnectionPanel = nullptr;  // set in the scene
 
-    // Overlay shown; its animator off after 0.2 s. No click.
+    // Overlay shown, a closing under way stopped; its animator off after 0.2 s. No click.
     void OpenCheckingConnectionPanel();
     // Animator on, then after 0.2 s off and the overlay hidden. No click.
     void CancelCheckingConnectionPanel();
@@ -18,6 +19,8 @@ public:
 private:
     engine::Routine delayForAnimationToStop(engine::GameObject* panel, engine::GameObject* panelToHide);
     engine::Routine delayForClosingPanelExit(engine::GameObject* panel);
+
+    PanelClosings closings_;
 };
 
 }  // namespace game

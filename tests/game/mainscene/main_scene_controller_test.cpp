@@ -78,6 +78,26 @@ TEST(MainSceneStart, TheStoredLoginDecidesTheCanvasAfterPointThreeSeconds) {
     }
 }
 
+// The start-up's check found no connection and closes its overlay; a menu entry that probes
+// behind the same overlay, tapped during that closing, keeps it shown until its own answer.
+TEST(MainSceneStart, AnEntryTappedWhileTheChecksOverlayClosesKeepsTheOverlay) {
+    BackedMainScene m;
+    m.storeAccount();
+    m.server.reply("probe", {404, ""});
+    m.launch();
+    m.game.runFor(0.3);
+    ASSERT_TRUE(m.until([&] { m.game.runFrames(1); return m.canvas() == "MainCanvas"; }));
+    m.server.reply("probe", {200, "ok", 0.6});
+    ASSERT_TRUE(m.game.click("LeaderboardButton"));
+    m.game.runFor(0.3);
+    EXPECT_TRUE(m.shown("SharedCheckingConnectionPanel")) << "the entry's probe is still under way";
+    EXPECT_FALSE(m.shown("LeaderboardPanel"));
+    m.settle();
+    m.game.runFor(0.3);
+    EXPECT_TRUE(m.shown("LeaderboardPanel"));
+    EXPECT_FALSE(m.shown("SharedCheckingConnectionPanel"));
+}
+
 TEST(MainSceneStart, ALoginReplysBadSettingKeepsItsValueAndTheLaterOnesAreStored) {
     BackedMainScene m;
     m.storeAccount();
