@@ -146,6 +146,7 @@ void PanelOpener::CancelConnectingToServerPanel() {
 
 void PanelOpener::OpenCheckingConnectionPanel() {
     if (!CheckingConnectionPanel) return;
+    stopClosing(CheckingConnectionPanel);
     CheckingConnectionPanel->setActive(true);
     startRoutine(delayForAnimationToStop(CheckingConnectionPanel, nullptr), "delayForAnimationToStop");
 }

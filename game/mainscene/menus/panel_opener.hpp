@@ -102,6 +102,7 @@ public:
     void CancelLoadingPanel();
     void OpenConnectingToServerPanel();
     void CancelConnectingToServerPanel();
+    // Shown, a closing of it under way stopped.
     void OpenCheckingConnectionPanel();
     void CancelCheckingConnectionPanel();
     void OpenCheckingRoomPanel();

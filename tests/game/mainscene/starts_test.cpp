@@ -182,6 +182,20 @@ TEST(OnlineStart, BackWhileTheStartProbesStartsNothing) {
     }
 }
 
+// Back while the start probes, then play again on the stake panel while its overlay closes:
+// the overlay stays up until the second probe answers.
+TEST(OnlineStart, PlayTappedWhileTheStartsOverlayClosesKeepsTheOverlay) {
+    Menus m;
+    openSecondPanel(m, "OMP", "1000");
+    m.server.reply("probe", {200, "ok", 0.3});
+    m.tap("OMPPlayButton");
+    m.tap("OMP2BackButton");
+    m.server.reply("probe", {200, "ok", 0.6});
+    m.tap("OMPPlayButton");
+    m.game.runFor(0.4);
+    EXPECT_TRUE(m.shown("CheckingConnectionPanel")) << "the second probe is still under way";
+}
+
 // The stake raised while the start probes, beyond the balance: the start that follows the
 // probe is refused as a start at that stake would be, and no match begins.
 TEST(OnlineStart, AStakeRaisedWhileTheStartProbesIsCheckedAgainstTheCoins) {
