@@ -92,8 +92,7 @@ void PanelOpener::OpenInviteAndEarnPanel() {
         OpenVerifyMobilePanel();
         return;
     }
-    stopClosing(InviteAndEarnPanel);
-    InviteAndEarnPanel->setActive(true);
+    show(InviteAndEarnPanel);
     if (auto* o = scene().findWithTag("referraltext"))
         if (auto* t = o->get<engine::Text>()) t->text = store().getString("u_code");
     playClickSoundOn(scene().findWithTag("inviteandearn"));

@@ -42,8 +42,7 @@ void PanelOpener::playClickSoundOn(engine::GameObject* speaker) {
 
 void PanelOpener::startOpeningPanel(engine::GameObject* panel, engine::GameObject* panelToHide) {
     if (!panel) return;
-    stopClosing(panel);
-    panel->setActive(true);
+    show(panel);
     playClickSound();
     PanelAnimator::set(panel, true);
     startRoutine(delayForAnimationToStop(panel, panelToHide), "delayForAnimationToStop");
@@ -58,6 +57,11 @@ void PanelOpener::startClosingPanelExit(engine::GameObject* panel) {
 }
 
 bool PanelOpener::stopClosing(const engine::GameObject* panel) { return closings_.stop(*this, panel); }
+
+void PanelOpener::show(engine::GameObject* panel) {
+    stopClosing(panel);
+    panel->setActive(true);
+}
 
 // ---- exit popup ----
 
@@ -146,8 +150,7 @@ void PanelOpener::CancelConnectingToServerPanel() {
 
 void PanelOpener::OpenCheckingConnectionPanel() {
     if (!CheckingConnectionPanel) return;
-    stopClosing(CheckingConnectionPanel);
-    CheckingConnectionPanel->setActive(true);
+    show(CheckingConnectionPanel);
     startRoutine(delayForAnimationToStop(CheckingConnectionPanel, nullptr), "delayForAnimationToStop");
 }
 

@@ -80,6 +80,8 @@ public:
     // A panel opened again stops its closing still under way, which would hide it; true
     // when one was under way.
     bool stopClosing(const engine::GameObject* panel);
+    // Shown, its closing still under way stopped (that closing would hide it when its wait ends).
+    void show(engine::GameObject* panel);
     bool isClosing(const engine::GameObject* panel) const { return closings_.closing(panel); }
 
     // Exit popup.

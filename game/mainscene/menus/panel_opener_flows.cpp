@@ -71,8 +71,7 @@ bool PanelOpener::singlePlay() const {
 
 void PanelOpener::openAnimated(engine::GameObject* panel) {
     if (!panel) return;
-    stopClosing(panel);
-    panel->setActive(true);
+    show(panel);
     playClickSound();
     PanelAnimator::set(panel, true);
     startRoutine(delayForAnimationToStop(panel, nullptr), "delayForAnimationToStop");

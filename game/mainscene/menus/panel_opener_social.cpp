@@ -49,8 +49,7 @@ void PanelOpener::endSharedOverlayProbeFrom(const engine::GameObject* panel) {
 
 void PanelOpener::OpenSettingsPanel() {
     if (!settingsPanel) return;
-    stopClosing(settingsPanel);
-    settingsPanel->setActive(true);
+    show(settingsPanel);
     if (auto* image = soundStatusButton ? soundStatusButton->get<engine::Image>() : nullptr) {
         if (store().is("soundMuted", "true")) image->sprite = "Sprites/mute";
         else if (store().is("soundMuted", "false")) image->sprite = "Sprites/unmute";
@@ -115,8 +114,7 @@ void PanelOpener::FbLogin() {
 
 void PanelOpener::OpenStatisticsPanel() {
     if (!StatisticsPanel) return;
-    stopClosing(StatisticsPanel);
-    StatisticsPanel->setActive(true);
+    show(StatisticsPanel);
     playClickSound();
     PanelAnimator::set(StatisticsPanel, true);
     if (auto* statistics = scene().findObjectOfType<StatisticsScreen>()) statistics->setStatistics();
@@ -136,8 +134,7 @@ void PanelOpener::OpenLeaderboardPanel() {
     probeBehindSharedOverlay([this] {
         if (!LeaderboardPanel) return;
         if (coveredWhileProbing(LeaderboardPanel, "OpenLeaderboardPanel")) return;
-        stopClosing(LeaderboardPanel);
-        LeaderboardPanel->setActive(true);
+        show(LeaderboardPanel);
         playClickSoundOn(scene().findWithTag("leaderboard"));
         PanelAnimator::set(LeaderboardPanel, true);
         startRoutine(delayForAnimationToStop(LeaderboardPanel, nullptr), "delayForAnimationToStop");
@@ -154,8 +151,7 @@ void PanelOpener::CancelLeaderboardPanel() {
 
 void PanelOpener::OpenUpdateProfilePanel() {
     if (!UpdateProfilePanel) return;
-    stopClosing(UpdateProfilePanel);
-    UpdateProfilePanel->setActive(true);
+    show(UpdateProfilePanel);
     playClickSound();
     PanelAnimator::set(UpdateProfilePanel, true);
     if (auto* profile = scene().findObjectOfType<ProfileScreen>()) profile->setPic();

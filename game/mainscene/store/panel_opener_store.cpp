@@ -11,8 +11,7 @@ void PanelOpener::OpenPurchaserPanel(engine::GameObject*) {
         if (!connected) return OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
         if (!AddCoinsPanel) return;
         if (coveredWhileProbing(AddCoinsPanel, "OpenPurchaserPanel")) return;
-        stopClosing(AddCoinsPanel);
-        AddCoinsPanel->setActive(true);
+        show(AddCoinsPanel);
         playClickSoundOn(scene().findWithTag("AddCoinsPanel"));
         PanelAnimator::set(AddCoinsPanel, true);
         startRoutine(delayForAnimationToStop(AddCoinsPanel, nullptr), "delayForAnimationToStop");
@@ -35,8 +34,7 @@ void PanelOpener::OpenMoneyRequestPanel() {
         if (!connected) return OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
         if (!requestCoinPanel) return;
         auto* history = scene().findObjectOfType<CoinRequestController>();
-        stopClosing(requestCoinPanel);
-        requestCoinPanel->setActive(true);
+        show(requestCoinPanel);
         playClickSoundOn(scene().findWithTag("CoinsRequestPanel"));
         PanelAnimator::set(requestCoinPanel, true);
         if (history) history->getCoinRequests();
