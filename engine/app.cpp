@@ -107,7 +107,8 @@ bool App::skipBefore(double next) {
     while (frame > 0 && clock_.timeOfFrame(frame - 1) + kTimeEpsilon >= next) --frame;
     while (clock_.timeOfFrame(frame) + kTimeEpsilon < next) ++frame;
     if (frame <= clock_.frameCount() + 1) return false;
-    clock_.skipToBefore(frame);
+    // The scene's routines show the frame skipped to, as after passing it.
+    passFrameAt(frame - 1, clock_.timeOfFrame(frame - 1));
     return true;
 }
 

@@ -339,4 +339,40 @@ TEST(SkipIdleFrames, APumpsWorkHappensInTheSameFrameWithAndWithoutSkipping) {
     }
 }
 
+// What starts between two frames (a focus change, a caller's own call) counts from the frame
+// the clock shows, whether the frames before it were run or skipped.
+TEST(SkipIdleFrames, WhatStartsRightAfterASkipCountsFromTheFrameSkippedTo) {
+    struct Seen {
+        Events events;
+        float fill = 0;
+    };
+    auto play = [](bool skip) {
+        PumpDue run;
+        auto& app = run.game.app();
+        Probe& a = *run.p[0];
+        engine::Image& bar = a.gameObject().add<engine::Image>();
+        const std::vector<float> fills{1.0f, 0.5f, 0.0f};
+        auto ticker = engine::makeRoutine(steps(&a, "bar", {waitFor(100)}), "bar");
+        a.startRoutine(ticker);
+        bar.setFillSteps({ticker, app.clock().frameCount(), 100, fills});
+        if (skip) EXPECT_TRUE(app.skipIdleFrames(2.5));
+        else while (app.clock().timeOfFrame(app.clock().frameCount() + 1) + 1e-6 < 2.5) app.runFrame();
+        Seen seen;
+        seen.fill = bar.fillAmount();
+        a.method("m");
+        a.invoke("m", 0.5f);
+        a.startRoutine(steps(&a, "s", {waitFor(0.5f)}));
+        while (run.game.time() < 4) app.runFrame();
+        seen.events = run.trace.events;
+        return seen;
+    };
+    const Seen plain = play(false);
+    const Seen skipped = play(true);
+    EXPECT_EQ(plain.fill, 0.0f);
+    EXPECT_EQ(skipped.fill, plain.fill) << "the bar shows the step of the frame the clock shows";
+    EXPECT_EQ(skipped.events, plain.events);
+    EXPECT_EQ(plain.events, (Events{at(0, "a awake"), at(1, "a start"), at(1, "a r 0"), at(1, "a bar 0"), at(499, "a s 0"),
+                                    at(599, "a s 1"), at(599, "a invoked m")}));
+}
+
 }  // namespace
