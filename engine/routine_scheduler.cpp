@@ -136,7 +136,8 @@ void RoutineScheduler::runDue() {
         // condition is only asked of a routine that may resume.
         if (s->wait == WaitKind::Time && time_ + kTimeEpsilon < s->dueTime) continue;
         if (!s->scheduled || !waitOver(*s) || s->running || s->done()) continue;
-        if (s->wait == WaitKind::Until && !(s->condition && s->condition())) continue;
+        // The condition may have stopped its own routine.
+        if (s->wait == WaitKind::Until && !(s->condition && s->condition() && s->scheduled)) continue;
         if (outer) dueAt_ = i;
         resume(*s);
     }

@@ -416,6 +416,40 @@ TEST_F(RoutineControl, UntilResumesInTheFrameItsConditionHoldsCheckedAfterThePum
     EXPECT_EQ(r(), (Events{at(1, "a r 0"), at(5, "a r 1")}));
 }
 
+// A condition is script code: what it stops holds even when it answers true.
+TEST_F(RoutineControl, ARoutineStoppedByItsOwnConditionDoesNotResume) {
+    struct Case {
+        const char* how;
+        std::function<void(Probe&, engine::RoutineHandle&)> stop;
+    };
+    const Case cases[] = {
+        {"by its handle", [](Probe& q, engine::RoutineHandle& h) { q.stopRoutine(h); }},
+        {"with every routine of its script", [](Probe& q, engine::RoutineHandle&) { q.stopAllRoutines(); }},
+        {"by deactivating its object", [](Probe& q, engine::RoutineHandle&) { q.gameObject().setActive(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        game.load("S");
+        game.runFrames(1);
+        trace.clear();
+        Probe& a = *p[0];
+        engine::RoutineHandle h;
+        h = engine::makeRoutine([](Probe* q, engine::RoutineHandle* self, const Case* how) -> engine::Routine {
+            q->note("r 0");
+            co_await engine::until([q, self, how] {
+                how->stop(*q, *self);
+                return true;
+            });
+            q->note("r 1");
+        }(&a, &h, &c), "r");
+        const uint64_t f = game.app().clock().frameCount();
+        a.startRoutine(h);
+        game.runFrames(3);
+        EXPECT_EQ(r(), (Events{at(f, "a r 0")}));
+        EXPECT_FALSE(h.underWay());
+    }
+}
+
 TEST_F(RoutineControl, AConditionIsAskedOnceAFrameOnlyWhileItsRoutineWaitsOnIt) {
     std::vector<uint64_t> asked;
     auto& clock = game.app().clock();
