@@ -19,13 +19,6 @@ public:
         time_ = virtual_ ? timeOfFrame(frame_) : realTime();
         delta_ = static_cast<float>(time_ - previous);
     }
-    // Virtual clock only: jump forward so that the next frame is frame `frame`.
-    void skipToBefore(uint64_t frame) {
-        if (!virtual_ || frame <= frame_ + 1) return;
-        frame_ = frame - 1;
-        time_ = timeOfFrame(frame_);
-    }
-
     // Virtual clock only: shows frame `frame` (the next one or a later one) as the last, passed
     // or skipped over without running it; `time` is its timeOfFrame(), worked out by the caller.
     void showFrame(uint64_t frame, double time) {
