@@ -51,9 +51,9 @@ void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
     if (!panelOpener) panelOpener = scene().findObjectOfType<PanelOpener>();
     if (toOpenModal && panelOpener) panelOpener->OpenLoadingPanel("Updating Profile..");
     // Numbered before the probe: a logout while it runs ends the save unposted.
-    const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
-    saving_ = checkInternetConnectionUpdateProfile([this, ticket](bool connected) {
-        if (AppPreferences::sentBeforeLogout(app(), ticket)) {
+    const AccountWrite attempt = AppPreferences::beginAccountRequest(app());
+    saving_ = checkInternetConnectionUpdateProfile([this, attempt](bool connected) {
+        if (AppPreferences::sentBeforeLogout(app(), attempt)) {
             log().write("updateProfile: logged out while the probe ran; nothing is posted");
             cancelLoading();
             return;
@@ -63,7 +63,7 @@ void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
             if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
             return;
         }
-        saving_ = PanelOpener::runnerFor(*this).startRoutine(updateProfile(ticket), "updateProfile");
+        saving_ = PanelOpener::runnerFor(*this).startRoutine(updateProfile(), "updateProfile");
     });
 }
 
@@ -74,7 +74,9 @@ engine::RoutineHandle UpdateProfilePanelController::checkInternetConnectionUpdat
         "checkInternetConnectionUpdateProfile");
 }
 
-engine::Routine UpdateProfilePanelController::updateProfile(AccountWrite ticket) {
+engine::Routine UpdateProfilePanelController::updateProfile() {
+    // Numbered again as it is sent: its answer is newer than those of requests sent during the probe.
+    const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
     const platform::Form form = ApiServices::getUpdateProfileData(app(), getUpdatedU_f_name(), getUpdated_profile_pic(),
                                                                   store().getString("online_login_type"));
     auto call = BackendCall::start(app(), ApiServices::getUpdateProfilePath(app()), form, "updateProfile");

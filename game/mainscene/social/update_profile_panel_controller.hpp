@@ -39,7 +39,7 @@ public:
 
 private:
     engine::RoutineHandle checkInternetConnectionUpdateProfile(std::function<void(bool)> action);
-    engine::Routine updateProfile(AccountWrite ticket);
+    engine::Routine updateProfile();
     void cancelLoading();
     engine::RoutineHandle saving_;  // the save's probe, then its post
 };

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/resources.hpp"
 #include "engine/widgets.hpp"
+#include "game/shared/custom_scene_manager.hpp"
 #include "tests/game/mainscene/menus_fixture.hpp"
 
 namespace {
@@ -238,6 +244,57 @@ TEST(Profile, ASaveUnderWayAtALogoutLogsNobodyBackIn) {
         EXPECT_FALSE(m.shown("loadingModal"));
         EXPECT_EQ(m.posts("update_profile.php"), c.posted) << "nothing is saved for an account logged out meanwhile";
     }
+}
+
+// Back from a won match on a slow network: the prize's credit is posted while the save's own
+// check still runs, so the save reaches the backend last and its answer is the newest account.
+TEST(Profile, ASavePostedAfterACreditThatWentOutDuringItsCheckKeepsTheSavedName) {
+    Menus m;
+    auto& s = m.store();
+    for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
+             {"isWinnerCreditUpdated", "no"}, {"winner_credit_coins_amount", "1800"},
+             {"winner_credit_game_type", "OMP"}, {"winner_credit_numofplayers", "2"},
+             {"winner_credit_winnerType", "winner1"}, {"winner_credit_record", "5"}, {"winner_credit_u_id", "77"}})
+        s.setString(key, value);
+
+    // The credit's check answers once Save is tapped, the save's once the credit is posted.
+    auto saveTapped = std::make_shared<std::atomic<bool>>(false);
+    auto credited = std::make_shared<std::atomic<bool>>(false);
+    auto probes = std::make_shared<std::atomic<int>>(0);
+    m.server.handle("probe", [=](const testing_support::ReceivedRequest&) {
+        const auto& gate = ++*probes == 1 ? saveTapped : credited;
+        for (int i = 0; i < 500 && !*gate; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return testing_support::Reply{200, "ok"};
+    });
+    m.server.handle("update_coins_new.php", [=](const testing_support::ReceivedRequest&) {
+        *credited = true;
+        return testing_support::Reply{
+            200, R"({"res":"success","message":"credited","user_info":{"u_id":"77","u_f_name":"Ravi",)"
+                 R"("profile_picture":"3","coins":"2300"}})"};
+    });
+    m.server.reply("update_profile.php",
+                   {200, R"({"res":"success","message":"Profile Updated","user_info":{"u_id":"77","u_f_name":"Asha",)"
+                         R"("profile_picture":"7","coins":"2300"}})"});
+    m.server.clearRequests();
+    game::CustomSceneManager::Load(m.game.app(), "MainScene", "fromWhere", "quitGame");
+    m.game.runFrames(2);
+    ASSERT_TRUE(m.until([&] { return *probes == 1; }));
+
+    openProfile(m);
+    typeName(m, "Asha");
+    m.tap("SaveProfileButton");
+    *saveTapped = true;
+    m.answered();
+
+    const auto posts = m.server.requests();
+    std::vector<std::string> order;
+    for (const auto& r : posts)
+        if (r.method == "POST") order.push_back(r.path.substr(r.path.rfind('/') + 1));
+    ASSERT_EQ(order, (std::vector<std::string>{"update_coins_new.php", "update_profile.php"}));
+    EXPECT_EQ(m.message(), "Profile Updated");
+    EXPECT_EQ(s.getString("u_f_name"), "Asha");
+    EXPECT_EQ(s.getString("profile_picture"), "7");
+    EXPECT_EQ(s.getString("coins"), "2300");
 }
 
 TEST(Profile, AStoredPictureOutsideTheIdsShowsAndSavesTheDefault) {
