@@ -36,6 +36,14 @@ constexpr Cell kCells[] = {
 
 void CoinRequestController::getCoinRequests() {
     log().write("getCoinRequests");
+    // The list of an account logged out since is not shown, nor its fetch still under way,
+    // also when nothing is fetched now.
+    if (!store().is("u_id", listedFor_)) {
+        if (fetch_) stopRoutine(fetch_);
+        clearRows();
+        show(LoadingContainer, false);
+        show(NoDataContainer, false);
+    }
     startRoutine(checkInternetConnection(app(), ProbeTarget::probeUrlSite,
                                          [this](bool connected) {
                                              if (!connected) return;
@@ -43,6 +51,7 @@ void CoinRequestController::getCoinRequests() {
                                              // way: its list is older than this one's.
                                              if (fetch_) stopRoutine(fetch_);
                                              clearRows();
+                                             listedFor_ = store().getString("u_id");
                                              show(LoadingContainer, true);
                                              show(NoDataContainer, false);
                                              fetch_ = startRoutine(coinRequests(), "coinRequests");

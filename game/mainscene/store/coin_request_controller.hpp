@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/behaviour.hpp"
@@ -28,6 +29,7 @@ private:
     engine::GameObject& row(size_t index);
     std::vector<engine::GameObject*> rows_;
     engine::RoutineHandle fetch_;  // the latest post
+    std::string listedFor_;        // the "u_id" whose list the rows are
 };
 
 }  // namespace game

@@ -169,6 +169,66 @@ TEST_F(History, WithoutTheSitesConnectionNothingIsFetched) {
     EXPECT_EQ(message(), "");
 }
 
+// Account 77 opens its history (its fetch answered at once, or only after the next opening),
+// logs out, account 88 logs in and opens the history while the history's site cannot be reached.
+void nextAccountOpensTheHistoryOffline(History& h, bool answeredLate) {
+    auto release = std::make_shared<std::atomic<bool>>(!answeredLate);
+    const std::shared_ptr<void> releaseAtEnd(nullptr, [release](void*) { *release = true; });
+    const std::string list = history(request("1", "10", "UTR-77", "PENDING", "2021-01-01 10:00"));
+    h.server.handle("all_money_requests.php", [=](const auto&) {
+        while (!*release) std::this_thread::yield();
+        return testing_support::Reply{200, list};
+    });
+    h.tap("AddCoinsButton");
+    h.answered();
+    h.game.runFor(0.25);
+    h.tap("OpenMoneyRequestButton");
+    ASSERT_TRUE(h.until([&] { return h.posts("all_money_requests.php") == 1; }));
+    ASSERT_TRUE(h.until([&] { h.game.runFrames(1); return !answeredLate ? h.rows().size() == 1 : h.loading(); }));
+    h.tap("CancelMoneyRequestPanelButton");
+    h.game.runFor(0.3);
+    h.tap("CancelPurchaserPanelButton");
+    h.game.runFor(0.3);
+    h.game.object("settingsPanel").setActive(true);
+    h.tap("LogoutButton");
+    ASSERT_EQ(h.canvas(), "LoginCanvas");
+
+    h.server.reply("login.php",
+                   {200, R"({"res":"success","message":"hi","user_info":{"u_id":"88","u_f_name":"Mira"}})"});
+    h.game.component<engine::InputField>("loginMobileNumber").setText("9876543210");
+    h.game.component<engine::InputField>("loginPassword").setText("secret1");
+    h.tap("LoginButton");
+    ASSERT_TRUE(h.until([&] { h.game.runFrames(1); return h.canvas() == "MainCanvas"; }));
+    ASSERT_EQ(h.store().getString("u_id"), "88");
+
+    h.server.reply("", {500, "down"});
+    h.tap("AddCoinsButton");
+    ASSERT_TRUE(h.until([&] { h.game.runFrames(1); return h.shown("AddCoinsPanel"); }));
+    h.game.runFor(0.25);
+    h.tap("OpenMoneyRequestButton");
+    ASSERT_TRUE(h.until([&] { h.game.runFrames(1); return h.shown("requestCoinPanel"); }));
+    *release = true;
+    h.answered();
+    h.game.runFor(0.25);
+}
+
+void expectNothingOfTheEarlierAccount(History& h) {
+    EXPECT_EQ(h.posts("all_money_requests.php"), 1u) << "nothing is fetched for the new account";
+    EXPECT_TRUE(h.rows().empty()) << "the logged-out account's requests stay hidden";
+    EXPECT_FALSE(h.shown("NoDataContainer"));
+    EXPECT_FALSE(h.loading());
+}
+
+TEST_F(History, AnotherAccountLoggedInSinceSeesNoneOfTheEarlierList) {
+    nextAccountOpensTheHistoryOffline(*this, false);
+    expectNothingOfTheEarlierAccount(*this);
+}
+
+TEST_F(History, AnEarlierAccountsListAnsweredLateIsNotShownToTheNextOne) {
+    nextAccountOpensTheHistoryOffline(*this, true);
+    expectNothingOfTheEarlierAccount(*this);
+}
+
 struct EmptyOrFailed {
     const char* name;
     int status;
