@@ -42,16 +42,22 @@ std::string UpdateProfilePanelController::getUpdatedU_f_name() const {
 std::string UpdateProfilePanelController::getUpdated_profile_pic() const { return ShownAvatar::of(u_profile_pic); }
 
 // The save runs on the navigator, so closing the screen while it runs does not stop it.
-// A press while a save's probe or post is under way does nothing.
+// A press while a save's probe or post is under way does nothing, unless that save is of an
+// account logged out since: its answer is no longer wanted, so it ends here.
 void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
     if (saving_.underWay()) {
-        log().write("updateProfile: a save is under way");
-        return;
+        if (!AppPreferences::sentBeforeLogout(app(), savingFor_)) {
+            log().write("updateProfile: a save is under way");
+            return;
+        }
+        log().write("updateProfile: the save of an account logged out since ends");
+        PanelOpener::runnerFor(*this).stopRoutine(saving_);
     }
     if (!panelOpener) panelOpener = scene().findObjectOfType<PanelOpener>();
     if (toOpenModal && panelOpener) panelOpener->OpenLoadingPanel("Updating Profile..");
     // Numbered before the probe: a logout while it runs ends the save unposted.
     const AccountWrite attempt = AppPreferences::beginAccountRequest(app());
+    savingFor_ = attempt;
     saving_ = checkInternetConnectionUpdateProfile([this, attempt](bool connected) {
         if (AppPreferences::sentBeforeLogout(app(), attempt)) {
             log().write("updateProfile: logged out while the probe ran; nothing is posted");
@@ -82,6 +88,10 @@ engine::Routine UpdateProfilePanelController::updateProfile() {
     auto call = BackendCall::start(app(), ApiServices::getUpdateProfilePath(app()), form, "updateProfile");
     while (!call->done()) co_await call->finished();
     cancelLoading();
+    if (AppPreferences::sentBeforeLogout(app(), ticket)) {
+        log().write("updateProfile: answered after its account logged out; nothing is stored or shown");
+        co_return;
+    }
     if (!call->reply()) {
         log().write(call->failure() == RequestFailure::Network ? "updateProfile: request failed"
                                                                 : "updateProfile: reply is not a reply record");

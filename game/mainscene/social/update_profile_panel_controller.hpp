@@ -42,6 +42,7 @@ private:
     engine::Routine updateProfile();
     void cancelLoading();
     engine::RoutineHandle saving_;  // the save's probe, then its post
+    AccountWrite savingFor_;        // the account request of that save
 };
 
 }  // namespace game

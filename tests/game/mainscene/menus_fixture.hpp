@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/key_value_store.hpp"
+#include "engine/widgets.hpp"
 #include "tests/game/mainscene/backed_main_scene.hpp"
 
 namespace mainscene_testing {
@@ -50,6 +51,22 @@ struct Menus : BackedMainScene {
     }
     // Runs until the probe or request in flight has been answered and handled.
     void answered() { settle(); }
+    // Logs out from the settings panel: the login canvas shows.
+    void logOut() {
+        game.object("settingsPanel").setActive(true);
+        tap("LogoutButton");
+        ASSERT_EQ(canvas(), "LoginCanvas");
+    }
+    // Then account "88" ("Mira") logs in with a mobile number: its main menu shows.
+    void logInAsMira() {
+        server.reply("login.php",
+                     {200, R"({"res":"success","message":"hi","user_info":{"u_id":"88","u_f_name":"Mira"}})"});
+        game.component<engine::InputField>("loginMobileNumber").setText("9876543210");
+        game.component<engine::InputField>("loginPassword").setText("secret1");
+        tap("LoginButton");
+        ASSERT_TRUE(until([&] { game.runFrames(1); return canvas() == "MainCanvas"; }));
+        ASSERT_EQ(store().getString("u_id"), "88");
+    }
 };
 
 }  // namespace mainscene_testing

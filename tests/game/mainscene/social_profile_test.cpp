@@ -246,6 +246,57 @@ TEST(Profile, ASaveUnderWayAtALogoutLogsNobodyBackIn) {
     }
 }
 
+// Account 77's save is still unanswered when it logs out and account 88 logs in; 88 then
+// saves its own name, or does nothing, before 77's answer comes.
+TEST(Profile, ASaveOfAnAccountLoggedOutSinceNeitherHoldsUpNorAnswersTheNextAccount) {
+    for (const bool nextSaves : {true, false}) {
+        SCOPED_TRACE(nextSaves ? "the next account saves" : "the next account does nothing");
+        Menus m;
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        const std::shared_ptr<void> releaseAtEnd(nullptr, [release](void*) { *release = true; });
+        m.server.handle("update_profile.php", [=](const testing_support::ReceivedRequest& r) {
+            const std::string id = r.field("u_id");
+            if (id == "77")
+                while (!*release) std::this_thread::yield();
+            return testing_support::Reply{200, R"({"res":"success","message":"saved )" + id +
+                                                   R"(","user_info":{"u_id":")" + id + R"(","u_f_name":")" +
+                                                   r.field("u_f_name") + R"("}})"};
+        });
+        openProfile(m);
+        typeName(m, "Ravi K");
+        m.tap("SaveProfileButton");
+        ASSERT_TRUE(m.until([&] { return m.posts("update_profile.php") == 1; }));
+        ASSERT_NO_FATAL_FAILURE(m.logOut());
+        ASSERT_NO_FATAL_FAILURE(m.logInAsMira());
+        if (m.shown("UpdateProfilePanel")) m.tap("CancelUpdateProfileButton");
+        m.game.runFor(0.3);
+        if (m.shown("StatisticsPanel")) m.tap("CancelStatisticsButton");
+        m.game.runFor(0.3);
+
+        if (nextSaves) {
+            m.tap("StatisticsButton");
+            m.game.runFor(0.2);
+            m.tap("EditProfileButton");
+            m.game.runFor(0.2);
+            typeName(m, "Mira S");
+            m.tap("SaveProfileButton");
+            ASSERT_TRUE(m.until([&] { m.game.runFrames(1); return m.message() == "saved 88"; }))
+                << "the next account's save is posted and answered; posts: " << m.posts("update_profile.php");
+            EXPECT_EQ(m.store().getString("u_f_name"), "Mira S");
+            m.tap("CancelNoInternetButton");
+            m.game.runFor(0.3);
+        }
+        *release = true;
+        m.answered();
+        m.game.runFor(0.3);
+        EXPECT_EQ(m.posts("update_profile.php"), nextSaves ? 2u : 1u);
+        EXPECT_EQ(m.message(), "") << "the logged-out account's answer is not reported to the next one";
+        EXPECT_FALSE(m.shown("loadingModal"));
+        EXPECT_EQ(m.store().getString("u_id"), "88");
+        EXPECT_EQ(m.store().getString("u_f_name"), nextSaves ? "Mira S" : "Mira");
+    }
+}
+
 // Back from a won match on a slow network: the prize's credit is posted while the save's own
 // check still runs, so the save reaches the backend last and its answer is the newest account.
 TEST(Profile, ASavePostedAfterACreditThatWentOutDuringItsCheckKeepsTheSavedName) {

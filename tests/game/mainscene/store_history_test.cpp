@@ -189,17 +189,8 @@ void nextAccountOpensTheHistoryOffline(History& h, bool answeredLate) {
     h.game.runFor(0.3);
     h.tap("CancelPurchaserPanelButton");
     h.game.runFor(0.3);
-    h.game.object("settingsPanel").setActive(true);
-    h.tap("LogoutButton");
-    ASSERT_EQ(h.canvas(), "LoginCanvas");
-
-    h.server.reply("login.php",
-                   {200, R"({"res":"success","message":"hi","user_info":{"u_id":"88","u_f_name":"Mira"}})"});
-    h.game.component<engine::InputField>("loginMobileNumber").setText("9876543210");
-    h.game.component<engine::InputField>("loginPassword").setText("secret1");
-    h.tap("LoginButton");
-    ASSERT_TRUE(h.until([&] { h.game.runFrames(1); return h.canvas() == "MainCanvas"; }));
-    ASSERT_EQ(h.store().getString("u_id"), "88");
+    ASSERT_NO_FATAL_FAILURE(h.logOut());
+    ASSERT_NO_FATAL_FAILURE(h.logInAsMira());
 
     h.server.reply("", {500, "down"});
     h.tap("AddCoinsButton");
