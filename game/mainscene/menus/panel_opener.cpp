@@ -185,8 +185,16 @@ void PanelOpener::CancelSettingsPanelForLogout() {
 
 void PanelOpener::Logout() {
     CancelSettingsPanelForLogout();
+    endEntryChecks();
     if (auto* controller = scene().findObjectOfType<MainSceneLogout>()) controller->logoutUser();
     else log().write("Logout: no main scene controller");
+}
+
+void PanelOpener::endEntryChecks() {
+    endSharedOverlayProbe();
+    stopRoutine(onlineEntryProbe_);
+    stopRoutine(storeEntryProbe_);
+    stopRoutine(historyEntryProbe_);
 }
 
 // ---- probe ----

@@ -260,6 +260,10 @@ private:
     const engine::GameObject* sharedOverlayFrom_ = nullptr;
     // Ends that probe, with its overlay, when it was started from `panel`: the player went back.
     void endSharedOverlayProbeFrom(const engine::GameObject* panel);
+    void endSharedOverlayProbe();
+    // At a logout: the entries' checks under way were asked for by the account leaving, so
+    // their answers open nothing over the next account's menu.
+    void endEntryChecks();
     // The probes of the store's entry and of its history entry under way; closing the store
     // ends the history entry's.
     engine::RoutineHandle storeEntryProbe_;

@@ -39,7 +39,11 @@ void PanelOpener::probeBehindSharedOverlay(std::function<void()> connected, cons
 }
 
 void PanelOpener::endSharedOverlayProbeFrom(const engine::GameObject* panel) {
-    if (!sharedOverlayProbe_.underWay() || sharedOverlayFrom_ != panel) return;
+    if (sharedOverlayFrom_ == panel) endSharedOverlayProbe();
+}
+
+void PanelOpener::endSharedOverlayProbe() {
+    if (!sharedOverlayProbe_.underWay()) return;
     stopRoutine(sharedOverlayProbe_);
     if (auto* shared = scene().findObjectOfType<PanelOpenerForCheckConnection>())
         shared->CancelCheckingConnectionPanel();

@@ -2,7 +2,10 @@
 // from the device once answered.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/gameservices/game_services.hpp"
 #include "tests/game/mainscene/menus_fixture.hpp"
@@ -51,6 +54,46 @@ TEST(Logout, AnAccountRefreshAnsweredAfterTheLogoutLogsNobodyBackIn) {
             EXPECT_EQ(m.store().getString("coins"), "00450") << "the logged-out account's keys stay as they were";
             EXPECT_EQ(m.posts(kRefresh), c.posted) << "nothing is asked for an account logged out meanwhile";
         }
+}
+
+// Account 77 taps a menu entry whose connection check answers only after it has logged out
+// and account 88 has logged in: the screen asked for by 77 does not open over 88's menu.
+TEST(Logout, AnEntryCheckedForTheAccountLoggedOutOpensNothingForTheNextOne) {
+    struct Case {
+        const char* entry;
+        const char* screen;
+    };
+    const Case cases[] = {{"InviteAndEarnButton", "VerifyMobilePanel"},  // 77's number is not verified
+                          {"LeaderboardButton", "LeaderboardPanel"},
+                          {"AddCoinsButton", "AddCoinsPanel"},
+                          {"menu3", "VerifyMobilePanel"}};  // signed in, then 88's number is not verified
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Menus m;
+        m.store().setString("is_mobile_verified", "0");
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        const std::shared_ptr<void> releaseAtEnd(nullptr, [release](void*) { *release = true; });
+        auto probes = std::make_shared<std::atomic<int>>(0);
+        m.server.handle("probe", [=](const testing_support::ReceivedRequest&) {
+            if (++*probes == 1)
+                while (!*release) std::this_thread::yield();
+            return testing_support::Reply{200, "ok"};
+        });
+        m.tap(c.entry);
+        ASSERT_TRUE(m.until([&] { return *probes == 1; }));
+        m.tap("SettingsButton");
+        m.tap("LogoutButton");
+        ASSERT_EQ(m.canvas(), "LoginCanvas");
+        ASSERT_NO_FATAL_FAILURE(m.logInAsMira());
+        m.game.runFor(0.3);
+        *release = true;
+        m.answered();
+        m.game.runFor(0.3);
+        EXPECT_FALSE(m.game.object(c.screen).activeSelf()) << "opened by itself over the next account's menu";
+        EXPECT_FALSE(m.shown("SharedCheckingConnectionPanel"));
+        EXPECT_EQ(m.canvas(), "MainCanvas");
+        EXPECT_EQ(m.panels(), "");
+    }
 }
 
 }  // namespace
