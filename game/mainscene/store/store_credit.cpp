@@ -69,7 +69,7 @@ std::vector<StoreCredit::Owed> StoreCredit::owed() const {
     for (const auto& r : doc) {
         Owed record;
         if (r.is_object() && text(r, "product", record.productId) && text(r, "transaction", record.transactionID) &&
-            text(r, "receipt", record.receipt))
+            text(r, "receipt", record.receipt) && text(r, "u_id", record.uId))
             out.push_back(std::move(record));
     }
     return out;
@@ -87,15 +87,21 @@ platform::ProcessingResult StoreCredit::processPurchase(const platform::Product&
     app_.log().addSecret(purchased.transactionID);
     app_.log().addSecret(purchased.receipt);
     app_.log().write("ProcessPurchase: PASS. Product: '" + purchased.id + "'");
-    Owed record{purchased.id, purchased.transactionID, purchased.receipt};
+    const auto& s = app_.store();
+    Owed record{purchased.id, purchased.transactionID, purchased.receipt,
+                s.is("isLoggedIn", "true") ? s.getString("u_id") : std::string()};
     const auto records = owed();
-    const bool known = std::any_of(records.begin(), records.end(),
-                                   [&](const Owed& r) { return r.transactionID == record.transactionID; });
-    if (!known) {
+    const auto known = std::find_if(records.begin(), records.end(),
+                                    [&](const Owed& r) { return r.transactionID == record.transactionID; });
+    if (known != records.end()) {
+        record.uId = known->uId;  // delivered again: still its first buyer's
+    } else {
         // Joins the list as stored: records this code cannot read stay as written.
         auto list = StoredList::read(app_.store(), kOwedKey);
-        list.push_back(
-            {{"product", record.productId}, {"transaction", record.transactionID}, {"receipt", record.receipt}});
+        list.push_back({{"product", record.productId},
+                        {"transaction", record.transactionID},
+                        {"receipt", record.receipt},
+                        {"u_id", record.uId}});
         StoredList::write(app_.store(), kOwedKey, list);
     }
     start(record);
@@ -116,8 +122,17 @@ void StoreCredit::retryOwed() {
     }
 }
 
+bool StoreCredit::buyerLoggedIn(const Owed& record) const {
+    const auto& s = app_.store();
+    return record.uId.empty() || (s.is("isLoggedIn", "true") && s.is("u_id", record.uId));
+}
+
 void StoreCredit::start(const Owed& record) {
     if (!planByProduct(record.productId)) return;
+    if (!buyerLoggedIn(record)) {
+        app_.log().write("StoreCredit: the pack waits for the account that bought it");
+        return;
+    }
     for (const auto& j : jobs_)
         if (j->record.transactionID == record.transactionID) return;  // under way
     auto job = std::make_unique<Job>();
@@ -136,7 +151,7 @@ void StoreCredit::advance(Job& job) {
     if (job.finished) return;
     if (!job.call) {
         if (!job.probe->done()) return;
-        if (!job.probe->connected()) {
+        if (!job.probe->connected() || !buyerLoggedIn(job.record)) {
             job.finished = true;  // stays owed
             return;
         }
@@ -164,8 +179,10 @@ void StoreCredit::answered(Job& job) {
     app_.log().write("response=" + reply->res);
     app_.log().write(reply->message);
     if (!reply->succeeded()) return;
-    // The backend credits the device; the account it returns is stored only while one is logged in.
-    if (app_.store().is("isLoggedIn", "true")) AppPreferences::setLoginPreferences(app_, reply->user_info, job.ticket);
+    // The backend credits the device; the account it returns is stored only while one is logged
+    // in, and only while it is the buyer.
+    if (app_.store().is("isLoggedIn", "true") && buyerLoggedIn(job.record))
+        AppPreferences::setLoginPreferences(app_, reply->user_info, job.ticket);
     // Only the credited record leaves: the others stay as written, also those this code cannot read.
     auto list = StoredList::read(app_.store(), kOwedKey);
     const auto credited = std::remove_if(list.begin(), list.end(), [&](const nlohmann::json& r) {

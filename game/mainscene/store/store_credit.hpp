@@ -24,7 +24,9 @@ struct StorePlan;
 // "purchase_credits_owed" (saved at once) until the backend answers "success"; then the
 // purchase is confirmed and the record dropped. Owed credits are posted again when a main
 // scene starts and when the service delivers the purchase again, at most one post per
-// transaction at a time. The live scene's store client is told of each outcome.
+// transaction at a time. A record keeps the "u_id" logged in when it was delivered and is
+// posted only while that account is logged in (one delivered while logged out, at any
+// time). The live scene's store client is told of each outcome.
 class StoreCredit final : public platform::PurchaseListener {
 public:
     explicit StoreCredit(engine::App& app);
@@ -49,6 +51,7 @@ public:
         std::string productId;
         std::string transactionID;
         std::string receipt;
+        std::string uId;  // the buyer; "" when delivered while logged out
     };
     std::vector<Owed> owed() const;
     bool busy() const { return !jobs_.empty(); }
@@ -71,6 +74,7 @@ private:
     void advance(Job& job);
     void answered(Job& job);
     Purchaser* client() const;
+    bool buyerLoggedIn(const Owed& record) const;
 
     engine::App& app_;
     std::weak_ptr<StoreCredit> self_;

@@ -425,6 +425,40 @@ TEST_F(Store, AFailedCreditStaysOwedPendingAndIsRetriedAfterARestart) {
     EXPECT_FALSE(game.log().contains(owed[0].receipt));
 }
 
+// Account 77's pack stays owed; 77 logs out and 88 logs in: the owed credit waits for 77,
+// and 88's account is not replaced by what the credit's answer carries.
+TEST_F(Store, AnOwedPackWaitsForTheAccountThatBoughtIt) {
+    openStore();
+    server.reply("probe", {500, "down"});
+    buy("coinsPlan1");
+    server.reply("probe", {200, "ok"});
+    ASSERT_EQ(credit().owed().size(), 1u);
+    tap("CancelPurchaserPanelButton");
+    game.runFor(0.3);
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    ASSERT_NO_FATAL_FAILURE(logInAsMira());
+
+    server.clearRequests();
+    server.reply("update_coins_new.php", {200, reply("success", "credited")});
+    credit().retryOwed();  // as when a main scene starts
+    answered();
+    EXPECT_EQ(posts("update_coins_new.php"), 0u) << "not credited while another account is logged in";
+    EXPECT_EQ(credit().owed().size(), 1u);
+    EXPECT_EQ(game.store().getString("u_id"), "88");
+    EXPECT_EQ(text("username"), "Mira");
+
+    logOut();
+    server.reply("login.php", {200, reply("success", "hi")});
+    tap("LoginButton");
+    ASSERT_TRUE(until([&] { game.runFrames(1); return canvas() == "MainCanvas"; }));
+    ASSERT_EQ(game.store().getString("u_id"), "77");
+    credit().retryOwed();
+    answered();
+    EXPECT_EQ(posts("update_coins_new.php"), 1u) << "credited once its buyer is back";
+    EXPECT_TRUE(credit().owed().empty());
+    EXPECT_TRUE(service().pending().empty());
+}
+
 TEST_F(Store, ASecondDeliveryDuringTheFirstProbeKeepsItsOwnValues) {
     server.reply("update_coins_new.php", {200, reply("success", "credited")});
     openStore();
