@@ -55,12 +55,14 @@ void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
     }
     if (!panelOpener) panelOpener = scene().findObjectOfType<PanelOpener>();
     if (toOpenModal && panelOpener) panelOpener->OpenLoadingPanel("Updating Profile..");
-    // Numbered before the probe: a logout while it runs ends the save unposted.
+    // Numbered before the probe: a logout, or another account's login, while it runs ends the
+    // save unposted; the name and picture were chosen for the account that tapped Save.
     const AccountWrite attempt = AppPreferences::beginAccountRequest(app());
     savingFor_ = attempt;
-    saving_ = checkInternetConnectionUpdateProfile([this, attempt](bool connected) {
-        if (AppPreferences::sentBeforeLogout(app(), attempt)) {
-            log().write("updateProfile: logged out while the probe ran; nothing is posted");
+    const std::string account = store().getString("u_id");
+    saving_ = checkInternetConnectionUpdateProfile([this, attempt, account](bool connected) {
+        if (AppPreferences::sentBeforeLogout(app(), attempt) || !store().is("u_id", account)) {
+            log().write("updateProfile: its account left while the probe ran; nothing is posted");
             cancelLoading();
             return;
         }
@@ -69,7 +71,7 @@ void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
             if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
             return;
         }
-        saving_ = PanelOpener::runnerFor(*this).startRoutine(updateProfile(), "updateProfile");
+        saving_ = PanelOpener::runnerFor(*this).startRoutine(updateProfile(account), "updateProfile");
     });
 }
 
@@ -80,7 +82,7 @@ engine::RoutineHandle UpdateProfilePanelController::checkInternetConnectionUpdat
         "checkInternetConnectionUpdateProfile");
 }
 
-engine::Routine UpdateProfilePanelController::updateProfile() {
+engine::Routine UpdateProfilePanelController::updateProfile(std::string account) {
     // Numbered again as it is sent: its answer is newer than those of requests sent during the probe.
     const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
     const platform::Form form = ApiServices::getUpdateProfileData(app(), getUpdatedU_f_name(), getUpdated_profile_pic(),
@@ -98,7 +100,9 @@ engine::Routine UpdateProfilePanelController::updateProfile() {
         co_return;
     }
     const ApiRespone& reply = *call->reply();
-    if (reply.succeeded()) AppPreferences::setLoginPreferences(app(), reply.user_info, ticket);
+    // Another account logged in since the post: the saved record is not its own.
+    if (reply.succeeded() && store().is("u_id", account))
+        AppPreferences::setLoginPreferences(app(), reply.user_info, ticket);
     if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet(reply.message);
 }
 

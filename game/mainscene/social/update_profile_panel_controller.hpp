@@ -39,7 +39,7 @@ public:
 
 private:
     engine::RoutineHandle checkInternetConnectionUpdateProfile(std::function<void(bool)> action);
-    engine::Routine updateProfile();
+    engine::Routine updateProfile(std::string account);
     void cancelLoading();
     engine::RoutineHandle saving_;  // the save's probe, then its post
     AccountWrite savingFor_;        // the account request of that save

@@ -10,6 +10,7 @@
 
 #include "engine/resources.hpp"
 #include "engine/widgets.hpp"
+#include "game/mainscene/accounts/guest_login_controller.hpp"
 #include "game/shared/custom_scene_manager.hpp"
 #include "tests/game/mainscene/menus_fixture.hpp"
 
@@ -346,6 +347,63 @@ TEST(Profile, ASavePostedAfterACreditThatWentOutDuringItsCheckKeepsTheSavedName)
     EXPECT_EQ(s.getString("u_f_name"), "Asha");
     EXPECT_EQ(s.getString("profile_picture"), "7");
     EXPECT_EQ(s.getString("coins"), "2300");
+}
+
+// The first online entry's account refresh is refused while a save's check runs: the login
+// canvas shows and another account logs in before the check answers. The save was typed for
+// the account that left; it renames nobody and its answer shows no account over the new one.
+TEST(Profile, ASaveWhoseCheckOutlastsALoginOfAnotherAccountRenamesNobody) {
+    for (const bool postedBeforeTheLoginIsStored : {false, true}) {
+        SCOPED_TRACE(postedBeforeTheLoginIsStored ? "posted while the login is answered" : "posted after the login");
+        Menus m;
+        auto& s = m.store();
+        // The save's check answers once released; every other check at once.
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        auto probes = std::make_shared<std::atomic<int>>(0);
+        m.server.handle("probe", [=](const testing_support::ReceivedRequest&) {
+            if (++*probes == 1)
+                for (int i = 0; i < 500 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return testing_support::Reply{200, "ok"};
+        });
+        m.server.reply("guest_login_new.php", {200, R"({"res":"failed","message":"Session Expired"})"});
+        m.server.reply("login.php", {200, R"({"res":"success","message":"welcome","user_info":{"u_id":"88",)"
+                                          R"("u_f_name":"Bala","profile_picture":"2","coins":"900"}})",
+                                     postedBeforeTheLoginIsStored ? 0.6 : 0.0});
+        // Answered after the login, whichever was posted first.
+        const double saveDelay = postedBeforeTheLoginIsStored ? 1.2 : 0.0;
+        m.server.handle("update_profile.php", [saveDelay](const testing_support::ReceivedRequest& r) {
+            return testing_support::Reply{
+                200,
+                R"({"res":"success","message":"Profile Updated","user_info":{"u_id":")" + r.field("u_id") +
+                    R"(","u_f_name":")" + r.field("u_f_name") + R"(","profile_picture":"7","coins":"120"}})",
+                saveDelay};
+        });
+        openProfile(m);
+        typeName(m, "Asha");
+        m.server.clearRequests();
+        m.tap("SaveProfileButton");
+        ASSERT_TRUE(m.until([&] { return *probes == 1; }));
+
+        m.game.component<game::GuestLoginController>("GuestLoginController").DoGuestLoginMethodNew(false);
+        ASSERT_TRUE(m.until([&] { return m.canvas() == "LoginCanvas"; }));
+        m.game.component<engine::InputField>("loginMobileNumber").setText("9876543210");
+        m.game.component<engine::InputField>("loginPassword").setText("secret1");
+        ASSERT_TRUE(m.game.click("LoginButton"));
+        ASSERT_TRUE(m.until([&] { return m.posts("login.php") == 1; }));
+        if (!postedBeforeTheLoginIsStored) ASSERT_TRUE(m.until([&] { return s.is("u_id", "88"); }));
+        *release = true;
+        m.answered();
+        m.game.runFor(0.3);
+
+        for (const auto& r : m.server.requestsTo("update_profile.php"))
+            EXPECT_NE(r.field("u_id"), "88") << "the name typed for the account that left went to the new one";
+        EXPECT_EQ(s.getString("u_id"), "88");
+        EXPECT_EQ(s.getString("u_f_name"), "Bala");
+        EXPECT_EQ(s.getString("coins"), "900");
+        EXPECT_EQ(m.canvas(), "MainCanvas");
+        EXPECT_EQ(m.text("username"), "Bala");
+        EXPECT_FALSE(m.shown("loadingModal"));
+    }
 }
 
 TEST(Profile, AStoredPictureOutsideTheIdsShowsAndSavesTheDefault) {
