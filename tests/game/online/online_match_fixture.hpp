@@ -67,6 +67,10 @@ struct Match : Devices {
         });
     }
 
+    // The ledger's handler runs on the backend's thread, and the backend outlives this part:
+    // it stops first, so a request still in flight reads no ledger already gone.
+    ~Match() { backend().stop(); }
+
     Ledger ledger;
     std::mt19937 pick{7};
     std::vector<std::vector<BoardView>> views;  // per device, each board it showed, in order
