@@ -361,6 +361,12 @@ bool PanelOpener::coinsCoverStake(const char* tag, const char* refusal) {
     return true;
 }
 
+bool PanelOpener::startLeftBehind(const engine::GameObject* panel, const char* tag) {
+    if (panel->activeInHierarchy()) return false;
+    log().write(std::string(tag) + ": the panel no longer shows; nothing starts");
+    return true;
+}
+
 void PanelOpener::PlayGameOMP() {
     if (!OMPPanel2) return;
     if (startProbe_.underWay()) {
@@ -375,6 +381,7 @@ void PanelOpener::PlayGameOMP() {
             OpenApiErrorPanelUsingNoInternet(kNoConnection);
             return;
         }
+        if (startLeftBehind(OMPPanel2, "PlayGameOMP")) return;
         // The stake (or the balance) may have changed while the probe ran.
         if (!coinsCoverStake("PlayGameOMP", kInsufficientCoins)) return;
         writeShownChoices("OMP");
@@ -429,6 +436,7 @@ void PanelOpener::PlayGamePWF() {
                 OpenApiErrorPanelUsingNoInternet(kNoConnection);
                 return;
             }
+            if (startLeftBehind(PWFPanel2, "PlayGamePWF")) return;
             // The stake (or the balance) may have changed while the probe ran.
             if (!coinsCoverStake("PlayGamePWF", kInsufficientCoinsToCreate)) return;
             writeShownChoices("PWF");
@@ -445,6 +453,7 @@ void PanelOpener::PlayGamePWF() {
                 OpenApiErrorPanelUsingNoInternet(kNoConnection);
                 return;
             }
+            if (startLeftBehind(PWFPanel2, "PlayGamePWF")) return;
             roomCheckUnderWay_ = true;
             if (room) room->startRetryConnect(true);
             OpenCheckingRoomPanel();

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "game/mainscene/accounts/guest_login_controller.hpp"
 #include "game/match/play_scene_controller.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "platform/gameservices/game_services.hpp"
@@ -149,26 +154,34 @@ TEST(OnlineStart, ASecondTapWhileTheStartProbesAsksNothingMore) {
     EXPECT_EQ(m.clicks(), 1) << "the start's click, once";
 }
 
+// The three online starts, each from its second panel.
+struct OnlineStartCase {
+    const char* mode;
+    const char* tab;  // "" : the tab the panel opens on
+    const char* start;
+};
+const OnlineStartCase kOnlineStarts[] = {
+    {"OMP", "", "OMPPlayButton"},
+    {"PWF", "", "CreateRoomButton"},
+    {"PWF", "JoinRoomTab", "JoinRoomButton"},
+};
+
+// The start's panel, with 1000 coins stored and, for a join, a code of no room.
+void openForStart(Menus& m, const OnlineStartCase& c) {
+    const std::string md = c.mode;
+    openSecondPanel(m, md, "1000");
+    if (*c.tab) m.tap(c.tab);
+    if (md == "PWF") m.game.component<engine::InputField>("roomCodeText").setText("no-such-room");
+}
+
 // Back from the second online panel while the start's probe runs: the answer starts nothing,
 // the checking overlay goes with the panel, and the first panel stays for another try.
 TEST(OnlineStart, BackWhileTheStartProbesStartsNothing) {
-    struct Case {
-        const char* mode;
-        const char* tab;  // "" : the tab the panel opens on
-        const char* start;
-    };
-    const Case cases[] = {
-        {"OMP", "", "OMPPlayButton"},
-        {"PWF", "", "CreateRoomButton"},
-        {"PWF", "JoinRoomTab", "JoinRoomButton"},
-    };
-    for (const Case& c : cases) {
+    for (const OnlineStartCase& c : kOnlineStarts) {
         SCOPED_TRACE(c.start);
         const std::string md = c.mode;
         Menus m;
-        openSecondPanel(m, md, "1000");
-        if (*c.tab) m.tap(c.tab);
-        if (md == "PWF") m.game.component<engine::InputField>("roomCodeText").setText("no-such-room");
+        openForStart(m, c);
         m.server.reply("probe", {200, "ok", 0.3});
         m.tap(c.start);
         m.tap(md + "2BackButton");
@@ -179,6 +192,37 @@ TEST(OnlineStart, BackWhileTheStartProbesStartsNothing) {
         EXPECT_EQ(m.panels(), md + "Panel1");
         EXPECT_FALSE(m.shown("CheckingRoomPanel"));
         EXPECT_EQ(m.message(), "");
+    }
+}
+
+// The account refresh of the first online panel is refused while the start's probe runs: the
+// login canvas shows, and the probe's answer starts no match for the refused account.
+TEST(OnlineStart, ARefreshRefusedWhileTheStartProbesStartsNothing) {
+    for (const OnlineStartCase& c : kOnlineStarts) {
+        SCOPED_TRACE(c.start);
+        const std::string md = c.mode;
+        Menus m;
+        openForStart(m, c);
+        // The refresh's check answers at once; the start's once released.
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        auto probes = std::make_shared<std::atomic<int>>(0);
+        m.server.handle("probe", [=](const testing_support::ReceivedRequest&) {
+            if (++*probes == 2)
+                for (int i = 0; i < 500 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return testing_support::Reply{200, "ok"};
+        });
+        m.server.reply("guest_login_new.php", {200, R"({"res":"failed","message":"Session Expired"})", 0.2});
+        m.game.component<game::GuestLoginController>("GuestLoginController").DoGuestLoginMethodNew(false);
+        ASSERT_TRUE(m.until([&] { return *probes == 1; }));
+        m.tap(c.start);
+        ASSERT_TRUE(m.until([&] { return m.canvas() == "LoginCanvas"; }));
+        *release = true;
+        m.answered();
+        m.game.runFor(3);
+        EXPECT_EQ(sceneName(m), "MainScene") << "a match began for the refused account";
+        if (sceneName(m) != "MainScene") continue;
+        EXPECT_EQ(m.canvas(), "LoginCanvas");
+        EXPECT_FALSE(m.shown("CheckingRoomPanel"));
     }
 }
 
