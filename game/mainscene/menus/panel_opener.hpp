@@ -300,7 +300,7 @@ private:
     // (nothing shown when the balance is not a number).
     bool coinsCoverStake(const char* tag, const char* refusal);
     // True, with a log line, when the start's panel no longer shows (the login canvas took the
-    // screen while its probe ran): the start is of an account no longer shown.
+    // screen while its check ran): the start is of an account no longer shown.
     bool startLeftBehind(const engine::GameObject* panel, const char* tag);
     // The flow's pickers write the choices they show, so a match starts as its panels say.
     // flow: "vsComp", "single", "team", "OMP" or "PWF".

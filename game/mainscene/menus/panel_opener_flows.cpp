@@ -467,6 +467,10 @@ void PanelOpener::OpenPlayGamePWF() {
         return;
     }
     roomCheckUnderWay_ = false;
+    if (startLeftBehind(PWFPanel2, "OpenPlayGamePWF")) {
+        CancelCheckingRoomPanel();
+        return;
+    }
     app().scenes().load("PlayScene");
     startRoutine(delayForClosingLastPanelForCheckingRoom(PWFPanel2), "delayForClosingLastPanelForCheckingRoom");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene.hpp"
+#include "game/mainscene/accounts/guest_login_controller.hpp"
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "platform/rooms/room_service.hpp"
 #include "tests/game/online/online_rooms_fixture.hpp"
@@ -318,6 +319,22 @@ TEST(OnlineFriends, BackWhileACodeIsCheckedJoinsNoRoom) {
     EXPECT_TRUE(f.shown(1, "PWFPanel1"));
     EXPECT_FALSE(f.shown(1, "PWFPanel2"));
     EXPECT_FALSE(f.shown(1, "CheckingRoomPanel"));
+}
+
+// The account refresh is refused while the code's room is asked about: the login canvas shows,
+// and the answer lets the refused account into no room.
+TEST(OnlineFriends, ARefreshRefusedWhileACodeIsCheckedJoinsNoRoom) {
+    Friends f(2);
+    const std::string room = makeRoom(f, "pwf_room", {{"numOfPlayers", 2}, {"betAmount", 100}});
+    f.askWhileHeld(1, room);
+    ASSERT_TRUE(f.shown(1, "CheckingRoomPanel"));
+    f.backend().reply("guest_login_new.php", {200, R"({"res":"failed","message":"Session Expired"})"});
+    f.instance(1).component<game::GuestLoginController>("GuestLoginController").DoGuestLoginMethodNew(false);
+    ASSERT_TRUE(f.until([&] { return f.shown(1, "LoginCanvas"); }));
+    f.runFor(5);
+    ASSERT_EQ(f.scene(1).name(), "MainScene") << "the refused account joined the room";
+    EXPECT_TRUE(f.shown(1, "LoginCanvas"));
+    EXPECT_FALSE(f.instance(1).object("CheckingRoomPanel").activeSelf()) << "left for the next account's menu";
 }
 
 TEST(OnlineFriends, ARefusedJoinInThePlaySceneLeadsBackToTheMenus) {
