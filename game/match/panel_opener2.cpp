@@ -84,8 +84,7 @@ void PanelOpener2::OpenUnableToProceedNew() {
 
 void PanelOpener2::OpenLeaveRoomPanel() {
     if (!LeaveRoomPanel) return;
-    closings_.stop(*this, LeaveRoomPanel);
-    LeaveRoomPanel->setActive(true);
+    closings_.show(*this, *LeaveRoomPanel);
     playClickSound();
     openAnimated(*LeaveRoomPanel);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/behaviour.hpp"
+#include "engine/game_object.hpp"
 
 namespace game {
 
@@ -22,6 +23,11 @@ bool PanelClosings::stop(engine::Behaviour& owner, const engine::GameObject* pan
     }
     closings_.erase(it);
     return stopped;
+}
+
+void PanelClosings::show(engine::Behaviour& owner, engine::GameObject& panel) {
+    stop(owner, &panel);
+    panel.setActive(true);
 }
 
 bool PanelClosings::closing(const engine::GameObject* panel) const {

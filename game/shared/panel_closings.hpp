@@ -19,6 +19,8 @@ public:
     void keep(const engine::GameObject* panel, engine::RoutineHandle closing);
     // Stops the panel's closings, started on `owner`; true when one was still under way.
     bool stop(engine::Behaviour& owner, const engine::GameObject* panel);
+    // Shows the panel, its closings on `owner` stopped first (each would hide it when its wait ends).
+    void show(engine::Behaviour& owner, engine::GameObject& panel);
     // Whether one of the panel's closings is still under way.
     bool closing(const engine::GameObject* panel) const;
 

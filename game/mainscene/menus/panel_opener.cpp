@@ -58,10 +58,7 @@ void PanelOpener::startClosingPanelExit(engine::GameObject* panel) {
 
 bool PanelOpener::stopClosing(const engine::GameObject* panel) { return closings_.stop(*this, panel); }
 
-void PanelOpener::show(engine::GameObject* panel) {
-    stopClosing(panel);
-    panel->setActive(true);
-}
+void PanelOpener::show(engine::GameObject* panel) { closings_.show(*this, *panel); }
 
 // ---- exit popup ----
 

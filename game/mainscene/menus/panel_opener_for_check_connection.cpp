@@ -7,8 +7,7 @@ namespace game {
 
 void PanelOpenerForCheckConnection::OpenCheckingConnectionPanel() {
     if (!CheckingConnectionPanel) return;
-    closings_.stop(*this, CheckingConnectionPanel);
-    CheckingConnectionPanel->setActive(true);
+    closings_.show(*this, *CheckingConnectionPanel);
     startRoutine(delayForAnimationToStop(CheckingConnectionPanel, nullptr), "delayForAnimationToStop");
 }
 
