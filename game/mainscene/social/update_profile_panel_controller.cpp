@@ -43,25 +43,24 @@ std::string UpdateProfilePanelController::getUpdated_profile_pic() const { retur
 
 // The save runs on the navigator, so closing the screen while it runs does not stop it.
 // A press while a save's probe or post is under way does nothing, unless that save is of an
-// account logged out since: its answer is no longer wanted, so it ends here.
+// account gone since: its answer is no longer wanted, so it ends here.
 void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
     if (saving_.underWay()) {
-        if (!AppPreferences::sentBeforeLogout(app(), savingFor_)) {
+        if (!saveAccountGone()) {
             log().write("updateProfile: a save is under way");
             return;
         }
-        log().write("updateProfile: the save of an account logged out since ends");
+        log().write("updateProfile: the save of an account gone since ends");
         PanelOpener::runnerFor(*this).stopRoutine(saving_);
     }
     if (!panelOpener) panelOpener = scene().findObjectOfType<PanelOpener>();
     if (toOpenModal && panelOpener) panelOpener->OpenLoadingPanel("Updating Profile..");
     // Numbered before the probe: a logout, or another account's login, while it runs ends the
     // save unposted; the name and picture were chosen for the account that tapped Save.
-    const AccountWrite attempt = AppPreferences::beginAccountRequest(app());
-    savingFor_ = attempt;
-    const std::string account = store().getString("u_id");
-    saving_ = checkInternetConnectionUpdateProfile([this, attempt, account](bool connected) {
-        if (AppPreferences::sentBeforeLogout(app(), attempt) || !store().is("u_id", account)) {
+    savingFor_ = AppPreferences::beginAccountRequest(app());
+    savingAccount_ = store().getString("u_id");
+    saving_ = checkInternetConnectionUpdateProfile([this](bool connected) {
+        if (saveAccountGone()) {
             log().write("updateProfile: its account left while the probe ran; nothing is posted");
             cancelLoading();
             return;
@@ -71,8 +70,12 @@ void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
             if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
             return;
         }
-        saving_ = PanelOpener::runnerFor(*this).startRoutine(updateProfile(account), "updateProfile");
+        saving_ = PanelOpener::runnerFor(*this).startRoutine(updateProfile(savingAccount_), "updateProfile");
     });
+}
+
+bool UpdateProfilePanelController::saveAccountGone() const {
+    return AppPreferences::sentBeforeLogout(app(), savingFor_) || !store().is("u_id", savingAccount_);
 }
 
 engine::RoutineHandle UpdateProfilePanelController::checkInternetConnectionUpdateProfile(

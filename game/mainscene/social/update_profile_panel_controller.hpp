@@ -41,8 +41,11 @@ private:
     engine::RoutineHandle checkInternetConnectionUpdateProfile(std::function<void(bool)> action);
     engine::Routine updateProfile(std::string account);
     void cancelLoading();
+    // The save's account logged out, or another logged in, since Save was tapped.
+    bool saveAccountGone() const;
     engine::RoutineHandle saving_;  // the save's probe, then its post
     AccountWrite savingFor_;        // the account request of that save
+    std::string savingAccount_;     // and the "u_id" it was tapped for
 };
 
 }  // namespace game
