@@ -38,25 +38,24 @@ void CoinRequestController::getCoinRequests() {
     log().write("getCoinRequests");
     // The list of an account logged out since is not shown, nor its fetch still under way,
     // also when nothing is fetched now.
-    if (!store().is("u_id", listedFor_)) {
-        if (fetch_) stopRoutine(fetch_);
-        clearRows();
-        show(LoadingContainer, false);
-        show(NoDataContainer, false);
-    }
+    if (!store().is("u_id", listedFor_)) dropList(false);
     startRoutine(checkInternetConnection(app(), ProbeTarget::probeUrlSite,
                                          [this](bool connected) {
                                              if (!connected) return;
                                              // A fetch of an earlier opening still under way gives
                                              // way: its list is older than this one's.
-                                             if (fetch_) stopRoutine(fetch_);
-                                             clearRows();
+                                             dropList(true);
                                              listedFor_ = store().getString("u_id");
-                                             show(LoadingContainer, true);
-                                             show(NoDataContainer, false);
                                              fetch_ = startRoutine(coinRequests(), "coinRequests");
                                          }),
                  "checkInternetConnection");
+}
+
+void CoinRequestController::dropList(bool loading) {
+    if (fetch_) stopRoutine(fetch_);
+    clearRows();
+    show(LoadingContainer, loading);
+    show(NoDataContainer, false);
 }
 
 engine::Routine CoinRequestController::coinRequests() {

@@ -26,6 +26,8 @@ private:
     engine::Routine coinRequests();
     // Rows are kept and reused: taking them out hides them.
     void clearRows();
+    // The rows and the fetch under way gone, the loading indicator as `loading` tells.
+    void dropList(bool loading);
     engine::GameObject& row(size_t index);
     std::vector<engine::GameObject*> rows_;
     engine::RoutineHandle fetch_;  // the latest post
