@@ -72,6 +72,10 @@ void Harness::restart() {
     make();
 }
 
+void Harness::copyDataFolder(const fs::path& to) const {
+    fs::copy(folder_, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 engine::Scene& Harness::scene() {
     if (!app_->scene()) throw std::runtime_error("no scene loaded");
     return *app_->scene();

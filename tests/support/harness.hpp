@@ -77,6 +77,9 @@ public:
     // Restart the instance on the same data folder (the store is saved first); the scenes
     // added so far are registered again, none is loaded.
     void restart();
+    // Copies the data folder as it is on disk now into `to`: what the next run finds when the
+    // instance is killed at this moment, with nothing more saved. This instance runs on.
+    void copyDataFolder(const std::filesystem::path& to) const;
 
 private:
     Options options_;

@@ -204,6 +204,8 @@ void MainSceneController::logoutUser() {
     AppPreferences::accountLoggedOut(app());
     showLogin();
     AppPreferences::setApiServicesPreferences(app());
+    // On disk at once, as a login is: an app killed just after it starts logged out.
+    s.save();
 }
 
 // ---- owed prize ----

@@ -1,7 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/widgets.hpp"
 #include "game/mainscene/backend/app_preferences.hpp"
@@ -27,12 +29,25 @@ struct BackedMainScene {
     testing_support::LoopbackBackend server;
 
     explicit BackedMainScene(testing_support::Harness::Options options = {}) : game(std::move(options)) {
-        auto& settings = game::BuildSettings::of(game.app());
+        useBackend(game);
+        server.reply("probe", {200, "ok"});
+        game.store().setString("soundMuted", "true");
+    }
+    // Points an instance at this backend and its probe.
+    void useBackend(testing_support::GameHarness& instance) {
+        auto& settings = game::BuildSettings::of(instance.app());
         settings.set("API_PATH", server.root() + "api/");
         settings.set("probeUrl", server.root() + "probe");
         settings.set("probeUrlSite", server.root() + "site/");
-        server.reply("probe", {200, "ok"});
-        game.store().setString("soundMuted", "true");
+    }
+    // The app killed now: its next run, on what the data folder holds on disk at this moment,
+    // with this backend; no scene loaded. This run goes on beside it, saving to its own folder.
+    std::unique_ptr<testing_support::GameHarness> killedAndStarted() {
+        auto& folder = *killedFolders_.emplace_back(std::make_unique<testing_support::TempDir>());
+        game.copyDataFolder(folder.path());
+        auto next = std::make_unique<testing_support::GameHarness>(testing_support::Harness::Options{.dataFolder = folder.path()});
+        useBackend(*next);
+        return next;
     }
     // A logged-in account "77" as a login reply left it, with the configuration of that launch.
     void storeAccount() {
@@ -82,6 +97,9 @@ struct BackedMainScene {
     // The message popup's heading while it shows, else "".
     std::string message() { return shown("NoInternetPanel") ? text("NoInternetHeading") : ""; }
     std::string picture() { return game.component<engine::RawImage>("u_profile_pic").texture; }
+
+private:
+    std::vector<std::unique_ptr<testing_support::TempDir>> killedFolders_;  // outlive the runs started on them
 };
 
 }  // namespace mainscene_testing

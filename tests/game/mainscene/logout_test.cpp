@@ -97,3 +97,20 @@ TEST(Logout, AnEntryCheckedForTheAccountLoggedOutOpensNothingForTheNextOne) {
 }
 
 }  // namespace
+
+// The phone kills the app just after the logout: the next start shows the login canvas and
+// checks no stored login of the account logged out.
+TEST(Logout, ALogoutIsOnDiskAtOnce) {
+    Menus m;
+    m.logOut();
+    m.game.runFrames(1);
+    const size_t checks = m.posts("checkGuestLoginNew.php");
+    auto next = m.killedAndStarted();
+    next->load("MainScene");
+    const auto shows = [&](const char* canvas) { return next->object(canvas).activeSelf(); };
+    ASSERT_TRUE(testing_support::runUntil(*next, [&] { return shows("LoginCanvas") || shows("MainCanvas"); }));
+    EXPECT_EQ(next->store().getString("isLoggedIn"), "false");
+    EXPECT_TRUE(shows("LoginCanvas"));
+    EXPECT_FALSE(shows("MainCanvas"));
+    EXPECT_EQ(m.posts("checkGuestLoginNew.php"), checks);
+}
