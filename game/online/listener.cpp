@@ -281,9 +281,9 @@ void Listener::checkRoomCode(int result, const platform::LiveRoomInfo& info) {
         refuseRoomCode("Insufficient Coins To Join This Room!");
         return;
     }
-    store().setInt("betAmount", static_cast<int>(stake));
-    store().setInt("numOfPlayers", static_cast<int>(players));
-    if (auto* navigator = scene().findObjectOfType<PanelOpener>()) navigator->OpenPlayGamePWF();
+    // Stored only by a check still under way: the player may have gone back to other choices.
+    if (auto* navigator = scene().findObjectOfType<PanelOpener>())
+        navigator->OpenPlayGamePWF(static_cast<int>(stake), static_cast<int>(players));
 }
 
 void Listener::refuseRoomCode(const std::string& heading) {

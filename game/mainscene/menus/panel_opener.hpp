@@ -155,7 +155,9 @@ public:
     void CancelPWFPanel2();
     void PlayGameOMP();
     void PlayGamePWF();  // by "pwfGameType": create a room, or check a room code first
-    void OpenPlayGamePWF();  // the checked room's stake stored: into the play scene
+    // The checked room's stake and player count stored, then into the play scene; a check
+    // the player has left behind stores nothing.
+    void OpenPlayGamePWF(int stake, int players);
     void OpenOMPPanel1FromOMPPanel2(engine::GameObject* panelToLeave);
     void OpenPWFPanel1FromPWFPanel2(engine::GameObject* panelToLeave);
 

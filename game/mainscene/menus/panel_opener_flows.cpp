@@ -461,7 +461,7 @@ void PanelOpener::PlayGamePWF() {
     }
 }
 
-void PanelOpener::OpenPlayGamePWF() {
+void PanelOpener::OpenPlayGamePWF(int stake, int players) {
     if (!roomCheckUnderWay_) {
         log().write("OpenPlayGamePWF: no room check under way here");
         return;
@@ -471,6 +471,8 @@ void PanelOpener::OpenPlayGamePWF() {
         CancelCheckingRoomPanel();
         return;
     }
+    store().setInt("betAmount", stake);
+    store().setInt("numOfPlayers", players);
     app().scenes().load("PlayScene");
     startRoutine(delayForClosingLastPanelForCheckingRoom(PWFPanel2), "delayForClosingLastPanelForCheckingRoom");
 }

@@ -321,6 +321,31 @@ TEST(OnlineFriends, BackWhileACodeIsCheckedJoinsNoRoom) {
     EXPECT_FALSE(f.shown(1, "CheckingRoomPanel"));
 }
 
+// Back from the create/join panel while the code's room is asked about, then a room of the
+// player's own at another stake: the late answer leaves the stake and player count as chosen.
+TEST(OnlineFriends, AnAnswerAfterBackLeavesTheNextChoicesAsTheyStand) {
+    Friends f(2);
+    const std::string room = makeRoom(f, "pwf_room", {{"numOfPlayers", 4}, {"betAmount", 100}});
+    f.askWhileHeld(1, room);
+    ASSERT_TRUE(f.click(1, "PWF2BackButton"));
+    f.runFor(0.5);
+    f.store(1).setInt("numOfPlayers", 2);  // as the first friends' panel shows it
+    ASSERT_TRUE(f.click(1, "PWF1NextButton"));
+    f.runFor(0.5);
+    ASSERT_TRUE(f.click(1, "increaseAmount"));
+    ASSERT_EQ(f.text(1, "EntryAmountTextPWF"), "200");
+    f.runFor(5);
+    ASSERT_EQ(f.scene(1).name(), "MainScene");
+    EXPECT_EQ(f.store(1).getInt("betAmount"), 200);
+    EXPECT_EQ(f.store(1).getInt("numOfPlayers"), 2);
+    ASSERT_TRUE(f.click(1, "CreateRoomButton"));
+    ASSERT_TRUE(f.until([&] { return f.scene(1).name() == "PlayScene" && f.shown(1, "WaitingModalPanelPWF"); }));
+    const auto made = f.rooms().liveRoom(f.store(1).getString("roomCode"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->properties.at("betAmount"), platform::RoomPropertyValue{std::int64_t{200}});
+    EXPECT_EQ(made->room.maxUsers, 2);
+}
+
 // The account refresh is refused while the code's room is asked about: the login canvas shows,
 // and the answer lets the refused account into no room.
 TEST(OnlineFriends, ARefreshRefusedWhileACodeIsCheckedJoinsNoRoom) {
