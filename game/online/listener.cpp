@@ -79,6 +79,17 @@ void Listener::onConnectDone(int result) {
             Log("connected again after leaving the room: no room step");
             return;
         }
+        if (st.isRoomCheckingFromMainScene) {
+            // The main scene's connection serves the room-code check alone: made after the player
+            // went back to other choices, it searches, makes and joins no room.
+            if (store().is("gameType", "PWF") && store().is("pwfGameType", "joinRoom")) {
+                st.roomid = store().getString("roomCode");
+                m_orlaxo->getLiveRoomInfo(st.roomid);
+            } else {
+                Log("connected for a room-code check no longer asked for: no room step");
+            }
+            return;
+        }
         const int n = store().getInt("numOfPlayers");
         if (store().is("gameType", "OMP")) {
             if (overlays) {
@@ -90,12 +101,7 @@ void Listener::onConnectDone(int result) {
             if (store().is("pwfGameType", "createRoom")) {
                 m_orlaxo->createRoom(kFriendsRoom, st.username, n, roomProperties(), 0);
             } else if (store().is("pwfGameType", "joinRoom")) {
-                if (st.isRoomCheckingFromMainScene) {
-                    st.roomid = store().getString("roomCode");
-                    m_orlaxo->getLiveRoomInfo(st.roomid);
-                } else {
-                    m_orlaxo->subscribeRoom(st.roomid);
-                }
+                m_orlaxo->subscribeRoom(st.roomid);
             }
         }
     } else if (result == platform::RoomResult::ConnectionError) {

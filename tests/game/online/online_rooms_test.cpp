@@ -321,6 +321,30 @@ TEST(OnlineFriends, BackWhileACodeIsCheckedJoinsNoRoom) {
     EXPECT_FALSE(f.shown(1, "CheckingRoomPanel"));
 }
 
+// Back from the create/join panel while the menu's room connection is still being made, and
+// on to the strangers' panels: once made, that connection serves no code check and enters no
+// room, so a stranger who plays next is not seated with the menu's client.
+TEST(OnlineFriends, AConnectionMadeAfterBackEntersNoRoom) {
+    Friends f(2);
+    f.menu(1);
+    f.rooms().holdDeliveries(f.instance(1).app(), 3);
+    f.ask(1, "1234567890");
+    ASSERT_TRUE(f.until([&] { return f.statics(1).isRoomCheckingFromMainScene; }));  // probed, connecting
+    ASSERT_TRUE(f.click(1, "PWF2BackButton"));
+    f.runFor(0.5);
+    // The strangers' pickers write their choices.
+    f.store(1).setString("gameType", "OMP");
+    f.store(1).setInt("numOfPlayers", 2);
+    f.store(1).setInt("betAmount", 100);
+    f.runFor(6);
+    EXPECT_TRUE(f.rooms().rooms().empty());
+    EXPECT_EQ(f.message(1), "");
+
+    f.play(0, "OMP", 2, 100);
+    f.runFor(5);
+    EXPECT_FALSE(f.seated(0));
+}
+
 // Back from the create/join panel while the code's room is asked about, then a room of the
 // player's own at another stake: the late answer leaves the stake and player count as chosen.
 TEST(OnlineFriends, AnAnswerAfterBackLeavesTheNextChoicesAsTheyStand) {
