@@ -197,6 +197,8 @@ void StoreCredit::answered(Job& job) {
     }
     platform::Product purchased{job.record.productId, "", true, job.record.transactionID, job.record.receipt};
     platform::PurchaseService::of(app_).confirmPendingPurchase(purchased);
+    // Another account logged in meanwhile: its store is not told of the buyer's pack.
+    if (!buyerLoggedIn(job.record)) return;
     if (Purchaser* c = client()) c->credited(*planByProduct(job.record.productId), job.record);
 }
 

@@ -26,7 +26,7 @@ struct StorePlan;
 // scene starts and when the service delivers the purchase again, at most one post per
 // transaction at a time. A record keeps the "u_id" logged in when it was delivered and is
 // posted only while that account is logged in (one delivered while logged out, at any
-// time). The live scene's store client is told of each outcome.
+// time). The live scene's store client is told of each outcome while the buyer is logged in.
 class StoreCredit final : public platform::PurchaseListener {
 public:
     explicit StoreCredit(engine::App& app);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "engine/widgets.hpp"
 #include "game/mainscene/menus/main_scene_controller.hpp"
@@ -457,6 +460,37 @@ TEST_F(Store, AnOwedPackWaitsForTheAccountThatBoughtIt) {
     EXPECT_EQ(posts("update_coins_new.php"), 1u) << "credited once its buyer is back";
     EXPECT_TRUE(credit().owed().empty());
     EXPECT_TRUE(service().pending().empty());
+}
+
+// Asha's pack is credited only after she has logged out and Mira has opened her own store:
+// the answer neither closes Mira's store nor tells her of a purchase she did not make.
+TEST_F(Store, ACreditAnsweredAfterAnotherLoginLeavesTheNextAccountsStore) {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    const std::shared_ptr<void> releaseAtEnd(nullptr, [release](void*) { *release = true; });
+    server.handle("update_coins_new.php", [release](const testing_support::ReceivedRequest&) {
+        while (!*release) std::this_thread::yield();
+        return testing_support::Reply{200, reply("success", "credited")};
+    });
+    openStore();
+    tap("Buy_coinsPlan1");
+    ASSERT_TRUE(until([&] { game.runFrames(1); return posts("update_coins_new.php") == 1; }));
+    tap("CancelPurchaserPanelButton");
+    game.runFor(0.3);
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    ASSERT_NO_FATAL_FAILURE(logInAsMira());
+    tap("AddCoinsButton");  // the credit is still in flight: no settling
+    ASSERT_TRUE(until([&] { game.runFrames(1); return shown("AddCoinsPanel"); }));
+    game.runFor(0.25);
+
+    *release = true;
+    answered();
+    EXPECT_TRUE(credit().owed().empty()) << "the pack is still credited";
+    EXPECT_EQ(service().confirmed().size(), 1u);
+    EXPECT_EQ(toast(), "");
+    game.runFor(0.3);
+    EXPECT_TRUE(shown("AddCoinsPanel")) << "closed by another account's credit";
+    EXPECT_EQ(game.store().getString("u_id"), "88");
+    EXPECT_EQ(text("username"), "Mira");
 }
 
 TEST_F(Store, ASecondDeliveryDuringTheFirstProbeKeepsItsOwnValues) {
