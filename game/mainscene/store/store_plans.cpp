@@ -23,9 +23,21 @@ std::string groupedNumber(double value) {
 }
 
 std::string plainDouble(double value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+    // The shortest digits that read back the same: in fixed notation for decimal exponents
+    // from -4 to 14 (100000, 0.0001), as "1E+15" or "1.5E-05" outside them.
+    char buffer[64];
+    const auto sci = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+    std::string text(buffer, sci);
+    const size_t e = text.find('e');
+    if (e == std::string::npos) return text;  // inf, nan
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+    if (exponent > -5 && exponent < 15) {
+        const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+        return std::string(buffer, fixed);
+    }
+    text[e] = 'E';
+    return text;
 }
 
 std::string generalFloat(float value) {

@@ -30,7 +30,8 @@ const StorePlan* planByProduct(std::string_view productId);
 
 // "#,#" in the English culture: thousands grouped by ",", no decimals, "" for 0.
 std::string groupedNumber(double value);
-// A double's default text form: the shortest text that reads back the same (90, 350.5).
+// A double's default text form: the shortest text that reads back the same, fixed from
+// 0.0001 up to below 1E+15 (90, 350.5, 100000), else with an exponent (1E+15, 1E-05).
 std::string plainDouble(double value);
 // A float in the general format: up to seven significant digits (100, 1.5, 1.234568E+07).
 std::string generalFloat(float value);

@@ -90,6 +90,24 @@ TEST_F(History, RowsShowCoinsReferenceEnglishDateAndColouredStatus) {
     EXPECT_FALSE(shown("NoDataContainer"));
 }
 
+// The coins of a request read as a number and written in its plain form: round amounts of
+// a hundred thousand and more keep their digits.
+TEST_F(History, CoinsShowTheirPlainDigitsAtEverySize) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"100000", "100000"}, {"200000", "200000"}, {"1000000", "1000000"}, {"500000000", "500000000"},
+        {"00500", "500"},     {"12.50", "12.5"},    {"0.0001", "0.0001"},   {"100000000000000", "100000000000000"},
+        {"1e15", "1E+15"},    {"0.00001", "1E-05"},
+    };
+    std::string requests;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        requests += (i ? "," : "") + request(std::to_string(i), cases[i].first, "U", "PENDING", "2021-01-02 10:00");
+    server.reply("all_money_requests.php", {200, history(requests)});
+    open();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cell(std::to_string(i), "username_text").text, std::string(cases[i].second) + " Coins")
+            << cases[i].first;
+}
+
 TEST_F(History, ASecondOpeningShowsOnlyTheSecondFetch) {
     server.reply("all_money_requests.php", {200, history(request("1", "10", "A", "PENDING", "2021-01-01 10:00:00") +
                                                          "," + request("2", "20", "B", "PENDING", "2021-01-02 10:00"))});
