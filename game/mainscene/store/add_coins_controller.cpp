@@ -134,6 +134,15 @@ void AddCoinsController::addCoins() {
                              }
                              return;
                          }
+                         // The fields may have changed while the check ran: what is posted is
+                         // checked again, and its amount computed again.
+                         if (!validation()) {
+                             if (panelOpener) {
+                                 panelOpener->CancelLoadingPanel();
+                                 panelOpener->OpenApiErrorPanelUsingNoInternet("Please Check All Fields Properly");
+                             }
+                             return;
+                         }
                          request_ = startRoutine(
                              addCoinsRequest(coinsText(), amountText(), textOf(TransactionNumber)), "addCoins");
                      },

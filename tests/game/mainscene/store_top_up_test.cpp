@@ -285,6 +285,49 @@ TEST_F(TopUp, NoConnectionClosesTheOverlayAndARefusalShowsTheServersMessage) {
     EXPECT_FALSE(shown("loadingModal"));
 }
 
+// The coins may be changed while the connection check runs: what is posted then is checked
+// again, and a changed whole amount goes with its own computed price.
+TEST_F(TopUp, CoinsChangedDuringTheCheckAreCheckedAgainBeforeThePost) {
+    pick(write("slip.png", platform::encodePng(blocks(8, 8))));
+    type("TransactionNumber_TopUp", "UTR1");
+    struct Case {
+        const char* changedTo;
+        const char* amount;  // posted amount_val, "" = nothing posted
+    };
+    const Case cases[] = {{"-5", ""}, {"12.5", ""}, {"", ""}, {"1e3", ""}, {"20", "10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changedTo);
+        server.clearRequests();
+        type("Coins_TopUp", "10");
+        auto open = std::make_shared<std::atomic<bool>>(false);
+        server.handle("probe", [open](const auto&) {
+            while (!*open) std::this_thread::yield();
+            return testing_support::Reply{200, "ok"};
+        });
+        tap("SubmitTopUpButton");
+        const bool reached = testing_support::runUntil(game, [&] { return !server.requestsTo("probe").empty(); });
+        type("Coins_TopUp", c.changedTo);
+        *open = true;
+        ASSERT_TRUE(reached);
+        answered();
+        game.runFor(0.3);
+        server.reply("probe", {200, "ok"});
+        const auto posted = server.requestsTo("add_money_api.php");
+        EXPECT_FALSE(shown("loadingModal"));
+        if (*c.amount) {
+            ASSERT_EQ(posted.size(), 1u);
+            EXPECT_EQ(posted[0].field("coin"), c.changedTo);
+            EXPECT_EQ(posted[0].field("amount_val"), c.amount);
+            EXPECT_EQ(message(), "Request Added");
+        } else {
+            EXPECT_EQ(posted.size(), 0u);
+            EXPECT_EQ(message(), "Please Check All Fields Properly");
+        }
+        tap("CancelNoInternetButton");
+        game.runFor(0.3);
+    }
+}
+
 TEST_F(TopUp, ASecondSubmitWhileOneIsUnderWayPostsNothing) {
     pick(write("slip.png", platform::encodePng(blocks(8, 8))));
     type("Coins_TopUp", "10");
