@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/game/mainscene/accounts_fixture.hpp"
+#include "tests/support/reply_gate.hpp"
 
 namespace {
 
@@ -16,15 +17,14 @@ using testing_support::Reply;
 
 // A reply the backend holds back until released; released at the latest when it goes away.
 struct HeldReply {
-    std::shared_ptr<std::atomic<bool>> open = std::make_shared<std::atomic<bool>>(false);
+    testing_support::ReplyGate gate;
     HeldReply(testing_support::LoopbackBackend& server, const std::string& file, Reply answer) {
-        server.handle(file, [open = open, answer](const auto&) {
-            while (!*open) std::this_thread::yield();
+        server.handle(file, [wait = gate.waiter(), answer](const auto&) {
+            wait();
             return answer;
         });
     }
-    ~HeldReply() { release(); }
-    void release() { *open = true; }
+    void release() { gate.open(); }
 };
 
 // One of the one-time-code screens: how it opens on its first step and its names.

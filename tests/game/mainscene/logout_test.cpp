@@ -9,6 +9,7 @@
 
 #include "platform/gameservices/game_services.hpp"
 #include "tests/game/mainscene/menus_fixture.hpp"
+#include "tests/support/reply_gate.hpp"
 
 namespace {
 
@@ -71,12 +72,10 @@ TEST(Logout, AnEntryCheckedForTheAccountLoggedOutOpensNothingForTheNextOne) {
         SCOPED_TRACE(c.entry);
         Menus m;
         m.store().setString("is_mobile_verified", "0");
-        auto release = std::make_shared<std::atomic<bool>>(false);
-        const std::shared_ptr<void> releaseAtEnd(nullptr, [release](void*) { *release = true; });
+        testing_support::ReplyGate gate;
         auto probes = std::make_shared<std::atomic<int>>(0);
-        m.server.handle("probe", [=](const testing_support::ReceivedRequest&) {
-            if (++*probes == 1)
-                while (!*release) std::this_thread::yield();
+        m.server.handle("probe", [probes, wait = gate.waiter()](const testing_support::ReceivedRequest&) {
+            if (++*probes == 1) wait();
             return testing_support::Reply{200, "ok"};
         });
         m.tap(c.entry);
@@ -86,7 +85,7 @@ TEST(Logout, AnEntryCheckedForTheAccountLoggedOutOpensNothingForTheNextOne) {
         ASSERT_EQ(m.canvas(), "LoginCanvas");
         ASSERT_NO_FATAL_FAILURE(m.logInAsMira());
         m.game.runFor(0.3);
-        *release = true;
+        gate.open();
         m.answered();
         m.game.runFor(0.3);
         EXPECT_FALSE(m.game.object(c.screen).activeSelf()) << "opened by itself over the next account's menu";

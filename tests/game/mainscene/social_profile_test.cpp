@@ -13,6 +13,7 @@
 #include "game/mainscene/accounts/guest_login_controller.hpp"
 #include "game/shared/custom_scene_manager.hpp"
 #include "tests/game/mainscene/menus_fixture.hpp"
+#include "tests/support/reply_gate.hpp"
 
 namespace {
 
@@ -253,12 +254,10 @@ TEST(Profile, ASaveOfAnAccountLoggedOutSinceNeitherHoldsUpNorAnswersTheNextAccou
     for (const bool nextSaves : {true, false}) {
         SCOPED_TRACE(nextSaves ? "the next account saves" : "the next account does nothing");
         Menus m;
-        auto release = std::make_shared<std::atomic<bool>>(false);
-        const std::shared_ptr<void> releaseAtEnd(nullptr, [release](void*) { *release = true; });
-        m.server.handle("update_profile.php", [=](const testing_support::ReceivedRequest& r) {
+        testing_support::ReplyGate gate;
+        m.server.handle("update_profile.php", [wait = gate.waiter()](const testing_support::ReceivedRequest& r) {
             const std::string id = r.field("u_id");
-            if (id == "77")
-                while (!*release) std::this_thread::yield();
+            if (id == "77") wait();
             return testing_support::Reply{200, R"({"res":"success","message":"saved )" + id +
                                                    R"(","user_info":{"u_id":")" + id + R"(","u_f_name":")" +
                                                    r.field("u_f_name") + R"("}})"};
@@ -287,7 +286,7 @@ TEST(Profile, ASaveOfAnAccountLoggedOutSinceNeitherHoldsUpNorAnswersTheNextAccou
             m.tap("CancelNoInternetButton");
             m.game.runFor(0.3);
         }
-        *release = true;
+        gate.open();
         m.answered();
         m.game.runFor(0.3);
         EXPECT_EQ(m.posts("update_profile.php"), nextSaves ? 2u : 1u);
@@ -390,7 +389,9 @@ TEST(Profile, ASaveWhoseCheckOutlastsALoginOfAnotherAccountRenamesNobody) {
         m.game.component<engine::InputField>("loginPassword").setText("secret1");
         ASSERT_TRUE(m.game.click("LoginButton"));
         ASSERT_TRUE(m.until([&] { return m.posts("login.php") == 1; }));
-        if (!postedBeforeTheLoginIsStored) ASSERT_TRUE(m.until([&] { return s.is("u_id", "88"); }));
+        if (!postedBeforeTheLoginIsStored) {
+            ASSERT_TRUE(m.until([&] { return s.is("u_id", "88"); }));
+        }
         *release = true;
         m.answered();
         m.game.runFor(0.3);

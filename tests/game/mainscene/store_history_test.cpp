@@ -8,6 +8,7 @@
 #include "engine/widgets.hpp"
 #include "game/mainscene/store/coin_request_controller.hpp"
 #include "tests/game/mainscene/menus_fixture.hpp"
+#include "tests/support/reply_gate.hpp"
 
 namespace mainscene_testing {
 namespace {
@@ -126,14 +127,13 @@ TEST_F(History, ASecondOpeningShowsOnlyTheSecondFetch) {
 
 // The first fetch is answered only after a second opening's fetch: its older list is not shown.
 TEST_F(History, ALateAnswerToAnEarlierOpeningDoesNotReplaceTheNewerList) {
-    auto release = std::make_shared<std::atomic<bool>>(false);
+    testing_support::ReplyGate gate;
     auto calls = std::make_shared<std::atomic<int>>(0);
-    const std::shared_ptr<void> releaseAtEnd(nullptr, [release](void*) { *release = true; });
     const std::string older = history(request("1", "10", "A", "PENDING", "2021-01-01 10:00"));
     const std::string newer = history(request("1", "10", "A", "APPROVED", "2021-01-02 10:00"));
-    server.handle("all_money_requests.php", [=](const auto&) {
+    server.handle("all_money_requests.php", [calls, older, newer, wait = gate.waiter()](const auto&) {
         if (++*calls > 1) return testing_support::Reply{200, newer};
-        while (!*release) std::this_thread::yield();
+        wait();
         return testing_support::Reply{200, older};
     });
     tap("AddCoinsButton");
@@ -148,7 +148,7 @@ TEST_F(History, ALateAnswerToAnEarlierOpeningDoesNotReplaceTheNewerList) {
     tap("OpenMoneyRequestButton");
     ASSERT_TRUE(until([&] { return rows().size() == 1; }));
     EXPECT_EQ(rows()[0], "1|10 Coins|A|02 Jan 2021 10:00 AM|APPROVED");
-    *release = true;
+    gate.open();
     answered();
     game.runFor(0.25);
     ASSERT_EQ(rows().size(), 1u);
@@ -190,11 +190,10 @@ TEST_F(History, WithoutTheSitesConnectionNothingIsFetched) {
 // Account 77 opens its history (its fetch answered at once, or only after the next opening),
 // logs out, account 88 logs in and opens the history while the history's site cannot be reached.
 void nextAccountOpensTheHistoryOffline(History& h, bool answeredLate) {
-    auto release = std::make_shared<std::atomic<bool>>(!answeredLate);
-    const std::shared_ptr<void> releaseAtEnd(nullptr, [release](void*) { *release = true; });
+    testing_support::ReplyGate gate(!answeredLate);
     const std::string list = history(request("1", "10", "UTR-77", "PENDING", "2021-01-01 10:00"));
-    h.server.handle("all_money_requests.php", [=](const auto&) {
-        while (!*release) std::this_thread::yield();
+    h.server.handle("all_money_requests.php", [list, wait = gate.waiter()](const auto&) {
+        wait();
         return testing_support::Reply{200, list};
     });
     h.tap("AddCoinsButton");
@@ -216,7 +215,7 @@ void nextAccountOpensTheHistoryOffline(History& h, bool answeredLate) {
     h.game.runFor(0.25);
     h.tap("OpenMoneyRequestButton");
     ASSERT_TRUE(h.until([&] { h.game.runFrames(1); return h.shown("requestCoinPanel"); }));
-    *release = true;
+    gate.open();
     h.answered();
     h.game.runFor(0.25);
 }

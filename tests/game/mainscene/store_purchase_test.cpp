@@ -11,6 +11,7 @@
 #include "game/mainscene/store/store_credit.hpp"
 #include "platform/purchase/purchase_service.hpp"
 #include "tests/game/mainscene/menus_fixture.hpp"
+#include "tests/support/reply_gate.hpp"
 
 namespace mainscene_testing {
 namespace {
@@ -465,10 +466,9 @@ TEST_F(Store, AnOwedPackWaitsForTheAccountThatBoughtIt) {
 // Asha's pack is credited only after she has logged out and Mira has opened her own store:
 // the answer neither closes Mira's store nor tells her of a purchase she did not make.
 TEST_F(Store, ACreditAnsweredAfterAnotherLoginLeavesTheNextAccountsStore) {
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    const std::shared_ptr<void> releaseAtEnd(nullptr, [release](void*) { *release = true; });
-    server.handle("update_coins_new.php", [release](const testing_support::ReceivedRequest&) {
-        while (!*release) std::this_thread::yield();
+    testing_support::ReplyGate gate;
+    server.handle("update_coins_new.php", [wait = gate.waiter()](const testing_support::ReceivedRequest&) {
+        wait();
         return testing_support::Reply{200, reply("success", "credited")};
     });
     openStore();
@@ -482,7 +482,7 @@ TEST_F(Store, ACreditAnsweredAfterAnotherLoginLeavesTheNextAccountsStore) {
     ASSERT_TRUE(until([&] { game.runFrames(1); return shown("AddCoinsPanel"); }));
     game.runFor(0.25);
 
-    *release = true;
+    gate.open();
     answered();
     EXPECT_TRUE(credit().owed().empty()) << "the pack is still credited";
     EXPECT_EQ(service().confirmed().size(), 1u);

@@ -11,6 +11,7 @@
 #include "platform/picker/image_picker.hpp"
 #include "platform/picture/picture.hpp"
 #include "tests/game/mainscene/menus_fixture.hpp"
+#include "tests/support/reply_gate.hpp"
 
 namespace mainscene_testing {
 namespace {
@@ -299,15 +300,15 @@ TEST_F(TopUp, CoinsChangedDuringTheCheckAreCheckedAgainBeforeThePost) {
         SCOPED_TRACE(c.changedTo);
         server.clearRequests();
         type("Coins_TopUp", "10");
-        auto open = std::make_shared<std::atomic<bool>>(false);
-        server.handle("probe", [open](const auto&) {
-            while (!*open) std::this_thread::yield();
+        testing_support::ReplyGate gate;
+        server.handle("probe", [wait = gate.waiter()](const auto&) {
+            wait();
             return testing_support::Reply{200, "ok"};
         });
         tap("SubmitTopUpButton");
         const bool reached = testing_support::runUntil(game, [&] { return !server.requestsTo("probe").empty(); });
         type("Coins_TopUp", c.changedTo);
-        *open = true;
+        gate.open();
         ASSERT_TRUE(reached);
         answered();
         game.runFor(0.3);
@@ -345,18 +346,18 @@ TEST_F(TopUp, ASecondSubmitWhileOneIsUnderWayPostsNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
-        auto open = std::make_shared<std::atomic<bool>>(false);
+        testing_support::ReplyGate gate;
         const std::string held = c.held;
         const testing_support::Reply answer = held == "probe" ? testing_support::Reply{200, "ok"} : c.post;
         if (held != "probe") server.reply("add_money_api.php", c.post);
-        server.handle(held, [open, answer](const auto&) {
-            while (!*open) std::this_thread::yield();
+        server.handle(held, [wait = gate.waiter(), answer](const auto&) {
+            wait();
             return answer;
         });
         tap("SubmitTopUpButton");
         const bool reached = testing_support::runUntil(game, [&] { return !server.requestsTo(held).empty(); });
         tap("SubmitTopUpButton");
-        *open = true;
+        gate.open();
         ASSERT_TRUE(reached);
         answered();
         game.runFor(0.3);
@@ -379,16 +380,16 @@ TEST_F(TopUp, ARequestCutShortByClosingTheFormHoldsUpNoLaterSubmit) {
     pick(write("slip.png", platform::encodePng(blocks(8, 8))));
     type("Coins_TopUp", "10");
     type("TransactionNumber_TopUp", "UTR1");
-    auto open = std::make_shared<std::atomic<bool>>(false);
-    server.handle("probe", [open](const auto&) {
-        while (!*open) std::this_thread::yield();
+    testing_support::ReplyGate gate;
+    server.handle("probe", [wait = gate.waiter()](const auto&) {
+        wait();
         return testing_support::Reply{200, "ok"};
     });
     tap("SubmitTopUpButton");
     ASSERT_TRUE(testing_support::runUntil(game, [&] { return !server.requestsTo("probe").empty(); }));
     tap("CancelTopUpButton");
     game.runFor(0.3);
-    *open = true;
+    gate.open();
     answered();
     server.reply("probe", {200, "ok"});
     tap("OpenTopUpButton");
