@@ -74,6 +74,15 @@ struct TopUp : testing::Test, Menus {
         answered();
         game.runFor(0.3);
     }
+    // Submit, with its connection check held back by `gate`; false if the check never came.
+    bool submitHoldingTheCheck(testing_support::ReplyGate& gate) {
+        server.handle("probe", [wait = gate.waiter()](const auto&) {
+            wait();
+            return testing_support::Reply{200, "ok"};
+        });
+        tap("SubmitTopUpButton");
+        return testing_support::runUntil(game, [&] { return !server.requestsTo("probe").empty(); });
+    }
     // The picture of the latest post.
     platform::Picture posted() {
         const auto forms = server.requestsTo("add_money_api.php");
@@ -301,12 +310,7 @@ TEST_F(TopUp, CoinsChangedDuringTheCheckAreCheckedAgainBeforeThePost) {
         server.clearRequests();
         type("Coins_TopUp", "10");
         testing_support::ReplyGate gate;
-        server.handle("probe", [wait = gate.waiter()](const auto&) {
-            wait();
-            return testing_support::Reply{200, "ok"};
-        });
-        tap("SubmitTopUpButton");
-        const bool reached = testing_support::runUntil(game, [&] { return !server.requestsTo("probe").empty(); });
+        const bool reached = submitHoldingTheCheck(gate);
         type("Coins_TopUp", c.changedTo);
         gate.open();
         ASSERT_TRUE(reached);
@@ -381,12 +385,7 @@ TEST_F(TopUp, ARequestCutShortByClosingTheFormHoldsUpNoLaterSubmit) {
     type("Coins_TopUp", "10");
     type("TransactionNumber_TopUp", "UTR1");
     testing_support::ReplyGate gate;
-    server.handle("probe", [wait = gate.waiter()](const auto&) {
-        wait();
-        return testing_support::Reply{200, "ok"};
-    });
-    tap("SubmitTopUpButton");
-    ASSERT_TRUE(testing_support::runUntil(game, [&] { return !server.requestsTo("probe").empty(); }));
+    ASSERT_TRUE(submitHoldingTheCheck(gate));
     tap("CancelTopUpButton");
     game.runFor(0.3);
     gate.open();
