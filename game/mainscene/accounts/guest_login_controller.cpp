@@ -30,29 +30,32 @@ void GuestLoginController::doGuestLoginWithoutPopup() {
     DoGuestLoginMethodNew(false);
 }
 
+// The code read now goes with this attempt: a later tap, checked or refused, reads it again
+// while this probe runs.
 void GuestLoginController::DoGuestLoginMethodNew(bool toOpenModal) {
-    probeThen(toOpenModal, &GuestLoginController::DoGuestLoginNew);
+    probeThen(toOpenModal, [this, toOpenModal, sponsor = sponsor_id](AccountWrite ticket) {
+        return DoGuestLoginNew(toOpenModal, ticket, sponsor);
+    });
 }
 
 void GuestLoginController::DoGuestLoginMethod(bool toOpenModal) {
-    probeThen(toOpenModal, &GuestLoginController::DoGuestLogin);
+    probeThen(toOpenModal, [this, toOpenModal](AccountWrite ticket) { return DoGuestLogin(toOpenModal, ticket); });
 }
 
 // The attempt is numbered before its probe: a logout while the probe runs ends it unposted.
-void GuestLoginController::probeThen(bool toOpenModal,
-                                     engine::Routine (GuestLoginController::*connected)(bool, AccountWrite)) {
+void GuestLoginController::probeThen(bool toOpenModal, std::function<engine::Routine(AccountWrite)> connected) {
     if (toOpenModal && mainSceneController) mainSceneController->OpenLogginInPanel();
     const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
     startRoutine(game::checkInternetConnection(
                      app(), ProbeTarget::probeUrl,
-                     [this, toOpenModal, connected, ticket](bool isConnected) {
+                     [this, toOpenModal, connected = std::move(connected), ticket](bool isConnected) {
                          if (AppPreferences::sentBeforeLogout(app(), ticket)) {
                              log().write("GuestLoginController: logged out while the probe ran; nothing is posted");
                              hideModal(toOpenModal);
                              return;
                          }
                          if (isConnected) {
-                             startRoutine((this->*connected)(toOpenModal, ticket));
+                             startRoutine(connected(ticket));
                              return;
                          }
                          hideModal(toOpenModal);
@@ -62,11 +65,11 @@ void GuestLoginController::probeThen(bool toOpenModal,
                  "DoGuestLoginMethodNew");
 }
 
-engine::Routine GuestLoginController::DoGuestLoginNew(bool toOpenModal, AccountWrite ticket) {
+engine::Routine GuestLoginController::DoGuestLoginNew(bool toOpenModal, AccountWrite ticket, std::string sponsor) {
     const auto& s = store();
     const platform::Form form = ApiServices::getDoGuestLoginNewData(
         app(), s.getString("online_login_type"), s.getString("fb_user_id"), s.getString("fb_image"),
-        s.getString("fb_name"), s.getString("fb_email"), "1", s.getString("fb_image_texture"), sponsor_id);
+        s.getString("fb_name"), s.getString("fb_email"), "1", s.getString("fb_image_texture"), sponsor);
     auto call = BackendCall::start(app(), ApiServices::getDoGuestLoginPathNew(app()), form, "DoGuestLoginNew");
     while (!call->done()) co_await call->finished();
     hideModal(toOpenModal);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/behaviour.hpp"
@@ -26,12 +27,12 @@ public:
     void DoGuestLoginMethod(bool toOpenModal);
 
 private:
-    engine::Routine DoGuestLoginNew(bool toOpenModal, AccountWrite ticket);
+    engine::Routine DoGuestLoginNew(bool toOpenModal, AccountWrite ticket, std::string sponsor);
     engine::Routine DoGuestLogin(bool toOpenModal, AccountWrite ticket);
     void handleDoGuestLoginResponseNew(const ApiRespone& reply, AccountWrite request);
     void handleDoGuestLoginResponse(const ApiRespone& reply, AccountWrite request);
     // Probe, then `connected` or the no-connection message; nothing once a logout has come.
-    void probeThen(bool toOpenModal, engine::Routine (GuestLoginController::*connected)(bool, AccountWrite));
+    void probeThen(bool toOpenModal, std::function<engine::Routine(AccountWrite)> connected);
     void hideModal(bool toOpenModal);
 };
 

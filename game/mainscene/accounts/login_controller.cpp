@@ -47,13 +47,15 @@ void LoginController::doLoginWithoutPopup() {
     DoLoginMethodNew(false);
 }
 
+// The values read now go with this attempt: a later tap, checked or refused, reads the form
+// again while this probe runs.
 void LoginController::DoLoginMethodNew(bool toOpenModal) {
     if (toOpenModal && mainSceneController) mainSceneController->OpenLogginInPanel();
     startRoutine(game::checkInternetConnection(
                      app(), ProbeTarget::probeUrl,
-                     [this, toOpenModal](bool connected) {
+                     [this, toOpenModal, mobile = loginMobileNumberVal, password = loginPasswordVal](bool connected) {
                          if (connected) {
-                             startRoutine(DoLoginNew(toOpenModal), "DoLoginNew");
+                             startRoutine(DoLoginNew(toOpenModal, mobile, password), "DoLoginNew");
                              return;
                          }
                          hideModal(toOpenModal);
@@ -63,10 +65,10 @@ void LoginController::DoLoginMethodNew(bool toOpenModal) {
                  "DoLoginMethodNew");
 }
 
-engine::Routine LoginController::DoLoginNew(bool toOpenModal) {
+engine::Routine LoginController::DoLoginNew(bool toOpenModal, std::string mobile, std::string password) {
     const AccountWrite ticket = AppPreferences::beginAccountRequest(app());
     auto call = BackendCall::start(app(), ApiServices::getDoLoginPathNew(app()),
-                                   ApiServices::getDoLoginNewData(app(), loginMobileNumberVal, loginPasswordVal),
+                                   ApiServices::getDoLoginNewData(app(), mobile, password),
                                    "DoLoginNew");
     while (!call->done()) co_await call->finished();
     hideModal(toOpenModal);

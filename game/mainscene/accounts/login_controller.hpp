@@ -23,7 +23,7 @@ public:
     void DoLoginMethodNew(bool toOpenModal);
 
 private:
-    engine::Routine DoLoginNew(bool toOpenModal);
+    engine::Routine DoLoginNew(bool toOpenModal, std::string mobile, std::string password);
     void handleDoLoginResponseNew(const ApiRespone& reply, AccountWrite request);
     void hideModal(bool toOpenModal);
 };

@@ -6,6 +6,7 @@
 #include "game/mainscene/accounts/guest_login_controller.hpp"
 #include "game/mainscene/accounts/login_controller.hpp"
 #include "tests/game/mainscene/backed_main_scene.hpp"
+#include "tests/support/reply_gate.hpp"
 
 namespace {
 
@@ -157,6 +158,51 @@ TEST(Login, ALateRefusalOfAnEarlierAttemptLeavesTheNewerLoginShown) {
         EXPECT_EQ(m.canvas(), "MainCanvas");
         EXPECT_EQ(m.message(), "");
         EXPECT_FALSE(m.shown("logginInModal"));
+    }
+}
+
+// A tap refused by the checks while an earlier attempt's probe runs leaves that attempt
+// posting what was checked at its own tap.
+TEST(Login, ATapRefusedDuringAnEarlierProbeLeavesThatAttemptsCheckedValues) {
+    struct Case {
+        bool guest;
+        std::string mobile, password;  // the second tap's form; for a guest, password is the code
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {false, "9876543210", "123", "Password Should be of 6 Digits!"},
+        {false, "1111111111", "", "Password Cannot Be Empty!"},
+        {false, "12", "secret2", "Mobile Number Should be of 10 Digits!"},
+        {true, "", "", "Referral Code cannnot Be Empty!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        LoginScreen m;
+        testing_support::ReplyGate gate;
+        m.server.handle("probe", [wait = gate.waiter()](const auto&) {
+            wait();
+            return Reply{200, "ok"};
+        });
+        m.server.reply(c.guest ? kGuest : kLogin, {200, reply("failed", "no")});
+        if (c.guest) m.guest("REF42");
+        else m.login("9876543210", "secret1");
+        ASSERT_TRUE(m.until([&] { return !m.server.requestsTo("probe").empty(); }));
+        if (c.guest) {
+            m.guest(c.password);
+        } else {
+            m.login(c.mobile, c.password);
+        }
+        EXPECT_EQ(m.message(), c.message);
+        gate.open();
+        m.settle();
+        const auto posted = m.server.requestsTo(c.guest ? kGuest : kLogin);
+        ASSERT_EQ(posted.size(), 1u);
+        if (c.guest) {
+            EXPECT_EQ(posted[0].field("sponsor_id"), "REF42");
+        } else {
+            EXPECT_EQ(posted[0].field("user_mobile"), "9876543210");
+            EXPECT_EQ(posted[0].field("password"), "secret1");
+        }
     }
 }
 
