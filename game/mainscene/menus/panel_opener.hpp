@@ -304,6 +304,9 @@ private:
     // True, with a log line, when the start's panel no longer shows (the login canvas took the
     // screen while its check ran): the start is of an account no longer shown.
     bool startLeftBehind(const engine::GameObject* panel, const char* tag);
+    // True, with a log line, when the friends' panel no longer shows the tab (`kind`, a
+    // "pwfGameType") whose button started the check: the other tab was chosen meanwhile.
+    bool otherRoomTabChosen(const std::string& kind);
     // The flow's pickers write the choices they show, so a match starts as its panels say.
     // flow: "vsComp", "single", "team", "OMP" or "PWF".
     void writeShownChoices(const std::string& flow);

@@ -367,6 +367,12 @@ bool PanelOpener::startLeftBehind(const engine::GameObject* panel, const char* t
     return true;
 }
 
+bool PanelOpener::otherRoomTabChosen(const std::string& kind) {
+    if (store().is("pwfGameType", kind)) return false;
+    log().write("PlayGamePWF: the other tab was chosen while the probe ran; nothing starts");
+    return true;
+}
+
 void PanelOpener::PlayGameOMP() {
     if (!OMPPanel2) return;
     if (startProbe_.underWay()) {
@@ -436,7 +442,7 @@ void PanelOpener::PlayGamePWF() {
                 OpenApiErrorPanelUsingNoInternet(kNoConnection);
                 return;
             }
-            if (startLeftBehind(PWFPanel2, "PlayGamePWF")) return;
+            if (startLeftBehind(PWFPanel2, "PlayGamePWF") || otherRoomTabChosen("createRoom")) return;
             // The stake (or the balance) may have changed while the probe ran.
             if (!coinsCoverStake("PlayGamePWF", kInsufficientCoinsToCreate)) return;
             writeShownChoices("PWF");
@@ -453,7 +459,7 @@ void PanelOpener::PlayGamePWF() {
                 OpenApiErrorPanelUsingNoInternet(kNoConnection);
                 return;
             }
-            if (startLeftBehind(PWFPanel2, "PlayGamePWF")) return;
+            if (startLeftBehind(PWFPanel2, "PlayGamePWF") || otherRoomTabChosen("joinRoom")) return;
             roomCheckUnderWay_ = true;
             if (room) room->startRetryConnect(true);
             OpenCheckingRoomPanel();

@@ -272,6 +272,29 @@ TEST(OnlineStart, AStakeRaisedWhileTheStartProbesIsCheckedAgainstTheCoins) {
     }
 }
 
+// The other tab chosen while the start probes: neither a room is made from the join tab nor a
+// code checked from the create tab, and the panel stays for another try.
+TEST(FriendsStart, TheOtherTabChosenWhileTheStartProbesStartsNothing) {
+    const struct {
+        const OnlineStartCase& start;
+        const char* other;
+    } cases[] = {{kOnlineStarts[1], "JoinRoomTab"}, {kOnlineStarts[2], "CreateRoomTab"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start.start);
+        Menus m;
+        openForStart(m, c.start);
+        m.server.reply("probe", {200, "ok", 0.3});
+        m.tap(c.start.start);
+        m.tap(c.other);
+        m.answered();
+        m.game.runFor(3);
+        EXPECT_EQ(sceneName(m), "MainScene");
+        if (sceneName(m) != "MainScene") continue;
+        EXPECT_FALSE(m.shown("CheckingRoomPanel"));
+        EXPECT_TRUE(m.shown("PWFPanel2"));
+    }
+}
+
 TEST(FriendsStart, CreateChecksTheCoinsThenTheConnectionAndJoinWaitsForTheRoomClient) {
     struct Case {
         const char* pwfGameType;
