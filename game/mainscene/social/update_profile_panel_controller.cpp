@@ -28,8 +28,10 @@ void UpdateProfilePanelController::setPic() {
     nameTextChanged();  // the change event runs only when the text changed
 }
 
+bool UpdateProfilePanelController::nameValid() const { return engine::utf16Length(getUpdatedU_f_name()) >= 3; }
+
 void UpdateProfilePanelController::nameTextChanged() {
-    const bool valid = engine::utf16Length(getUpdatedU_f_name()) >= 3;
+    const bool valid = nameValid();
     if (ProfileNameTextError) ProfileNameTextError->setActive(!valid);
     if (auto* button = SaveButton ? SaveButton->get<engine::Button>() : nullptr) button->interactable = valid;
 }
@@ -68,6 +70,12 @@ void UpdateProfilePanelController::UpdateProfileMethod(bool toOpenModal) {
         if (!connected) {
             cancelLoading();
             if (panelOpener) panelOpener->OpenApiErrorPanelUsingNoInternet("Oops, no Internet Connection!");
+            return;
+        }
+        // The field is posted as it is now: an edit made while the probe ran meets the name rule again.
+        if (!nameValid()) {
+            log().write("updateProfile: the name was shortened while the probe ran; nothing is posted");
+            cancelLoading();
             return;
         }
         saving_ = PanelOpener::runnerFor(*this).startRoutine(updateProfile(savingAccount_), "updateProfile");

@@ -33,6 +33,7 @@ public:
     void updateProfileEvent() { UpdateProfileMethod(true); }
     void UpdateProfileMethod(bool toOpenModal);
     std::string getUpdatedU_f_name() const;
+    bool nameValid() const;  // the name rule on the field as it is
     // The avatar id of the picture shown.
     std::string getUpdated_profile_pic() const;
     void handleUpdateProfileResponse(const ApiRespone& response);

@@ -202,6 +202,38 @@ TEST(Profile, ASaveTappedAgainWhileOneIsUnderWayPostsOnce) {
     }
 }
 
+// The name is edited while the save's connection check runs: what is posted then is the field
+// as it is, so the name rule holds it back again.
+TEST(Profile, ANameEditedWhileTheSaveChecksIsCheckedAgainBeforeThePost) {
+    struct Case {
+        const char* changedTo;
+        bool posted;
+    };
+    const Case cases[] = {{"ab", false}, {"", false}, {"Ravi Kumar", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.changedTo);
+        Menus m;
+        m.server.reply("update_profile.php", {200, reply("success", "Profile Updated")});
+        openProfile(m);
+        typeName(m, "Ravi K");
+        m.server.reply("probe", {200, "ok", 0.3});
+        m.tap("SaveProfileButton");
+        typeName(m, c.changedTo);
+        m.answered();
+        m.game.runFor(0.3);
+        EXPECT_FALSE(m.shown("loadingModal"));
+        const auto posts = m.server.requestsTo("update_profile.php");
+        if (c.posted) {
+            ASSERT_EQ(posts.size(), 1u);
+            EXPECT_EQ(posts[0].field("u_f_name"), c.changedTo);
+            continue;
+        }
+        EXPECT_TRUE(posts.empty());
+        EXPECT_TRUE(m.shown("ProfileNameTextError"));
+        EXPECT_EQ(m.store().getString("u_f_name"), "Ravi");
+    }
+}
+
 TEST(Profile, ClosingTheScreenWhileSavingStillEndsTheSave) {
     Menus m;
     m.server.reply("update_profile.php", {200, reply("success", "Profile Updated"), 0.5});
