@@ -389,11 +389,10 @@ TEST(Profile, ASaveWhoseCheckOutlastsALoginOfAnotherAccountRenamesNobody) {
         Menus m;
         auto& s = m.store();
         // The save's check answers once released; every other check at once.
-        auto release = std::make_shared<std::atomic<bool>>(false);
+        testing_support::ReplyGate gate;
         auto probes = std::make_shared<std::atomic<int>>(0);
-        m.server.handle("probe", [=](const testing_support::ReceivedRequest&) {
-            if (++*probes == 1)
-                for (int i = 0; i < 500 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        m.server.handle("probe", [probes, wait = gate.waiter()](const testing_support::ReceivedRequest&) {
+            if (++*probes == 1) wait();
             return testing_support::Reply{200, "ok"};
         });
         m.server.reply("guest_login_new.php", {200, R"({"res":"failed","message":"Session Expired"})"});
@@ -424,7 +423,7 @@ TEST(Profile, ASaveWhoseCheckOutlastsALoginOfAnotherAccountRenamesNobody) {
         if (!postedBeforeTheLoginIsStored) {
             ASSERT_TRUE(m.until([&] { return s.is("u_id", "88"); }));
         }
-        *release = true;
+        gate.open();
         m.answered();
         m.game.runFor(0.3);
 

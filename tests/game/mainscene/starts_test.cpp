@@ -14,6 +14,7 @@
 #include "game/mainscene/menus/panel_opener.hpp"
 #include "platform/gameservices/game_services.hpp"
 #include "tests/game/mainscene/menus_fixture.hpp"
+#include "tests/support/reply_gate.hpp"
 
 namespace {
 
@@ -204,11 +205,10 @@ TEST(OnlineStart, ARefreshRefusedWhileTheStartProbesStartsNothing) {
         Menus m;
         openForStart(m, c);
         // The refresh's check answers at once; the start's once released.
-        auto release = std::make_shared<std::atomic<bool>>(false);
+        testing_support::ReplyGate gate;
         auto probes = std::make_shared<std::atomic<int>>(0);
-        m.server.handle("probe", [=](const testing_support::ReceivedRequest&) {
-            if (++*probes == 2)
-                for (int i = 0; i < 500 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        m.server.handle("probe", [probes, wait = gate.waiter()](const testing_support::ReceivedRequest&) {
+            if (++*probes == 2) wait();
             return testing_support::Reply{200, "ok"};
         });
         m.server.reply("guest_login_new.php", {200, R"({"res":"failed","message":"Session Expired"})", 0.2});
@@ -216,7 +216,7 @@ TEST(OnlineStart, ARefreshRefusedWhileTheStartProbesStartsNothing) {
         ASSERT_TRUE(m.until([&] { return *probes == 1; }));
         m.tap(c.start);
         ASSERT_TRUE(m.until([&] { return m.canvas() == "LoginCanvas"; }));
-        *release = true;
+        gate.open();
         m.answered();
         m.game.runFor(3);
         EXPECT_EQ(sceneName(m), "MainScene") << "a match began for the refused account";
