@@ -280,7 +280,7 @@ private:
     // leads into the play scene.
     bool roomCheckUnderWay_ = false;
     // Whether the menu holding `panel` is gone or covered by one of the screens it opens,
-    // leaving out `besides`.
+    // leaving out `besides` and the screens still closing.
     bool menuCovered(const engine::GameObject* panel, const engine::GameObject* besides = nullptr) const;
     // Whether `panel`, opened from the menu once its probe answers, stays shut: the menu stays
     // tappable while the probe runs, so a screen opened meanwhile stays alone, and a menu left

@@ -210,8 +210,7 @@ void PanelOpener::openOnlineEntry(engine::GameObject* panel, engine::Routine (Pa
             return;
         }
         // The menu stays tappable while the probe runs: a screen opened meanwhile stays alone.
-        // The entry's own panel may still be closing.
-        if (menuCovered(panel, isClosing(panel) ? panel : nullptr)) {
+        if (menuCovered(panel)) {
             log().write("online entry: another screen opened while the probe ran");
             return;
         }
@@ -236,8 +235,9 @@ bool PanelOpener::menuCovered(const engine::GameObject* panel, const engine::Gam
         LocalMultiPlayerTeamPanel, OMPPanel1, OMPPanel2, PWFPanel1, PWFPanel2,
         settingsPanel, LeaderboardPanel, VerifyMobilePanel, InviteAndEarnPanel, StatisticsPanel,
         UpdateProfilePanel, AddCoinsPanel, requestCoinPanel};
+    // A screen still closing has been left: the menu shows again.
     for (const engine::GameObject* s : screens)
-        if (s && s != besides && s->activeSelf()) return true;
+        if (s && s != besides && s->activeSelf() && !isClosing(s)) return true;
     return false;
 }
 

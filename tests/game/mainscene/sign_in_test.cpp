@@ -227,4 +227,36 @@ TEST(OnlineEntry, AnOfflinePanelOpenedWhileTheProbeRunsKeepsTheScreen) {
     }
 }
 
+// A screen the player has just gone back from is still closing when the entry's probe
+// answers: the menu shows again, so the entry's first panel opens.
+TEST(OnlineEntry, AScreenClosingWhenTheProbeAnswersLeavesTheWayIn) {
+    struct Case {
+        const char* open;
+        const char* back;
+        Entry entry;
+        bool signedIn;
+    };
+    const Case cases[] = {
+        {"menu1", "vsCompBackButton1", kEntries[0], true},
+        {"menu2", "LMGameTypeBackButton", kEntries[1], true},
+        {"SettingsButton", "CancelSettingsButton", kEntries[0], true},
+        {"StatisticsButton", "CancelStatisticsButton", kEntries[1], false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.back) + " then " + c.entry.menu);
+        Online m;
+        m.services().setSignedIn(c.signedIn);
+        m.services().setOutcome(Outcome::Success, 0.5);
+        m.tap(c.open);
+        m.game.runFor(0.3);
+        m.tap(c.back);
+        m.tap(c.entry.menu);
+        m.answered();
+        m.game.runFor(1.0);
+        m.settle();
+        m.game.runFor(0.25);
+        EXPECT_EQ(m.panels(), c.entry.panel);
+    }
+}
+
 }  // namespace

@@ -217,6 +217,26 @@ TEST(Leaderboard, AScreenOpenedOrTheMenuLeftWhileTheProbeRunsKeepsItShut) {
     }
 }
 
+// A screen the player has just gone back from is still closing when the probe answers: the
+// menu shows again, so the leaderboard opens.
+TEST(Leaderboard, AScreenClosingWhenTheProbeAnswersLeavesTheWayIn) {
+    const char* screens[][2] = {{"SettingsButton", "CancelSettingsButton"},
+                                {"StatisticsButton", "CancelStatisticsButton"},
+                                {"menu1", "vsCompBackButton1"}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen[1]);
+        Menus m;
+        m.server.reply("leaderboard_users.php", {200, usersReply(user("Zara", "7", "5", "3", "1"))});
+        m.tap(screen[0]);
+        m.game.runFor(0.3);
+        m.tap(screen[1]);
+        openLeaderboard(m);
+        m.game.runFor(0.3);
+        EXPECT_TRUE(m.shown("LeaderboardPanel"));
+        EXPECT_EQ(rows(m).size(), 1u);
+    }
+}
+
 TEST(Leaderboard, TheListIsFetchedOncePerSceneLoad) {
     Menus m;
     m.server.reply("leaderboard_users.php", {200, usersReply(user("Zara", "7", "5", "3", "1"))});
