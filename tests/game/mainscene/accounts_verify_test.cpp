@@ -219,6 +219,23 @@ TEST(VerifyMobile, AScreenOpenedOrTheMenuLeftWhileTheEntrysCheckRunsKeepsItShut)
     }
 }
 
+// A screen still closing when the entry's check answers does not hold the verification back.
+TEST(VerifyMobile, AScreenStillClosingWhenTheEntrysCheckAnswersLetsTheScreenOpen) {
+    mainscene_testing::Accounts a;
+    a.toMainMenu();
+    a.game.store().setString("is_mobile_verified", "0");
+    a.tap("StatisticsButton");
+    a.game.runFor(0.3);
+    ASSERT_TRUE(a.shown("StatisticsPanel"));
+    a.tap("CancelStatisticsButton");
+    a.tap("InviteAndEarnButton");
+    a.settle();
+    ASSERT_TRUE(a.game.object("StatisticsPanel").activeSelf()) << "the check answered after the closing";
+    a.game.runFor(0.3);
+    EXPECT_TRUE(a.shown("VerifyMobilePanel"));
+    EXPECT_FALSE(a.shown("StatisticsPanel"));
+}
+
 TEST(VerifyMobile, CancelResetsToTheNumberStep) {
     Verify v;
     v.toCodeStep();

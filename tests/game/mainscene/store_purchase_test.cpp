@@ -214,6 +214,30 @@ TEST_F(Store, AScreenOpenedOrTheMenuLeftWhileTheStoresCheckRunsKeepsItShut) {
     }
 }
 
+// A screen whose closing is still under way when the store's check answers is going, not
+// open: the store opens, and the closed screen is gone once its closing ends.
+TEST_F(Store, AScreenStillClosingWhenTheStoresCheckAnswersLetsTheStoreOpen) {
+    const char* const screens[][3] = {
+        {"StatisticsButton", "CancelStatisticsButton", "StatisticsPanel"},
+        {"SettingsButton", "CancelSettingsButton", "settingsPanel"},
+    };
+    for (const auto& [open, close, screen] : screens) {
+        SCOPED_TRACE(screen);
+        tap(open);
+        game.runFor(0.3);
+        ASSERT_TRUE(shown(screen));
+        tap(close);
+        tap("AddCoinsButton");
+        answered();
+        ASSERT_TRUE(game.object(screen).activeSelf()) << "the check answered after the closing";
+        game.runFor(0.3);
+        EXPECT_TRUE(shown("AddCoinsPanel"));
+        EXPECT_FALSE(shown(screen));
+        tap("CancelPurchaserPanelButton");
+        game.runFor(0.3);
+    }
+}
+
 struct PlanCase {
     const char* tag;
     const char* product;
