@@ -65,6 +65,8 @@ void PanelOpener::show(engine::GameObject* panel) { closings_.show(*this, *panel
 void PanelOpener::OpenPanel() {
     if (!logoutPanel) return;
     logoutPanel->setActive(!logoutPanel->activeSelf());
+    // Shown again during a closing: that closing would hide it when its wait ends.
+    if (logoutPanel->activeSelf()) stopClosing(logoutPanel);
     playClickSoundOn(scene().findWithTag("exit"));
     PanelAnimator::set(logoutPanel, true);
     startRoutine(delayForAnimationToStop(logoutPanel, nullptr), "delayForAnimationToStop");

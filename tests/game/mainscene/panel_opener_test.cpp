@@ -234,6 +234,30 @@ TEST(PanelOpener, TheBackKeyTwiceShowsThenHidesTheExitPopupAtOnceClickingBothTim
     EXPECT_TRUE(m.shown("logoutPanel"));
 }
 
+// The back key hides the closing exit popup at once and shows it again: the closing that was
+// waiting no longer hides it when its wait ends.
+TEST(PanelOpener, TheExitPopupShownAgainByTheBackKeyDuringItsClosingStaysUp) {
+    for (const char* close : {"CloseExitPanelButton", "CancelExitPanelButton"}) {
+        SCOPED_TRACE(close);
+        MainScene m;
+        m.game.tapBack();
+        m.game.runFor(0.3);
+        ASSERT_TRUE(m.game.click(close));
+        m.game.runFor(0.1);
+        m.game.tapBack();
+        EXPECT_FALSE(m.shown("logoutPanel"));
+        m.game.tapBack();
+        ASSERT_TRUE(m.shown("logoutPanel"));
+        m.game.runFor(0.3);
+        EXPECT_TRUE(m.shown("logoutPanel"));
+        EXPECT_FALSE(m.animating("logoutPanel"));
+        // Closed again, it goes as before.
+        ASSERT_TRUE(m.game.click(close));
+        m.game.runFor(0.3);
+        EXPECT_FALSE(m.shown("logoutPanel"));
+    }
+}
+
 TEST(PanelOpener, ExitAppClearsTheRoomServiceFlagSavesTheStoreAndQuits) {
     MainScene m;
     m.game.store().setString("isOrlaxoConnected", "true");
