@@ -227,10 +227,10 @@ void PrizeCredit::post(Job& job) {
         amount = entry->amount;
     } else if (job.amount) {
         amount = *job.amount;
-    } else if (const auto owed = decimalInteger(s.view("winner_credit_coins_amount"))) {
+    } else if (const auto owed = decimalInteger(s.view("winner_credit_coins_amount")); owed && *owed > 0) {
         amount = std::to_string(*owed);
     } else {
-        app_.log().write("PrizeCredit: the owed amount is not a number; nothing sent");
+        app_.log().write("PrizeCredit: the owed amount is not a number of coins above 0; nothing sent");
         return settle(job, Outcome::NothingOwed);
     }
     callIfAlive(job.owner, [&] { if (job.onPost) job.onPost(); });

@@ -48,7 +48,7 @@ public:
         AlreadyCredited,  // the record was credited before; nothing posted
         Failed,           // no connection, no answer or a refusal: still owed
         Waiting,          // owed to an account that is not logged in; nothing posted
-        NothingOwed,      // no record, or an amount that is not a number; nothing posted
+        NothingOwed,      // no record, or an amount that is not a number above 0; nothing posted
     };
     using Done = std::function<void(Outcome)>;
 
@@ -76,7 +76,7 @@ public:
     void credit(const std::string& winnerType, int amount, std::weak_ptr<const void> owner,
                 std::function<void()> onPost, Done done);
 
-    // The owed record as stored: probe, then the stored amount (a decimal integer) as
+    // The owed record as stored: probe, then the stored amount (a decimal integer above 0) as
     // "credit" of `winnerType` with the "gameType" and "numOfPlayers" stored at that moment.
     void creditOwed(const std::string& winnerType, std::weak_ptr<const void> owner, Done done);
 

@@ -115,7 +115,9 @@ TEST_F(PrizeCreditTest, TheOwedAmountIsSentAsPlainDecimalTextOrNotAtAll) {
     struct Case {
         std::string stored, sent;  // sent "" = nothing posted
     };
-    const Case cases[] = {{"255", "255"}, {"0042", "42"}, {"18.5", ""}, {"1e3", ""}, {"", ""}, {"2147483648", ""}};
+    // A prize is never below one coin: a stored amount of none or less would post a debit as a credit.
+    const Case cases[] = {{"255", "255"}, {"0042", "42"}, {"18.5", ""},   {"1e3", ""},
+                          {"", ""},       {"2147483648", ""}, {"-500", ""}, {"0", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         server.clearRequests();
