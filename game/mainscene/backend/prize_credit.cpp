@@ -70,6 +70,8 @@ std::string PrizeCredit::newRecord() {
     // Never the id of a record written before, also after a store that lost its count.
     auto& s = app_.store();
     recordsWritten_ = std::max<uint64_t>(recordsWritten_, static_cast<uint64_t>(std::max(0, s.getInt(kRecordsWritten)))) + 1;
+    // Nor that of an entry still owed, when the count was lost and the list kept.
+    while (listed(std::to_string(recordsWritten_))) ++recordsWritten_;
     s.setInt(kRecordsWritten, static_cast<int>(recordsWritten_));
     return std::to_string(recordsWritten_);
 }

@@ -209,6 +209,36 @@ TEST(OwedPrizeList, APostInFlightAtTheResetFollowsItsEntry) {
     }
 }
 
+// A store whose count of records is lost or of another type (here a text) while the owed
+// list is kept: the next prize still gets an id of its own, so both are owed and credited.
+TEST(OwedPrizeList, ANewPrizeNeverTakesTheIdOfAnEntryStillOwed) {
+    OwedPrizes m;
+    auto& s = m.game.store();
+    m.nextMatch();
+    s.setString("owed_prizes",
+                R"([{"record":"1","u_id":"77","winnerType":"winner1","amount":"500","gameType":"OMP","numOfPlayers":"2"}])");
+    s.setString("winner_credit_records_written", "1");
+    s.setString("gameType", "PWF");
+    s.setInt("numOfPlayers", 3);
+    m.server.reply("update_coins_new.php", {500, "down"});
+    auto owner = std::make_shared<int>(0);
+    m.credit().credit("winner1", 1200, owner, {}, {});
+    m.settle();
+    EXPECT_NE(s.getString("winner_credit_record"), "1");
+    m.nextMatch();
+    const auto owed = m.credit().owedList();
+    ASSERT_EQ(owed.size(), 2u);
+    EXPECT_EQ(owed[1].amount, "1200");
+
+    m.server.reply("update_coins_new.php", {200, kCredited});
+    m.returnToMenus();
+    const auto posts = m.credits();
+    ASSERT_EQ(posts.size(), 3u);  // the failed one, then each entry once
+    EXPECT_EQ(posts[1].field("coins_amount"), "500");
+    EXPECT_EQ(posts[2].field("coins_amount"), "1200");
+    EXPECT_TRUE(m.credit().owedList().empty());
+}
+
 // The scene loaded again while an entry's post is under way shows the credited balance.
 TEST(OwedPrizeList, ACreditUnderWayAcrossAReloadShowsInTheNewScene) {
     OwedPrizes m;
