@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "engine/app.hpp"
+#include "engine/key_value_store.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "game/board/winner_credit.hpp"
@@ -23,6 +25,12 @@ namespace {
 
 void show(engine::GameObject* o, bool on) {
     if (o) o->setActive(on);
+}
+
+// One more for a stored counter; one already at the largest integer stays there.
+void countOne(engine::KeyValueStore& s, const char* key) {
+    const int n = s.getInt(key);
+    s.setInt(key, n == std::numeric_limits<int>::max() ? n : n + 1);
 }
 
 void setText(engine::GameObject* o, const std::string& text) {
@@ -139,10 +147,10 @@ void WinnerModalController::setUpAgainstComputer() {
     show(WinnerPanelLMP, false);
     show(WinnerPanelOnlineGame, false);
     if (store().getString("winningUser") == "user1") {
-        store().setInt("totalWinsVsComp", store().getInt("totalWinsVsComp") + 1);
+        countOne(store(), "totalWinsVsComp");
         setText(WinnerHeading, "Congratulations!");
     } else {
-        store().setInt("totalLossesVsComp", store().getInt("totalLossesVsComp") + 1);
+        countOne(store(), "totalLossesVsComp");
         setText(WinnerHeading, "You Lost!");
     }
     setText(WinsTextMain, std::to_string(store().getInt("totalWinsVsComp")));
@@ -226,13 +234,13 @@ void WinnerModalController::setUpOnline(int n, const std::string& gameType) {
         const bool firstWinner = w1 == "user1";
         const bool secondWinner = (n == 3 || n == 4) && w2 == "user1";
         if (firstWinner || secondWinner) {
-            store().setInt("totalWinsVsOMP", store().getInt("totalWinsVsOMP") + 1);
+            countOne(store(), "totalWinsVsOMP");
             winnerType = firstWinner ? "winner1" : "winner2";
             isCreditingCoins = true;
             const bool walkCredited = app().state<AppState>().isFirstWinnerCredited;
             if (!(firstWinner && n != 2 && walkCredited)) creditCoinsMethod(winnerType);
         } else {
-            store().setInt("totalLossesVsOMP", store().getInt("totalLossesVsOMP") + 1);
+            countOne(store(), "totalLossesVsOMP");
         }
     }
 

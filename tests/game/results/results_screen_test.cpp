@@ -263,6 +263,33 @@ TEST(ResultsScreenOffline, AgainstTheComputer) {
     }
 }
 
+// A win or loss counter a store holds at its largest value stays there: the results still show.
+TEST(ResultsScreen, ACounterAtItsLargestStaysThere) {
+    constexpr int kMax = 2147483647;
+    for (const char* winner : {"user1", "user3"}) {
+        SCOPED_TRACE(winner);
+        PlayScene p;
+        p.game.store().setString("winningUser", winner);
+        p.game.store().setInt("totalWinsVsComp", kMax);
+        p.game.store().setInt("totalLossesVsComp", kMax);
+        p.opener().OpenWinnerPanel();
+        p.game.runFrames(1);
+        EXPECT_EQ(p.text("WinsTextMain"), "2147483647");
+        EXPECT_EQ(p.text("LossesTextMain"), "2147483647");
+    }
+    for (const char* winner : {"user1", "user3"}) {
+        SCOPED_TRACE(winner);
+        Results r({.w1 = winner});
+        r.game.store().setString("isWinnerCreditUpdated", "yes");  // no credit in this test
+        r.game.store().setInt("totalWinsVsOMP", kMax);
+        r.game.store().setInt("totalLossesVsOMP", kMax);
+        r.open();
+        EXPECT_TRUE(r.shown("WinnerPanelOnlineGame"));
+        EXPECT_EQ(r.game.store().getInt("totalWinsVsOMP"), kMax);
+        EXPECT_EQ(r.game.store().getInt("totalLossesVsOMP"), kMax);
+    }
+}
+
 TEST(ResultsScreenOffline, SharedDeviceRows) {
     struct Case {
         const char* teams;
