@@ -12,7 +12,8 @@ namespace game {
 // back as they stand, those a reader cannot make sense of included.
 class StoredList {
 public:
-    // The stored array; an empty one when the key holds none.
+    // The stored array; an empty one when the key holds none, or one nested deeper than any
+    // list of records.
     static nlohmann::json read(const engine::KeyValueStore& s, std::string_view key);
     // Stores `list` and saves the store at once.
     static void write(engine::KeyValueStore& s, std::string_view key, const nlohmann::json& list);

@@ -6,11 +6,13 @@ namespace platform {
 
 namespace {
 
-// Copying or printing a value recurses once per level, so a reply nested without bound
+// Copying or printing a value recurses once per level, so a text nested without bound
 // could exhaust the stack; no record of ours comes near this depth.
 constexpr int maxDepth = 256;
 
-bool nestedTooDeep(std::string_view text) {
+}  // namespace
+
+bool JsonObject::nestedTooDeep(std::string_view text) {
     int depth = 0;
     bool inString = false, escaped = false;
     for (char c : text) {
@@ -28,8 +30,6 @@ bool nestedTooDeep(std::string_view text) {
     }
     return false;
 }
-
-}  // namespace
 
 struct JsonObject::Impl {
     nlohmann::json value = nlohmann::json::object();

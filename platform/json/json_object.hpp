@@ -22,6 +22,9 @@ public:
     // The object a text holds; nothing when the text is not one JSON object or nests
     // deeper than 256 levels.
     static std::optional<JsonObject> parse(std::string_view text);
+    // Whether a JSON text nests deeper than 256 levels: copying or printing its value could
+    // exhaust the stack.
+    static bool nestedTooDeep(std::string_view text);
 
     bool has(const std::string& name) const;
     // A string member's value; a number or a boolean as its JSON text; "" for null,

@@ -239,6 +239,28 @@ TEST(OwedPrizeList, ANewPrizeNeverTakesTheIdOfAnEntryStillOwed) {
     EXPECT_TRUE(m.credit().owedList().empty());
 }
 
+// Owed lists a damaged store left nested far too deep to be lists of records: the menus
+// still start, and a prize owed next is kept and credited.
+TEST(OwedPrizeList, ListsNestedTooDeepAreReadAsEmpty) {
+    OwedPrizes m;
+    auto& s = m.game.store();
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    m.nextMatch();
+    s.setString("owed_prizes", deep);
+    s.setString("purchase_credits_owed", deep);
+    m.returnToMenus();
+    EXPECT_TRUE(m.credits().empty());
+    EXPECT_TRUE(m.shown("MainCanvas"));
+
+    m.owe("5", "77");
+    m.nextMatch();
+    ASSERT_EQ(m.credit().owedList().size(), 1u);
+    m.returnToMenus();
+    ASSERT_EQ(m.credits().size(), 1u);
+    EXPECT_EQ(m.credits()[0].field("coins_amount"), "1800");
+    EXPECT_TRUE(m.credit().owedList().empty());
+}
+
 // The scene loaded again while an entry's post is under way shows the credited balance.
 TEST(OwedPrizeList, ACreditUnderWayAcrossAReloadShowsInTheNewScene) {
     OwedPrizes m;
