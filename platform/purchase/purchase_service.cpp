@@ -81,7 +81,10 @@ void LocalPurchaseService::setAvailable(const std::string& id, bool available) {
 }
 
 LocalPurchaseService::Transaction LocalPurchaseService::newTransaction(const std::string& productId) {
-    const std::string tx = "LOCAL-" + std::to_string(++counter_);
+    std::string tx = "LOCAL-" + std::to_string(++counter_);
+    // Never the id of a purchase still pending, should the file have lost its counter.
+    while (std::any_of(pending_.begin(), pending_.end(), [&](const Transaction& p) { return p.transactionID == tx; }))
+        tx = "LOCAL-" + std::to_string(++counter_);
     return {productId, tx, R"({"Store":"Local","TransactionID":")" + tx + R"(","Payload":"signed-)" + tx + R"("})"};
 }
 

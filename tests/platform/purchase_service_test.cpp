@@ -125,4 +125,33 @@ TEST(LocalPurchaseService, AMalformedPendingFileKeepsWhatItCanRead) {
     }
 }
 
+// A file whose counter is lost (missing, of another type, or behind its own entries) while
+// purchases are still pending: a new purchase never takes the id of one of them, so each
+// purchase is still told apart and confirmed on its own.
+TEST(LocalPurchaseService, ANewPurchaseNeverTakesThePendingOnesId) {
+    struct Case {
+        std::string name, counter;  // counter: the member's JSON, "" for none
+    };
+    const Case cases[] = {{"no counter", ""}, {"counter a text", R"("counter":"9",)"}, {"counter behind", R"("counter":1,)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::Harness game;
+        std::ofstream(game.dataFolder() / "purchases_pending.json")
+            << "{" + c.counter +
+                   R"("pending":[{"product":"a","transaction":"LOCAL-1","receipt":"r1"},)"
+                   R"({"product":"a","transaction":"LOCAL-2","receipt":"r2"}]})";
+        auto listener = std::make_shared<Listener>();
+        auto& service = LocalPurchaseService::of(game.app());
+        service.initialize({"a", "b"}, listener);
+        game.runFrames(3);
+        service.initiatePurchase("b");
+        game.runFrames(2);
+        EXPECT_EQ(listener->heard.back(), "delivered b LOCAL-3");
+        service.confirmPendingPurchase(platform::Product{"b", "", true, "LOCAL-3", ""});
+        ASSERT_EQ(service.pending().size(), 2u);
+        EXPECT_EQ(service.pending()[0].transactionID, "LOCAL-1");
+        EXPECT_EQ(service.pending()[1].transactionID, "LOCAL-2");
+    }
+}
+
 }  // namespace
