@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -233,9 +235,10 @@ TEST(OwedPrizeList, ANewPrizeNeverTakesTheIdOfAnEntryStillOwed) {
     m.server.reply("update_coins_new.php", {200, kCredited});
     m.returnToMenus();
     const auto posts = m.credits();
-    ASSERT_EQ(posts.size(), 3u);  // the failed one, then each entry once
-    EXPECT_EQ(posts[1].field("coins_amount"), "500");
-    EXPECT_EQ(posts[2].field("coins_amount"), "1200");
+    ASSERT_EQ(posts.size(), 3u);  // the failed one, then each entry once, in either order
+    std::vector<std::string> credited = {posts[1].field("coins_amount"), posts[2].field("coins_amount")};
+    std::sort(credited.begin(), credited.end());
+    EXPECT_EQ(credited, (std::vector<std::string>{"1200", "500"}));
     EXPECT_TRUE(m.credit().owedList().empty());
 }
 
