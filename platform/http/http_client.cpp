@@ -109,6 +109,9 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> req,
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols);
     if (req->kind() == HttpRequest::Kind::Post) {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        // libcurl sends a request again, on a new connection, when a reused one closes before
+        // any reply byte; the server may already have acted on a form. A post never reuses one.
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     } else {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, maxRedirects);

@@ -18,8 +18,8 @@ namespace platform {
 // main thread. TLS peer and host verification are always on.
 //
 // A form post never follows a redirect: a 3xx reply ends it as refused, so the fields go
-// to the address they were meant for or nowhere. GETs follow up to maxRedirects
-// redirects, to HTTPS addresses only.
+// to the address they were meant for or nowhere. It goes out once, on a connection of its
+// own. GETs follow up to maxRedirects redirects, to HTTPS addresses only.
 //
 // A request that nobody holds any more (its routine was destroyed with its scene) is
 // aborted at the next pump; nothing calls back into the caller.

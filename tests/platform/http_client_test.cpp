@@ -184,6 +184,18 @@ TEST_F(HttpFixture, AFormPostIsNeverRedirected) {
     }
 }
 
+// A server that takes a post on a kept-alive connection and dies before answering may have
+// acted on it (a debit, a credit): the post is not sent again on a new connection.
+TEST_F(HttpFixture, AFormPostReachesTheServerOnceWhenItsConnectionDiesUnanswered) {
+    RawReplyServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}", RawReplyServer::Then::DropNext);
+    auto first = http.post(server.root() + "login.php", Form().add("user_mobile", "9812345678"), 10);
+    await(first);
+    ASSERT_TRUE(first->succeeded()) << first->error();
+    auto debit = http.post(server.root() + "update_coins_new.php", Form().add("coins_amount", "100"), 10);
+    await(debit);
+    EXPECT_EQ(server.requests(), 2) << "the debit was posted twice";
+}
+
 TEST_F(HttpFixture, GetsFollowAFewRedirectsToHttpsAddressesOnly) {
     TempDir dir;
     auto certs = testing_support::TestCertificates::make(dir.path());

@@ -20,11 +20,13 @@ struct RawReplyServer::Impl {
     int port = 0;
     std::atomic<bool> stopping{false};
     std::atomic<int> connections{0};
+    std::atomic<int> requests{0};
     std::vector<int> held;
+    std::vector<int> dropNext;  // answered, waiting for a request to drop
     std::thread thread;
 
     // Reads the request's head, so that the reply never races the request.
-    static void readHead(int fd) {
+    void readHead(int fd) {
         std::string head;
         char buffer[4096];
         while (head.find("\r\n\r\n") == std::string::npos) {
@@ -34,6 +36,7 @@ struct RawReplyServer::Impl {
             if (n <= 0) return;
             head.append(buffer, static_cast<size_t>(n));
         }
+        ++requests;
     }
 
     void answer(int fd) {
@@ -47,6 +50,10 @@ struct RawReplyServer::Impl {
             held.push_back(fd);
             return;
         }
+        if (then == Then::DropNext) {
+            dropNext.push_back(fd);
+            return;
+        }
         if (then == Then::Reset) {
             linger l{1, 0};
             ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
@@ -56,14 +63,23 @@ struct RawReplyServer::Impl {
 
     void run() {
         while (!stopping) {
-            pollfd p{listener, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) continue;
+            std::vector<pollfd> polled{{listener, POLLIN, 0}};
+            for (int fd : dropNext) polled.push_back({fd, POLLIN, 0});
+            if (::poll(polled.data(), polled.size(), 50) <= 0) continue;
+            for (size_t i = 1; i < polled.size(); ++i) {
+                if (!polled[i].revents) continue;
+                readHead(polled[i].fd);
+                ::close(polled[i].fd);
+                std::erase(dropNext, polled[i].fd);
+            }
+            if (!(polled[0].revents & POLLIN)) continue;
             const int fd = ::accept(listener, nullptr, nullptr);
             if (fd < 0) continue;
             ++connections;
             answer(fd);
         }
         for (int fd : held) ::close(fd);
+        for (int fd : dropNext) ::close(fd);
     }
 };
 
@@ -92,5 +108,7 @@ RawReplyServer::~RawReplyServer() {
 std::string RawReplyServer::root() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/"; }
 
 int RawReplyServer::connections() const { return impl_->connections; }
+
+int RawReplyServer::requests() const { return impl_->requests; }
 
 }  // namespace testing_support
