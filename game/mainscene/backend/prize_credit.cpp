@@ -288,13 +288,9 @@ void PrizeCredit::answered(Job& job) {
 
 std::vector<PrizeCredit::OwedPrize> PrizeCredit::owedList() const {
     std::vector<OwedPrize> out;
-    const auto text = app_.store().getString(kOwedList);
-    if (text.empty()) return out;
-    const auto json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_array()) {
-        app_.log().write("PrizeCredit: the owed list is not a list; read as empty");
-        return out;
-    }
+    // Read as the credit's removal and the next prize's write read it: an entry posted here is
+    // one they can find.
+    const auto json = StoredList::read(app_.store(), kOwedList);
     auto field = [](const nlohmann::json& o, const char* name) {
         const auto it = o.find(name);
         return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();

@@ -264,6 +264,19 @@ TEST(OwedPrizeList, ListsNestedTooDeepAreReadAsEmpty) {
     EXPECT_TRUE(m.credit().owedList().empty());
 }
 
+// A damaged list whose valid entry sits beside one nested far too deep: whatever the list is
+// read as, its entry is never credited more than once.
+TEST(OwedPrizeList, AnEntryBesideOneNestedTooDeepIsNeverCreditedTwice) {
+    OwedPrizes m;
+    auto& s = m.game.store();
+    m.nextMatch();
+    s.setString("owed_prizes",
+                R"([{"record":"1","u_id":"77","winnerType":"winner1","amount":"500","gameType":"OMP","numOfPlayers":"2"},)" +
+                    std::string(300, '[') + std::string(300, ']') + "]");
+    for (int start = 0; start < 3; ++start) m.returnToMenus();
+    EXPECT_LE(m.credits().size(), 1u);
+}
+
 // The scene loaded again while an entry's post is under way shows the credited balance.
 TEST(OwedPrizeList, ACreditUnderWayAcrossAReloadShowsInTheNewScene) {
     OwedPrizes m;
