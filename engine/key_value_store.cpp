@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/atomic_file.hpp"
 #include "engine/log.hpp"
 #include "engine/utf8.hpp"
 
@@ -103,11 +103,6 @@ Read readRegularFile(const fs::path& path, std::string& text, std::string& why) 
     return result;
 }
 
-// Temporary files are named per process and per write, so no two writers share one.
-std::string temporaryName(const fs::path& file) {
-    static std::atomic<unsigned> counter{0};
-    return file.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-}
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::optional<fs::path> folder, Log& log) : log_(log) {
@@ -258,36 +253,9 @@ bool KeyValueStore::save() {
         log_.error("Key-value store could not be written to " + file_->string() + ": " + tooLarge());
         return false;
     }
-    // A name already taken is a file a writer of an earlier process with this id left behind:
-    // the write takes the next name.
-    std::string tmp;
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 64; ++tries) {
-        tmp = temporaryName(*file_);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    bool ok = fd >= 0;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    if (fd >= 0) ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tmp.c_str(), file_->c_str()) == 0;
-    if (ok) {  // make the rename itself durable
-        int dir = ::open(file_->parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
-    if (!ok) {
-        log_.error("Key-value store could not be written to " + file_->string() + ": " + std::strerror(errno));
-        if (fd >= 0) ::unlink(tmp.c_str());  // only a file this write created
+    std::string why;
+    if (!writeFileAtomically(*file_, text, why)) {
+        log_.error("Key-value store could not be written to " + file_->string() + ": " + why);
         return false;
     }
     dirty_ = false;

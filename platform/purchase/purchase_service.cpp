@@ -4,9 +4,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <system_error>
 
 #include "engine/app.hpp"
+#include "engine/atomic_file.hpp"
 
 namespace platform {
 
@@ -170,13 +170,11 @@ void LocalPurchaseService::persist() const {
     for (const auto& t : pending_)
         doc["pending"].push_back({{"product", t.productId}, {"transaction", t.transactionID}, {"receipt", t.receipt}});
     const auto path = *folder / kFile;
-    const auto temp = *folder / (std::string(kFile) + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << doc.dump();
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
+    // What could not be written stays in memory and goes with the next write. The file keeps
+    // the permissions it always had.
+    if (std::string why; !engine::writeFileAtomically(path, doc.dump(), why, 0666))
+        app_.log().error("Pending purchases could not be written to " + path.string() + ": " + why +
+                         "; the file before is kept");
 }
 
 }  // namespace platform

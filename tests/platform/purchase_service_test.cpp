@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/full_disk.hpp"
 #include "tests/support/harness.hpp"
 
 namespace {
@@ -152,6 +156,54 @@ TEST(LocalPurchaseService, ANewPurchaseNeverTakesThePendingOnesId) {
         EXPECT_EQ(service.pending()[0].transactionID, "LOCAL-1");
         EXPECT_EQ(service.pending()[1].transactionID, "LOCAL-2");
     }
+}
+
+// A write the disk cannot take (full, or the file may not grow) leaves the file before it as
+// it was, and the purchases it could not write are written with the next one.
+TEST(LocalPurchaseService, AFailedWriteKeepsTheFileBeforeItAndTheNextWriteCarriesItsPurchases) {
+    testing_support::Harness game;
+    game.expectErrors("could not be written");
+    const auto file = game.dataFolder() / "purchases_pending.json";
+    const auto contents = [&] {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    std::shared_ptr<Listener> listener;
+    const auto startRun = [&] {
+        listener = std::make_shared<Listener>();
+        auto& service = LocalPurchaseService::of(game.app());
+        service.initialize({"a", "b"}, listener);
+        game.runFrames(4);
+        return &service;
+    };
+    const auto buy = [&](LocalPurchaseService* service, const char* id, bool diskFull) {
+        std::optional<testing_support::FullDisk> full;
+        if (diskFull) full.emplace();
+        service->initiatePurchase(id);
+        game.runFrames(2);
+    };
+    buy(startRun(), "a", false);
+    const std::string before = contents();
+    ASSERT_NE(before.find("LOCAL-1"), std::string::npos);
+
+    game.restart();
+    buy(startRun(), "b", true);
+    EXPECT_EQ(listener->heard.back(), "delivered b LOCAL-2");
+    EXPECT_EQ(contents(), before) << "the file before the failed write is kept whole";
+    EXPECT_TRUE(game.log().contains("could not be written"));
+
+    game.restart();
+    auto* service = startRun();
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"initialized", "delivered a LOCAL-1"}));
+    buy(service, "b", true);
+    buy(service, "a", false);
+
+    game.restart();
+    startRun();
+    EXPECT_EQ(listener->heard,
+              (std::vector<std::string>{"initialized", "delivered a LOCAL-1", "delivered b LOCAL-2", "delivered a LOCAL-3"}));
 }
 
 }  // namespace
