@@ -1,5 +1,8 @@
 #include "platform/http/web_requests.hpp"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/app.hpp"
 #include "platform/http/http_client.hpp"
 
@@ -17,8 +20,10 @@ void WebRequests::reply(HttpRequest& request, long status, std::string body) {
 
 std::string fileUrl(const std::string& path) {
     static const char hex[] = "0123456789ABCDEF";
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     std::string out = "file://";
-    for (const char ch : path) {
+    for (const char ch : ec ? path : absolute.string()) {
         const auto c = static_cast<unsigned char>(ch);
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
                            c == '.' || c == '_' || c == '~' || c == '/';

@@ -40,7 +40,8 @@ protected:
 };
 
 // The "file://" address of a local path, each byte other than a letter, a digit, "-._~" or
-// "/" percent-encoded, so that a space, "#", "?" or "%" in it stays part of the path.
+// "/" percent-encoded, so that a space, "#", "?" or "%" in it stays part of the path. A
+// relative path is taken from the working folder (its first part would read as a host).
 std::string fileUrl(const std::string& path);
 
 // Awaitable: resumes the routine in the first frame after the request has ended.

@@ -259,18 +259,39 @@ struct OddFolder {
     OddFolder() { std::filesystem::create_directories(path); }
 };
 
-struct TopUpInAnOddFolder : OddFolder, TopUp {
-    TopUpInAnOddFolder() : TopUp({.dataFolder = path}) {}
+// The top-up form of an instance whose data folder is the Folder's path.
+template <class Folder>
+struct TopUpIn : Folder, TopUp {
+    TopUpIn() : TopUp({.dataFolder = Folder::path}) {}
+    // A slip picked from the folder shows and is posted.
+    void postsAPickedSlip() {
+        pick(write("slip.png", platform::encodePng(blocks(16, 8))));
+        EXPECT_FALSE(game.component<engine::RawImage>("uploaded_image").texture.empty());
+        type("Coins_TopUp", "10");
+        type("TransactionNumber_TopUp", "UTR7");
+        submit();
+        EXPECT_EQ(maxDifference(posted(), blocks(16, 8)), 0);
+    }
+};
+using TopUpInAnOddFolder = TopUpIn<OddFolder>;
+
+TEST_F(TopUpInAnOddFolder, ThePictureStillLoadsAndIsPosted) { postsAPickedSlip(); }
+
+// A data folder given relative to the working folder.
+struct RelativeFolder {
+    testing_support::TempDir base;
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::path path = "data";
+    RelativeFolder() {
+        std::filesystem::current_path(base.path());
+        std::filesystem::create_directories(path);
+    }
+    ~RelativeFolder() { std::filesystem::current_path(before); }
 };
 
-TEST_F(TopUpInAnOddFolder, ThePictureStillLoadsAndIsPosted) {
-    pick(write("slip.png", platform::encodePng(blocks(16, 8))));
-    EXPECT_FALSE(game.component<engine::RawImage>("uploaded_image").texture.empty());
-    type("Coins_TopUp", "10");
-    type("TransactionNumber_TopUp", "UTR7");
-    submit();
-    EXPECT_EQ(maxDifference(posted(), blocks(16, 8)), 0);
-}
+using TopUpInARelativeFolder = TopUpIn<RelativeFolder>;
+
+TEST_F(TopUpInARelativeFolder, ThePictureLoadsFromTheFolderAndIsPosted) { postsAPickedSlip(); }
 
 TEST_F(TopUp, NoConnectionClosesTheOverlayAndARefusalShowsTheServersMessage) {
     pick(write("slip.png", platform::encodePng(blocks(8, 8))));
