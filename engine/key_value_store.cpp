@@ -1,9 +1,5 @@
 #include "engine/key_value_store.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +11,7 @@
 
 #include "engine/atomic_file.hpp"
 #include "engine/log.hpp"
+#include "engine/regular_file.hpp"
 #include "engine/utf8.hpp"
 
 namespace engine {
@@ -58,50 +55,7 @@ std::optional<int> intFromJson(const json& v) {
     return std::nullopt;  // fractions, booleans and numbers past 32 bits
 }
 
-enum class Read { Whole, Absent, Failed };
-
 std::string tooLarge() { return "larger than " + std::to_string(KeyValueStore::kMaxFileBytes) + " bytes"; }
-
-// Reads a regular file whole. A FIFO or device is never read (the open does not wait for one),
-// nor a file larger than the store's limit.
-Read readRegularFile(const fs::path& path, std::string& text, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return Read::Absent;
-        why = std::strerror(errno);
-        return Read::Failed;
-    }
-    struct stat st {};
-    Read result = Read::Whole;
-    if (::fstat(fd, &st) != 0) {
-        why = std::strerror(errno);
-        result = Read::Failed;
-    } else if (!S_ISREG(st.st_mode)) {
-        why = "not a regular file";
-        result = Read::Failed;
-    } else if (static_cast<uintmax_t>(st.st_size) > KeyValueStore::kMaxFileBytes) {
-        why = tooLarge();
-        result = Read::Failed;
-    }
-    char buffer[16384];
-    while (result == Read::Whole) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = std::strerror(errno);
-            result = Read::Failed;
-        } else if (n == 0) {
-            break;
-        } else if (text.size() + static_cast<size_t>(n) > KeyValueStore::kMaxFileBytes) {
-            why = tooLarge();  // it grew while being read
-            result = Read::Failed;
-        } else {
-            text.append(buffer, static_cast<size_t>(n));
-        }
-    }
-    ::close(fd);
-    return result;
-}
 
 }  // namespace
 
@@ -116,10 +70,10 @@ KeyValueStore::KeyValueStore(std::optional<fs::path> folder, Log& log) : log_(lo
 
 void KeyValueStore::load() {
     std::string text, why;
-    switch (readRegularFile(*file_, text, why)) {
-        case Read::Absent: return;
-        case Read::Whole: return parse(text);
-        case Read::Failed:
+    switch (readRegularFile(*file_, text, why, kMaxFileBytes)) {
+        case FileRead::Absent: return;
+        case FileRead::Whole: return parse(text);
+        case FileRead::Failed:
             writable_ = false;
             log_.error("Key-value store file " + file_->string() + " could not be read (" + why +
                        "); left in place, this run's changes stay in memory");

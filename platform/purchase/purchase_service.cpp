@@ -1,17 +1,19 @@
 #include "platform/purchase/purchase_service.hpp"
 
 #include <algorithm>
-#include <fstream>
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/app.hpp"
 #include "engine/atomic_file.hpp"
+#include "engine/regular_file.hpp"
 
 namespace platform {
 
 namespace {
 constexpr const char* kFile = "purchases_pending.json";
+constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;  // far beyond any list of pending purchases
 
 // A member's text; "" when it is missing or not a text.
 std::string textOf(const nlohmann::json& object, const char* key) {
@@ -147,9 +149,19 @@ void LocalPurchaseService::confirmPendingPurchase(const Product& purchased) {
 void LocalPurchaseService::load() {
     const auto& folder = app_.options().dataFolder;
     if (!folder) return;
-    std::ifstream in(*folder / kFile);
-    if (!in) return;
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    const auto path = *folder / kFile;
+    std::string text, why;
+    switch (engine::readRegularFile(path, text, why, kMaxFileBytes)) {
+        case engine::FileRead::Absent: return;
+        case engine::FileRead::Whole: break;
+        case engine::FileRead::Failed:
+            // Its purchases are still owed: a later run that can read it delivers them.
+            writable_ = false;
+            app_.log().error("Pending purchases file " + path.string() + " could not be read (" + why +
+                             "); left in place, this run's purchases stay in memory");
+            return;
+    }
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object()) return;
     // Members of another type than written are taken as missing; an entry without its
     // product or transaction id is dropped.
@@ -165,7 +177,7 @@ void LocalPurchaseService::load() {
 
 void LocalPurchaseService::persist() const {
     const auto& folder = app_.options().dataFolder;
-    if (!folder) return;
+    if (!folder || !writable_) return;
     nlohmann::json doc{{"counter", counter_}, {"pending", nlohmann::json::array()}};
     for (const auto& t : pending_)
         doc["pending"].push_back({{"product", t.productId}, {"transaction", t.transactionID}, {"receipt", t.receipt}});

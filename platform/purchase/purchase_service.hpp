@@ -57,7 +57,7 @@ public:
 
 // A local service: records what it was asked and answers with the outcomes a test sets.
 // Pending purchases are kept in "purchases_pending.json" in the data folder (in memory
-// without one).
+// without one, or for a run that could not read the file).
 class LocalPurchaseService final : public PurchaseService {
 public:
     explicit LocalPurchaseService(engine::App& app);
@@ -104,6 +104,7 @@ private:
     std::string initFailure_;
     std::optional<std::string> nextFailure_;
     bool initialized_ = false;
+    bool writable_ = true;  // false: the file could not be read and is left alone this run
     int initializations_ = 0;
     uint64_t counter_ = 0;
     std::vector<std::string> started_;

@@ -21,11 +21,13 @@
 #include "engine/log.hpp"
 #include "tests/engine/probe.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/no_free_descriptors.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::Harness;
+using testing_support::NoFreeDescriptors;
 using testing_support::TempDir;
 
 std::string readFile(const fs::path& p) {
@@ -391,28 +393,6 @@ TEST(KeyValueStore, OnlyARegularFileIsReadAndAnythingElseIsLeftAlone) {
         EXPECT_TRUE(besidePrefs(dir.path()).empty());
     }
 }
-
-// While held, every descriptor the process may open is taken.
-class NoFreeDescriptors {
-public:
-    NoFreeDescriptors() {
-        ::getrlimit(RLIMIT_NOFILE, &old_);
-        rlimit low = old_;
-        low.rlim_cur = std::min<rlim_t>(old_.rlim_cur, 256);
-        ::setrlimit(RLIMIT_NOFILE, &low);
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held_.push_back(fd);
-    }
-    ~NoFreeDescriptors() {
-        for (int fd : held_) ::close(fd);
-        ::setrlimit(RLIMIT_NOFILE, &old_);
-    }
-    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
-    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
-
-private:
-    rlimit old_{};
-    std::vector<int> held_;
-};
 
 TEST(KeyValueStore, AFileThatCannotBeReadIsLeftInPlaceAndTheRunStaysInMemory) {
     TempDir dir;

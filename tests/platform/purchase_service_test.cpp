@@ -1,9 +1,14 @@
 #include "platform/purchase/purchase_service.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -12,6 +17,7 @@
 
 #include "tests/support/full_disk.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/no_free_descriptors.hpp"
 
 namespace {
 
@@ -32,6 +38,22 @@ struct Listener : platform::PurchaseListener {
     }
     void onInitialized() override { heard.push_back("initialized"); }
 };
+
+// The instance's service, initialised with a new listener.
+LocalPurchaseService& started(testing_support::Harness& game, std::shared_ptr<Listener>& listener,
+                              ProcessingResult answer = ProcessingResult::Pending) {
+    listener = std::make_shared<Listener>();
+    listener->answer = answer;
+    auto& service = LocalPurchaseService::of(game.app());
+    service.initialize({"a", "b"}, listener);
+    game.runFrames(4);
+    return service;
+}
+
+void buy(testing_support::Harness& game, LocalPurchaseService& service, const char* id) {
+    service.initiatePurchase(id);
+    game.runFrames(2);
+}
 
 TEST(LocalPurchaseService, APendingPurchaseIsDeliveredAgainAfterTheNextRunsInitialisation) {
     testing_support::Harness game;
@@ -171,39 +193,84 @@ TEST(LocalPurchaseService, AFailedWriteKeepsTheFileBeforeItAndTheNextWriteCarrie
         return s.str();
     };
     std::shared_ptr<Listener> listener;
-    const auto startRun = [&] {
-        listener = std::make_shared<Listener>();
-        auto& service = LocalPurchaseService::of(game.app());
-        service.initialize({"a", "b"}, listener);
-        game.runFrames(4);
-        return &service;
+    const auto buyOnAFullDisk = [&](LocalPurchaseService& service, const char* id) {
+        testing_support::FullDisk full;
+        buy(game, service, id);
     };
-    const auto buy = [&](LocalPurchaseService* service, const char* id, bool diskFull) {
-        std::optional<testing_support::FullDisk> full;
-        if (diskFull) full.emplace();
-        service->initiatePurchase(id);
-        game.runFrames(2);
-    };
-    buy(startRun(), "a", false);
+    buy(game, started(game, listener), "a");
     const std::string before = contents();
     ASSERT_NE(before.find("LOCAL-1"), std::string::npos);
 
     game.restart();
-    buy(startRun(), "b", true);
+    buyOnAFullDisk(started(game, listener), "b");
     EXPECT_EQ(listener->heard.back(), "delivered b LOCAL-2");
     EXPECT_EQ(contents(), before) << "the file before the failed write is kept whole";
     EXPECT_TRUE(game.log().contains("could not be written"));
 
     game.restart();
-    auto* service = startRun();
+    auto& service = started(game, listener);
     EXPECT_EQ(listener->heard, (std::vector<std::string>{"initialized", "delivered a LOCAL-1"}));
-    buy(service, "b", true);
-    buy(service, "a", false);
+    buyOnAFullDisk(service, "b");
+    buy(game, service, "a");
 
     game.restart();
-    startRun();
+    started(game, listener);
     EXPECT_EQ(listener->heard,
               (std::vector<std::string>{"initialized", "delivered a LOCAL-1", "delivered b LOCAL-2", "delivered a LOCAL-3"}));
+}
+
+// A pending-purchase file that cannot be read when the service starts (no descriptor free, or
+// not a regular file, such as a FIFO that would block start-up) is left as it is for the run:
+// its purchases are delivered again by a later run that can read it.
+TEST(LocalPurchaseService, AFileThatCannotBeReadIsLeftInPlaceForALaterRun) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;  // puts the file's trouble in place
+        std::function<void(const std::filesystem::path&)> undo;
+    };
+    const Case cases[] = {
+        {"no free descriptor", {}, {}},
+        {"a FIFO",
+         [](const std::filesystem::path& f) {
+             std::filesystem::rename(f, f.string() + ".kept");
+             ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
+         },
+         [](const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+             std::filesystem::rename(f.string() + ".kept", f);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::Harness game;
+        game.expectErrors("could not be read");
+        const auto file = game.dataFolder() / "purchases_pending.json";
+        std::shared_ptr<Listener> listener;
+        buy(game, started(game, listener), "a");
+        game.restart();
+
+        if (c.make) c.make(file);
+        auto starting = std::async(std::launch::async, [&] {
+            std::optional<testing_support::NoFreeDescriptors> full;
+            if (!c.make) full.emplace();
+            return &LocalPurchaseService::of(game.app());
+        });
+        if (starting.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "start-up waits on the file";
+            ::close(::open(file.c_str(), O_WRONLY | O_NONBLOCK));  // a writer lets the read end
+        }
+        starting.get();
+        buy(game, started(game, listener, ProcessingResult::Complete), "b");
+        EXPECT_EQ(listener->heard.back().rfind("delivered b ", 0), 0u) << "the run goes on in memory";
+        game.restart();
+
+        if (c.make) {
+            EXPECT_TRUE(std::filesystem::is_fifo(file)) << "left in place";
+        }
+        if (c.undo) c.undo(file);
+        started(game, listener);
+        EXPECT_EQ(listener->heard, (std::vector<std::string>{"initialized", "delivered a LOCAL-1"}));
+    }
 }
 
 }  // namespace
