@@ -13,7 +13,7 @@ App::App(Options options)
       random_(options_.seed),
       store_(options_.dataFolder, log_),
       resources_(log_),
-      application_(options_.dataFolder),
+      application_(options_.dataFolder, &log_),
       scenes_(*this) {
     log_.setEcho(options_.echoLog);
     log_.setKeepLines(options_.keepLog);

@@ -2,49 +2,67 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <random>
 #include <string>
 
+#include "engine/atomic_file.hpp"
+#include "engine/log.hpp"
+#include "engine/regular_file.hpp"
+
 namespace engine {
 
+namespace {
+constexpr std::size_t kMaxIdFileBytes = 4096;  // an id and its newline, with room to spare
+}  // namespace
+
 const std::string& Application::deviceId() {
-    if (!deviceId_.empty()) return deviceId_;
-    std::filesystem::path file;
-    if (folder_) {
-        file = *folder_ / "device_id";
+    if (deviceId_.empty() && folder_) {
+        const auto file = *folder_ / "device_id";
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) {  // never blocks on a FIFO in its place
-            std::ifstream in(file);
-            std::getline(in, deviceId_);
-            if (!deviceId_.empty()) return deviceId_;
+        std::string text, why;
+        // Anything but a regular file in its place (a FIFO, never waited for) is replaced.
+        const bool regular = std::filesystem::is_regular_file(file, ec);
+        switch (regular ? readRegularFile(file, text, why, kMaxIdFileBytes) : FileRead::Absent) {
+            case FileRead::Whole:
+                deviceId_ = text.substr(0, text.find('\n'));
+                deviceIdSaved_ = !deviceId_.empty();
+                break;
+            case FileRead::Absent: break;
+            case FileRead::Failed:
+                // The id in it stays for the next run; this run's own is never written over it.
+                keepIdFile_ = true;
+                if (log_)
+                    log_->error("The device id file " + file.string() + " could not be read (" + why +
+                                "); left in place, this run uses an id of its own");
+                break;
         }
     }
-    // 16 random bytes in one system call; std::random_device, which probes the processor
-    // when made, only when that fails.
-    unsigned char bytes[16];
-    if (::getentropy(bytes, sizeof bytes) != 0) {
-        std::random_device rd;
-        for (auto& b : bytes) b = static_cast<unsigned char>(rd());
+    if (deviceId_.empty()) {
+        // 16 random bytes in one system call; std::random_device, which probes the processor
+        // when made, only when that fails.
+        unsigned char bytes[16];
+        if (::getentropy(bytes, sizeof bytes) != 0) {
+            std::random_device rd;
+            for (auto& b : bytes) b = static_cast<unsigned char>(rd());
+        }
+        constexpr char hex[] = "0123456789abcdef";
+        for (const unsigned char b : bytes) {
+            deviceId_ += hex[b >> 4];
+            deviceId_ += hex[b & 15];
+        }
     }
-    constexpr char hex[] = "0123456789abcdef";
-    for (const unsigned char b : bytes) {
-        deviceId_ += hex[b >> 4];
-        deviceId_ += hex[b & 15];
-    }
-    if (!folder_) return deviceId_;  // this instance only
+    if (folder_ && !deviceIdSaved_ && !keepIdFile_) saveDeviceId();  // without a folder: this instance only
+    return deviceId_;
+}
+
+void Application::saveDeviceId() {
     std::error_code ec;
     std::filesystem::create_directories(*folder_, ec);
-    std::filesystem::path tmp = file;
-    tmp += ".tmp-" + std::to_string(::getpid());  // another process writes a file of its own
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << deviceId_ << '\n';
-        out.flush();
-        if (!out) return deviceId_;
-    }
-    std::filesystem::rename(tmp, file, ec);
-    return deviceId_;
+    const auto file = *folder_ / "device_id";
+    std::string why;
+    // The file keeps the permissions it always had.
+    deviceIdSaved_ = writeFileAtomically(file, deviceId_ + "\n", why, 0666);
+    if (!deviceIdSaved_ && log_) log_->error("The device id could not be written to " + file.string() + ": " + why);
 }
 
 }  // namespace engine

@@ -10,7 +10,9 @@
 #include <set>
 
 #include "tests/engine/probe.hpp"
+#include "tests/support/full_disk.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/no_free_descriptors.hpp"
 
 namespace {
 
@@ -210,6 +212,35 @@ TEST(Application, AFifoInPlaceOfTheDeviceIdFileIsNotRead) {
     }
     EXPECT_EQ(id.get().size(), 32u);
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
+// An id the disk could not take at first is written by a later ask, so the next run sends the
+// same id; the failure is logged and leaves no temporary file behind. An id file that cannot be
+// read for a moment is never written over.
+TEST(Application, TheDeviceIdOutlastsAFileThatCouldNotBeWrittenOrRead) {
+    Harness game;
+    game.expectErrors("device id could not be written");
+    game.expectErrors("device id file");
+    std::string id;
+    {
+        testing_support::FullDisk full(0);
+        id = game.application().deviceId();
+    }
+    for (const auto& e : std::filesystem::directory_iterator(game.dataFolder()))
+        EXPECT_EQ(e.path().filename().string().find("device_id"), std::string::npos) << e.path();
+    EXPECT_EQ(game.application().deviceId(), id);
+    game.restart();
+    EXPECT_EQ(game.application().deviceId(), id) << "the next run sends the same id";
+
+    game.restart();
+    {
+        testing_support::NoFreeDescriptors none;
+        game.application().deviceId();
+    }
+    EXPECT_TRUE(game.log().contains("could not be read"));
+    game.application().deviceId();
+    game.restart();
+    EXPECT_EQ(game.application().deviceId(), id) << "the id file is left as it was";
 }
 
 TEST(Log, EverySecretIsMaskedInEveryLine) {
