@@ -20,9 +20,15 @@ const std::string& Application::deviceId() {
         const auto file = *folder_ / "device_id";
         std::error_code ec;
         std::string text, why;
-        // Anything but a regular file in its place (a FIFO, never waited for) is replaced.
+        // Anything but a regular file in its place (a FIFO, never waited for) is replaced, and so
+        // is one too large for any id: no run could read an id from it.
         const bool regular = std::filesystem::is_regular_file(file, ec);
-        switch (regular ? readRegularFile(file, text, why, kMaxIdFileBytes) : FileRead::Absent) {
+        const auto size = regular ? std::filesystem::file_size(file, ec) : 0;
+        const bool oversized = regular && !ec && size > kMaxIdFileBytes;
+        if (oversized && log_)
+            log_->error("The device id file " + file.string() + " is larger than " + std::to_string(kMaxIdFileBytes) +
+                        " bytes and holds no id; it is replaced");
+        switch (regular && !oversized ? readRegularFile(file, text, why, kMaxIdFileBytes) : FileRead::Absent) {
             case FileRead::Whole:
                 deviceId_ = text.substr(0, text.find('\n'));
                 deviceIdSaved_ = !deviceId_.empty();

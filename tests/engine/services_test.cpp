@@ -214,6 +214,19 @@ TEST(Application, AFifoInPlaceOfTheDeviceIdFileIsNotRead) {
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }
 
+// A file far larger than any id (not one this code wrote) is replaced by an id that every later
+// run then keeps.
+TEST(Application, AnOversizedDeviceIdFileIsReplacedByAnIdThatLasts) {
+    Harness game;
+    game.expectErrors("device id file");
+    std::filesystem::create_directories(game.dataFolder());
+    std::ofstream(game.dataFolder() / "device_id") << std::string(8192, 'x') << "\n";
+    const std::string id = game.application().deviceId();
+    EXPECT_EQ(id.size(), 32u);
+    game.restart();
+    EXPECT_EQ(game.application().deviceId(), id) << "the next run sends the same id";
+}
+
 // An id the disk could not take at first is written by a later ask, so the next run sends the
 // same id; the failure is logged and leaves no temporary file behind. An id file that cannot be
 // read for a moment is never written over.
