@@ -15,6 +15,8 @@ namespace {
 
 using mainscene_testing::BackedMainScene;
 
+// A prize of 500 coins owed to "77" since an earlier match, as the owed list stores it.
+const std::string kOwedEntry = R"({"record":"1","u_id":"77","winnerType":"winner1","amount":"500","gameType":"OMP","numOfPlayers":"2"})";
 constexpr const char* kCredited = R"({"res":"success","message":"credited","user_info":{"u_id":"77","coins":"2500","u_f_name":"Ravi"}})";
 
 // The logged-in account "77" between matches, on the loopback backend.
@@ -217,8 +219,7 @@ TEST(OwedPrizeList, ANewPrizeNeverTakesTheIdOfAnEntryStillOwed) {
     OwedPrizes m;
     auto& s = m.game.store();
     m.nextMatch();
-    s.setString("owed_prizes",
-                R"([{"record":"1","u_id":"77","winnerType":"winner1","amount":"500","gameType":"OMP","numOfPlayers":"2"}])");
+    s.setString("owed_prizes", "[" + kOwedEntry + "]");
     s.setString("winner_credit_records_written", "1");
     s.setString("gameType", "PWF");
     s.setInt("numOfPlayers", 3);
@@ -270,9 +271,7 @@ TEST(OwedPrizeList, AnEntryBesideOneNestedTooDeepIsNeverCreditedTwice) {
     OwedPrizes m;
     auto& s = m.game.store();
     m.nextMatch();
-    s.setString("owed_prizes",
-                R"([{"record":"1","u_id":"77","winnerType":"winner1","amount":"500","gameType":"OMP","numOfPlayers":"2"},)" +
-                    std::string(300, '[') + std::string(300, ']') + "]");
+    s.setString("owed_prizes", "[" + kOwedEntry + "," + std::string(300, '[') + std::string(300, ']') + "]");
     for (int start = 0; start < 3; ++start) m.returnToMenus();
     EXPECT_LE(m.credits().size(), 1u);
 }
