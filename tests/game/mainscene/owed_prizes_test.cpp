@@ -299,10 +299,13 @@ TEST(OwedPrizeList, EntriesOfAMangledListAreNeverPostedWronglyOrDropped) {
     OwedPrizes m;
     auto& s = m.game.store();
     // The stored list as a damaged file may leave it: an entry without its record, one whose
-    // amount is no number, one that is no object; and one good entry.
+    // amount is no number, one of no coins, one whose credit would take coins, one that is no
+    // object; and one good entry.
     const std::string mangled =
         R"([{"u_id":"77","winnerType":"winner1","amount":"500","gameType":"OMP","numOfPlayers":"2"},)"
         R"({"record":"8","u_id":"77","winnerType":"winner1","amount":"5x","gameType":"OMP","numOfPlayers":"2"},)"
+        R"({"record":"10","u_id":"77","winnerType":"winner1","amount":"0","gameType":"OMP","numOfPlayers":"2"},)"
+        R"({"record":"11","u_id":"77","winnerType":"winner1","amount":"-500","gameType":"OMP","numOfPlayers":"2"},)"
         R"(7,)"
         R"({"record":"9","u_id":"77","winnerType":"winner2","amount":"300","gameType":"PWF","numOfPlayers":"3"}])";
     m.nextMatch();  // a match without a prize of its own
@@ -314,9 +317,11 @@ TEST(OwedPrizeList, EntriesOfAMangledListAreNeverPostedWronglyOrDropped) {
     EXPECT_EQ(posts[0].field("winnerType"), "winner2");
     // The entries it could not post stay on the list; the credited one is gone.
     const auto owed = m.credit().owedList();
-    ASSERT_EQ(owed.size(), 2u);
+    ASSERT_EQ(owed.size(), 4u);
     EXPECT_EQ(owed[0].amount, "500");
     EXPECT_EQ(owed[1].record, "8");
+    EXPECT_EQ(owed[2].record, "10");
+    EXPECT_EQ(owed[3].record, "11");
     EXPECT_EQ(s.getString("isWinnerCreditUpdated"), "no");  // the last match's own keys are left alone
 }
 
