@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/app.hpp"
 #include "engine/key_value_store.hpp"
 #include "engine/scene.hpp"
@@ -61,12 +58,13 @@ struct CreditMatch {
     void refresh() { match.game.component<game::PanelOpener2>("PanelOpener2").OpenPanel(); }
     bool logged(const std::string& text) { return match.game.log().contains(text); }
     engine::KeyValueStore& store() { return match.game.store(); }
-    void expectOwed() {
-        EXPECT_EQ(store().getString("isWinnerCreditUpdated"), "no");
-        EXPECT_EQ(store().getString("winner_credit_coins_amount"), "1800");
-        EXPECT_EQ(store().getString("winner_credit_game_type"), "OMP");
-        EXPECT_EQ(store().getString("winner_credit_numofplayers"), "4");
-        EXPECT_EQ(store().getString("winner_credit_winnerType"), "winner1");
+    void expectOwed() { expectOwedIn(store()); }
+    static void expectOwedIn(engine::KeyValueStore& s) {
+        EXPECT_EQ(s.getString("isWinnerCreditUpdated"), "no");
+        EXPECT_EQ(s.getString("winner_credit_coins_amount"), "1800");
+        EXPECT_EQ(s.getString("winner_credit_game_type"), "OMP");
+        EXPECT_EQ(s.getString("winner_credit_numofplayers"), "4");
+        EXPECT_EQ(s.getString("winner_credit_winnerType"), "winner1");
     }
 };
 
@@ -154,12 +152,15 @@ TEST(FirstWinnerCredit, APrizeThatDoesNotGoThroughStaysOwed) {
         m.server.reply("probe", c.probe);
         m.server.reply("update_coins_new.php", c.post);
         m.win();
-        // The owed prize is on record before anything is tried, and on disk.
+        // The owed prize is on record before anything is tried, and on disk: an app killed now
+        // finds it at its next run.
         m.expectOwed();
-        ASSERT_TRUE(m.store().file());
-        std::ifstream file(*m.store().file());
-        const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_NE(saved.find("winner_credit_winnerType"), std::string::npos);
+        {
+            testing_support::TempDir folder;
+            m.match.game.copyDataFolder(folder.path());
+            testing_support::Harness killed({.dataFolder = folder.path()});
+            CreditMatch::expectOwedIn(killed.store());
+        }
         EXPECT_TRUE(m.runUntil([&] { return !m.busy(); }));
         EXPECT_EQ(m.posts(), c.posts);
         m.expectOwed();
