@@ -7,6 +7,7 @@
 #include "engine/log.hpp"
 #include "engine/widgets.hpp"
 #include "game/match/panel_opener2.hpp"
+#include "game/shared/custom_scene_manager.hpp"
 #include "tests/game/match/online_start_fixture.hpp"
 
 namespace {
@@ -221,6 +222,21 @@ TEST(StakeDebit, OutlivesTheEndOfTheFirstRoll) {
         EXPECT_EQ(m.debits(), 1u) << probePending;
         EXPECT_EQ(m.game.store().getString("coins"), "700") << probePending;
     }
+}
+
+// The player leaves for the menus while the debit's answer is on its way: the menu shows the
+// balance it finds, then the debited one when the answer comes.
+TEST(StakeDebit, AMainMenuShownBeforeTheAnswerShowsTheDebitedBalance) {
+    OnlineMatch m;
+    m.server.reply("update_coins_new.php", {200, online_testing::kDebitedAccount, 0.3});
+    m.controller().startPlayingGame();
+    ASSERT_TRUE(m.waitFor([&] { return m.debits() == 1; }));
+    game::CustomSceneManager::Load(m.game.app(), "MainScene", "fromWhere", "quitGame");
+    m.game.runFrames(2);
+    EXPECT_EQ(m.game.component<engine::Text>("CoinsAmount").text, "1000");
+    m.settle();
+    EXPECT_EQ(m.game.store().getString("coins"), "700");
+    EXPECT_EQ(m.game.component<engine::Text>("CoinsAmount").text, "700");
 }
 
 // The debit's probe is slow; an account refresh started meanwhile posts and is answered first,
