@@ -30,6 +30,19 @@ struct Store : testing::Test, Menus {
         answered();
     }
     std::string toast() { return shown("AlertMessage") ? text("AlertMessage") : ""; }
+    // A new run of the app on the same data folder, its main scene started and settled.
+    void restartAndLaunch() {
+        game.restart();
+        auto& settings = game::BuildSettings::of(game.app());
+        settings.set("API_PATH", server.root() + "api/");
+        settings.set("probeUrl", server.root() + "probe");
+        settings.set("probeUrlSite", server.root() + "site/");
+        launch();
+        game.runFor(0.3);
+        settle();
+        game.runFor(0.3);
+        settle();
+    }
 };
 
 // The store opens on the coins tab, whose button is not tappable: its plans show at once.
@@ -430,16 +443,7 @@ TEST_F(Store, AFailedCreditStaysOwedPendingAndIsRetriedAfterARestart) {
     ASSERT_EQ(owed.size(), 3u);
     server.clearRequests();
     server.reply("update_coins_new.php", {200, reply("success", "credited")});
-    game.restart();
-    auto& settings = game::BuildSettings::of(game.app());
-    settings.set("API_PATH", server.root() + "api/");
-    settings.set("probeUrl", server.root() + "probe");
-    settings.set("probeUrlSite", server.root() + "site/");
-    launch();
-    game.runFor(0.3);
-    settle();
-    game.runFor(0.3);
-    settle();
+    restartAndLaunch();
     const auto forms = server.requestsTo("update_coins_new.php");
     ASSERT_EQ(forms.size(), 3u);
     for (const auto& o : owed) {
@@ -475,8 +479,19 @@ TEST_F(Store, AnOwedPackWaitsForTheAccountThatBoughtIt) {
     EXPECT_EQ(game.store().getString("u_id"), "88");
     EXPECT_EQ(text("username"), "Mira");
 
+    // A new run delivers the pending purchase again while 88 is logged in: it is still 77's.
+    server.reply("checkGuestLoginNew.php",
+                 {200, R"({"res":"success","message":"ok","user_info":{"u_id":"88","u_f_name":"Mira"}})"});
+    restartAndLaunch();
+    ASSERT_EQ(game.store().getString("u_id"), "88");
+    EXPECT_EQ(posts("update_coins_new.php"), 0u) << "not credited when delivered again to another account";
+    ASSERT_EQ(credit().owed().size(), 1u);
+    EXPECT_EQ(credit().owed()[0].uId, "77");
+
     logOut();
     server.reply("login.php", {200, reply("success", "hi")});
+    game.component<engine::InputField>("loginMobileNumber").setText("9876543210");
+    game.component<engine::InputField>("loginPassword").setText("secret1");
     tap("LoginButton");
     ASSERT_TRUE(until([&] { game.runFrames(1); return canvas() == "MainCanvas"; }));
     ASSERT_EQ(game.store().getString("u_id"), "77");
