@@ -532,6 +532,32 @@ TEST_F(Store, ACreditAnsweredAfterAnotherLoginLeavesTheNextAccountsStore) {
     EXPECT_EQ(text("username"), "Mira");
 }
 
+// Asha logs out and Mira logs in while the probe before Asha's pack credit runs: the pack is
+// not posted under Mira's login; it stays owed to Asha.
+TEST_F(Store, APackWhoseBuyerLoggedOutDuringItsProbeWaitsForTheBuyer) {
+    testing_support::ReplyGate gate;
+    auto probes = std::make_shared<std::atomic<int>>(0);
+    openStore();
+    server.handle("probe", [probes, wait = gate.waiter()](const testing_support::ReceivedRequest&) {
+        if (++*probes == 1) wait();
+        return testing_support::Reply{200, "ok"};
+    });
+    tap("Buy_coinsPlan1");
+    ASSERT_TRUE(until([&] { game.runFrames(1); return *probes == 1; }));
+    tap("CancelPurchaserPanelButton");
+    game.runFor(0.3);
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    ASSERT_NO_FATAL_FAILURE(logInAsMira());
+
+    gate.open();
+    answered();
+    EXPECT_EQ(posts("update_coins_new.php"), 0u);
+    ASSERT_EQ(credit().owed().size(), 1u);
+    EXPECT_EQ(credit().owed()[0].uId, "77");
+    EXPECT_EQ(service().pending().size(), 1u);
+    EXPECT_EQ(game.store().getString("u_id"), "88");
+}
+
 TEST_F(Store, ASecondDeliveryDuringTheFirstProbeKeepsItsOwnValues) {
     server.reply("update_coins_new.php", {200, reply("success", "credited")});
     openStore();
