@@ -452,6 +452,15 @@ TEST(KeyValueStore, AFileTooLargeForTheStoreIsLeftInPlaceAndNoneThatLargeIsWritt
     big.setString("huge", "small again");
     EXPECT_TRUE(big.save());
     EXPECT_EQ(reread(other.path(), log).getString("huge"), "small again");
+
+    // A file of exactly the limit is written and read back whole.
+    big.setString("huge", "");
+    ASSERT_TRUE(big.save());
+    const size_t frame = fs::file_size(other.path() / "prefs.json");
+    big.setString("huge", std::string(limit - frame, 'y'));
+    EXPECT_TRUE(big.save());
+    ASSERT_EQ(fs::file_size(other.path() / "prefs.json"), limit);
+    EXPECT_EQ(reread(other.path(), log).getString("huge").size(), limit - frame);
 }
 
 TEST(KeyValueStore, ACorruptFileThatCannotBeMovedAsideIsLeftInPlace) {
