@@ -91,6 +91,15 @@ TEST(LocalPurchaseService, APendingPurchaseIsDeliveredAgainAfterTheNextRunsIniti
     service->initialize({"a", "b"}, listener);
     game.runFrames(3);
     EXPECT_EQ(listener->heard, (std::vector<std::string>{"initialized", "delivered b LOCAL-3"}));
+
+    // Confirmed and nothing else done in that run: never delivered again.
+    service->confirmPendingPurchase(platform::Product{"b", "", true, "LOCAL-3", ""});
+    game.restart();
+    listener = std::make_shared<Listener>();
+    service = &LocalPurchaseService::of(game.app());
+    service->initialize({"a", "b"}, listener);
+    game.runFrames(3);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"initialized"}));
 }
 
 TEST(LocalPurchaseService, FailuresAndAvailabilityAreWhatTheTestSets) {
