@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "game/mainscene/backend/prize_credit.hpp"
 #include "game/shared/custom_scene_manager.hpp"
 #include "tests/game/mainscene/backed_main_scene.hpp"
+#include "tests/support/reply_gate.hpp"
 
 namespace {
 
@@ -146,6 +148,29 @@ TEST(OwedPrizeList, OnlyTheAccountThatWonItIsCredited) {
     ASSERT_EQ(m.credits().size(), 2u);
     EXPECT_EQ(m.credits()[1].field("coins_amount"), "1800");
     EXPECT_TRUE(m.credit().owedList().empty());
+}
+
+// Another account logs in while the probe before an owed prize's post runs: nothing is posted
+// under its login, and the prize stays owed to the account that won it.
+TEST(OwedPrizeList, AnotherLoginDuringTheProbePostsNothing) {
+    OwedPrizes m;
+    m.owe("5", "77");
+    m.nextMatch();
+    testing_support::ReplyGate gate;
+    auto probes = std::make_shared<std::atomic<int>>(0);
+    m.server.handle("probe", [probes, wait = gate.waiter()](const testing_support::ReceivedRequest&) {
+        if (++*probes == 1) wait();
+        return testing_support::Reply{200, "ok"};
+    });
+    game::CustomSceneManager::Load(m.game.app(), "MainScene", "fromWhere", "quitGame");
+    ASSERT_TRUE(m.until([&] { m.game.runFrames(1); return *probes == 1; }));
+    m.game.store().setString("u_id", "88");  // as 88's login leaves the store
+    gate.open();
+    m.settle();
+    EXPECT_TRUE(m.credits().empty());
+    ASSERT_EQ(m.credit().owedList().size(), 1u);
+    EXPECT_EQ(m.credit().owedList()[0].uId, "77");
+    EXPECT_EQ(m.game.store().getString("u_id"), "88");
 }
 
 TEST(OwedPrizeList, NothingOwedLeavesTheListAlone) {
