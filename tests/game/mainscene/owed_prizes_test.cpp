@@ -268,26 +268,34 @@ TEST(OwedPrizeList, ANewPrizeNeverTakesTheIdOfAnEntryStillOwed) {
     EXPECT_TRUE(m.credit().owedList().empty());
 }
 
-// Owed lists a damaged store left nested far too deep to be lists of records: the menus
-// still start, and a prize owed next is kept and credited.
-TEST(OwedPrizeList, ListsNestedTooDeepAreReadAsEmpty) {
-    OwedPrizes m;
-    auto& s = m.game.store();
-    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    m.nextMatch();
-    s.setString("owed_prizes", deep);
-    s.setString("purchase_credits_owed", deep);
-    m.returnToMenus();
-    EXPECT_TRUE(m.credits().empty());
-    EXPECT_TRUE(m.shown("MainCanvas"));
+// Owed lists a damaged store left nested far too deep to be lists of records, or holding JSON
+// that is no list: the menus still start, and a prize owed next is kept and credited.
+TEST(OwedPrizeList, ListsNestedTooDeepOrNoListsAreReadAsEmpty) {
+    const std::string damaged[] = {
+        std::string(100000, '[') + std::string(100000, ']'),
+        R"({"record":"1","u_id":"77","winnerType":"winner1","amount":"500","gameType":"OMP","numOfPlayers":"2"})",
+        R"("a text")",
+        "7",
+    };
+    for (const auto& text : damaged) {
+        SCOPED_TRACE(text.substr(0, 40));
+        OwedPrizes m;
+        auto& s = m.game.store();
+        m.nextMatch();
+        s.setString("owed_prizes", text);
+        s.setString("purchase_credits_owed", text);
+        m.returnToMenus();
+        EXPECT_TRUE(m.credits().empty());
+        EXPECT_TRUE(m.shown("MainCanvas"));
 
-    m.owe("5", "77");
-    m.nextMatch();
-    ASSERT_EQ(m.credit().owedList().size(), 1u);
-    m.returnToMenus();
-    ASSERT_EQ(m.credits().size(), 1u);
-    EXPECT_EQ(m.credits()[0].field("coins_amount"), "1800");
-    EXPECT_TRUE(m.credit().owedList().empty());
+        m.owe("5", "77");
+        m.nextMatch();
+        ASSERT_EQ(m.credit().owedList().size(), 1u);
+        m.returnToMenus();
+        ASSERT_EQ(m.credits().size(), 1u);
+        EXPECT_EQ(m.credits()[0].field("coins_amount"), "1800");
+        EXPECT_TRUE(m.credit().owedList().empty());
+    }
 }
 
 // A damaged list whose valid entry sits beside one nested far too deep: whatever the list is
