@@ -457,6 +457,27 @@ TEST_F(Store, AFailedCreditStaysOwedPendingAndIsRetriedAfterARestart) {
     EXPECT_FALSE(game.log().contains(owed[0].receipt));
 }
 
+// The app is killed just after a pack's credit went through: its next run neither lists the
+// pack as owed nor posts it again.
+TEST_F(Store, ACreditedPackIsOffTheOwedListOnDiskAtOnce) {
+    server.reply("update_coins_new.php", {200, reply("success", "credited")});
+    openStore();
+    buy("coinsPlan1");
+    answered();
+    ASSERT_EQ(posts("update_coins_new.php"), 1u);
+    ASSERT_TRUE(credit().owed().empty());
+
+    auto next = killedAndStarted();
+    EXPECT_EQ(next->store().getString("purchase_credits_owed"), "[]");
+    next->load("MainScene");
+    next->runFor(1.0);
+    ASSERT_TRUE(testing_support::runUntil(*next, [&] {
+        const auto* http = next->app().find<platform::HttpClient>();
+        return !http || http->inFlight() == 0;
+    }));
+    EXPECT_EQ(posts("update_coins_new.php"), 1u);
+}
+
 // Account 77's pack stays owed; 77 logs out and 88 logs in: the owed credit waits for 77,
 // and 88's account is not replaced by what the credit's answer carries.
 TEST_F(Store, AnOwedPackWaitsForTheAccountThatBoughtIt) {
