@@ -478,6 +478,19 @@ TEST_F(Store, ACreditedPackIsOffTheOwedListOnDiskAtOnce) {
     EXPECT_EQ(posts("update_coins_new.php"), 1u);
 }
 
+// A pack delivered while nobody is logged in is credited to the device; the account its answer
+// carries is not stored, and the login screen stays.
+TEST_F(Store, APackCreditedWhileLoggedOutLogsNobodyIn) {
+    server.reply("update_coins_new.php", {200, reply("success", "credited")});
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    service().deliverUnstarted("com.vormet.quistel.90.coins");
+    answered();
+    EXPECT_EQ(posts("update_coins_new.php"), 1u);
+    EXPECT_TRUE(credit().owed().empty());
+    EXPECT_EQ(game.store().getString("isLoggedIn"), "false");
+    EXPECT_EQ(canvas(), "LoginCanvas");
+}
+
 // Account 77's pack stays owed; 77 logs out and 88 logs in: the owed credit waits for 77,
 // and 88's account is not replaced by what the credit's answer carries.
 TEST_F(Store, AnOwedPackWaitsForTheAccountThatBoughtIt) {
