@@ -33,10 +33,7 @@ struct Store : testing::Test, Menus {
     // A new run of the app on the same data folder, its main scene started and settled.
     void restartAndLaunch() {
         game.restart();
-        auto& settings = game::BuildSettings::of(game.app());
-        settings.set("API_PATH", server.root() + "api/");
-        settings.set("probeUrl", server.root() + "probe");
-        settings.set("probeUrlSite", server.root() + "site/");
+        useBackend(game);
         launch();
         game.runFor(0.3);
         settle();
