@@ -55,6 +55,7 @@ TEST(PeerMessageChecks, RefusedTextsLeaveTheBoardAsItWasAndTheNextTextWorks) {
         {"steps other than the roll", {roll("c", 3)}, step("c", "q3player1", 4)},
         {"a walk of a token in its base", {roll("c", 3)}, step("c", "q3player4", 3)},
         {"out of the base without a six", {roll("c", 3)}, leave("c", "q3player4")},
+        {"out of the base on a five", {roll("c", 5)}, leave("c", "q3player4")},
         {"out of the base for a token on the board", {roll("c", 6)}, leave("c", "q3player1")},
         {"a walk of a finished token", {roll("c", 3)}, step("c", "q3player3", 3)},
         {"more steps than squares left", {roll("c", 3)}, step("c", "q3player2", 3)},
