@@ -435,6 +435,38 @@ TEST(OnlineFriends, JoinersGiveUpARoomItsCreatorHasLeft) {
     }
 }
 
+// A joiner who goes before the start only frees its place: the others wait on in the room,
+// which the next friends to join complete.
+TEST(OnlineFriends, AJoinerLeavingBeforeTheStartOnlyFreesItsPlace) {
+    Friends f(4);
+    const std::string code = f.open(4, 100);
+    for (std::size_t i : {1, 2}) {
+        f.check(i, code);
+        f.checked(i);
+        ASSERT_TRUE(f.until([&] { return f.shown(i, "WaitingModalPanelPWF"); }));
+    }
+    ASSERT_TRUE(f.click(2, "WaitingPWFBackButton"));
+    ASSERT_TRUE(f.until([&] { return f.scene(2).name() == "MainScene"; }));
+    f.runFor(3);
+    for (std::size_t i : {0, 1}) {
+        SCOPED_TRACE("device " + std::to_string(i));
+        EXPECT_EQ(f.disconnected(i), "");
+        EXPECT_TRUE(f.shown(i, "WaitingModalPanelPWF"));
+    }
+    EXPECT_EQ(f.rooms().liveRoom(code)->members, (std::vector<std::string>{f.name(0), f.name(1)}));
+
+    for (std::size_t i : {3, 2}) {
+        f.check(i, code);
+        f.checked(i);
+    }
+    ASSERT_TRUE(f.until([&] {
+        for (std::size_t i = 0; i < f.size(); ++i)
+            if (!f.seated(i)) return false;
+        return true;
+    }));
+    f.expectOneRoom(all(f.size()));
+}
+
 TEST(OnlineFriends, TheMainScenesRoomClientQuitsOnTheBackKey) {
     Friends f(1);
     f.load(0, "MainScene");
