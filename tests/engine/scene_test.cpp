@@ -205,6 +205,34 @@ struct PumpDue {
     }
 };
 
+// A condition may come to hold in any frame (here an invoke sets it, after the routines of
+// its frame have been asked): its routine resumes in the next frame, skipping or not.
+TEST(SkipIdleFrames, ARoutineWaitingOnAConditionResumesInTheSameFrameWithAndWithoutSkipping) {
+    auto play = [](bool skip) {
+        PumpDue run;
+        auto& game = run.game;
+        bool flag = false;
+        Probe& a = *run.p[0];
+        a.method("set", [&] { flag = true; });
+        a.invoke("set", 0.5f);
+        a.startRoutine(steps(&a, "later", {waitFor(2)}));
+        a.startRoutine([](Probe* q, bool* f) -> engine::Routine {
+            q->note("until 0");
+            co_await engine::until([f] { return *f; });
+            q->note("until 1");
+        }(&a, &flag));
+        while (game.app().clock().time() < 3.0 - 1e-9) {
+            if (skip) game.app().skipIdleFrames(3.0);
+            game.app().runFrame();
+        }
+        return run.trace.events;
+    };
+    const Events plain = play(false);
+    EXPECT_EQ(plain, (Events{at(0, "a awake"), at(1, "a start"), at(1, "a r 0"), at(1, "a later 0"), at(1, "a until 0"),
+                             at(101, "a invoked set"), at(102, "a until 1"), at(401, "a later 1")}));
+    EXPECT_EQ(play(true), plain);
+}
+
 TEST(SkipIdleFrames, SkippingStopsBeforeTheEarliestDueTimeOfTheRoutinesInvokesAndPumps) {
     struct Case {
         const char* name;
