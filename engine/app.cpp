@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/earlier_due.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 
@@ -81,14 +82,9 @@ double App::nextDueTime() const {
     const Scene* s = scene();
     double next = s ? s->nextWakeTime() : Pump::idle;  // without a scene only the pumps act
     if (next == Pump::now) return next;
-    for (const Pump* p : awake_) {
-        const double due = p->nextDue ? p->nextDue() : Pump::now;
-        if (!(due >= next)) next = due;  // a due time that is not a number stops skipping too
-    }
-    for (const auto& d : dueTimes_) {
-        const double due = d->nextDue();
-        if (!(due >= next)) next = due;
-    }
+    // A due time that is not a number stops skipping too.
+    for (const Pump* p : awake_) next = earlierDue(next, p->nextDue ? p->nextDue() : Pump::now);
+    for (const auto& d : dueTimes_) next = earlierDue(next, d->nextDue());
     return next;
 }
 

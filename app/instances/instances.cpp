@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/earlier_due.hpp"
 #include "game/scenes/scenes.hpp"
 
 namespace app {
@@ -98,7 +99,7 @@ std::size_t Instances::skipAndRunDueFrame(double limitTime) {
     double next = limitTime;
     for (std::size_t i = 0; i < n; ++i) {
         const double due = dueOf(*apps[i], kept[i]);
-        next = next < due ? next : due;  // a due time that is not a number wins
+        next = engine::earlierDue(next, due);
     }
     // One clock step and frame for all: the others jump to the frame the first jumps to.
     engine::Clock& clock = apps[0]->clock();
@@ -154,8 +155,7 @@ bool Instances::skipIdleFrames(double limitTime) {
     double next = limitTime;
     for (std::size_t i = 0; i < apps_.size(); ++i) {
         kept_[i].fresh = false;
-        const double due = apps_[i]->nextDueTime();
-        if (!(due >= next)) next = due;
+        next = engine::earlierDue(next, apps_[i]->nextDueTime());
     }
     if (!std::isfinite(next)) return false;
     // One clock step and frame for all: each jumps to the same frame.

@@ -250,6 +250,7 @@ TEST(SkipIdleFrames, SkippingStopsBeforeTheEarliestDueTimeOfTheRoutinesInvokesAn
         {"a pump with work in flight", {engine::Pump::now}, false, 1},
         {"a pump due by the next frame", {0.01}, false, 1},
         {"a pump whose due time is not a number", {std::nan("")}, false, 1},
+        {"a pump whose due time is not a number before one due later", {std::nan(""), 5.0}, false, 1},
         {"a plain callback", {plain}, false, 1},
         {"a plain callback beside an idle pump", {engine::Pump::idle, plain}, false, 1},
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -440,6 +441,28 @@ TEST(Instances, KeepingEachInstancesDueTimeAcrossFramesGivesTheEventsOfEveryFram
         EXPECT_EQ(thanks, 18);
         EXPECT_EQ(late, 1);
         EXPECT_LT(kept.instanceFrames * 4, everyFrame.instanceFrames);
+    }
+}
+
+// An instance whose due time is not a number may have work in any frame: no instance skips
+// past it, whichever way the frames are skipped.
+TEST(Instances, ADueTimeThatIsNotANumberKeepsEveryInstanceOnEveryFrame) {
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "skipAndRunDueFrame" : "skipIdleFrames");
+        app::Instances instances({.count = 2, .step = 0.005, .seed = 1, .dataRoot = std::nullopt, .echoLog = false, .registerScenes = false});
+        instances.app(1).addPump({.pump = [] {}, .nextDue = [] { return 5.0; }});
+        std::uint64_t workedAt = 0;
+        engine::App& busy = instances.app(0);
+        busy.addPump({.pump = [&] { if (!workedAt && busy.clock().time() + 1e-6 >= 1.5) workedAt = busy.clock().frameCount(); },
+                      .nextDue = [] { return std::nan(""); }});
+        while (instances.time() < 6.0) {
+            if (kept) instances.skipAndRunDueFrame(10.0);
+            else {
+                instances.skipIdleFrames(10.0);
+                instances.runFrame();
+            }
+        }
+        EXPECT_EQ(workedAt, 300u);
     }
 }
 
