@@ -144,6 +144,15 @@ TEST(VariantTurn, TheBackKeyTogglesTheQuitPopupAndItsQuitButtonLoadsTheMainScene
     VariantMatch m;
     auto& quit = m.game.object("QuitGamePanel");
     ASSERT_FALSE(quit.activeSelf());
+    // Held down the key toggles nothing; its release does, once.
+    for (const bool shown : {true, false}) {
+        m.game.pressBack();
+        m.game.runFrames(3);
+        EXPECT_EQ(quit.activeSelf(), !shown);
+        m.game.releaseBack();
+        m.game.runFrames(3);
+        EXPECT_EQ(quit.activeSelf(), shown);
+    }
     m.game.audio().clear();
     m.game.tapBack();
     EXPECT_TRUE(quit.activeSelf());
