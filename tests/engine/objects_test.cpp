@@ -249,6 +249,13 @@ TEST_F(Lifecycle, ADisabledScriptStartsAndUpdatesOnlyOnceEnabled) {
     x->enabled = true;
     game.runFrames(2);
     EXPECT_EQ(trace.with("x "), (Events{at(0, "x awake"), at(4, "x start"), at(4, "x update"), at(5, "x update")}));
+    // Disabled again once started: no update until enabled again, and no second start.
+    x->enabled = false;
+    game.runFrames(2);
+    x->enabled = true;
+    game.runFrames(1);
+    EXPECT_EQ(trace.with("x "), (Events{at(0, "x awake"), at(4, "x start"), at(4, "x update"), at(5, "x update"),
+                                        at(8, "x update")}));
 }
 
 TEST_F(Lifecycle, QuitAndFocusReachTheActiveScripts) {
