@@ -84,7 +84,8 @@ TEST(Instances, BorrowedInstancesThatCannotShareOneTimeAreRefused) {
 
 // Up to 64 instances, each told apart by its bit in the set of those that ran; a 65th is refused.
 TEST(Instances, SixtyFourInstancesEachRunTheFramesTheyHaveDue) {
-    EXPECT_THROW(app::Instances({.count = 65, .registerScenes = false}), std::invalid_argument);
+    EXPECT_THROW(app::Instances({.count = 65, .step = 0.01, .seed = 1, .dataRoot = std::nullopt, .echoLog = false, .registerScenes = false}),
+                 std::invalid_argument);
     app::Instances instances({.count = 64, .step = 0.01, .seed = 1, .dataRoot = std::nullopt, .echoLog = false, .registerScenes = false});
     // Instance i has one piece of work, due at frame i + 1.
     std::vector<double> due(instances.size());
@@ -394,7 +395,9 @@ TEST(Instances, KeepingEachInstancesDueTimeAcrossFramesGivesTheEventsOfEveryFram
                 const bool now = ++calls % 3 == 0;
                 const std::uint64_t before = instances.app(0).clock().frameCount();
                 const std::size_t ran = instances.skipAndRunDueFrame(now ? instances.time() : until);
-                if (now) EXPECT_EQ(instances.app(0).clock().frameCount(), before + 1);
+                if (now) {
+                    EXPECT_EQ(instances.app(0).clock().frameCount(), before + 1);
+                }
                 r.instanceFrames += ran;
                 EXPECT_EQ(ranLastFrame(instances), ran);
             } else {
