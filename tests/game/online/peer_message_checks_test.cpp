@@ -267,6 +267,29 @@ TEST(PeerMessageChecks, ATurnChangeNamingAMemberWhoLeftIsDropped) {
     }
 }
 
+// The member on turn leaves: this device passes the turn on itself and drops the passes over
+// the leaver that the others' devices send. A peer that rolls has sent its pass by then, if
+// it sent one: its next change is followed.
+TEST(PeerMessageChecks, APeerThatRollsAfterALeaversPassHasItsNextChangeFollowed) {
+    MessageRoom m;
+    m.controller().isRoomSeated = m.controller().isGamePlayStarted = true;
+    m.put("q3player1", {3, 2, 5});
+    m.turnFor("user2");
+    m.protocol.onUserLeft("b");
+    m.game.runFor(1.0);
+    ASSERT_EQ(m.turn(), "user3");
+
+    m.passTurn("d", "c");  // d's pass over the leaver, made here already
+    EXPECT_EQ(m.turn(), "user3");
+    EXPECT_EQ(m.droppedLines(), 1);
+    m.roll("c", 2);
+    m.step("c", "q3player1", 2);
+    m.game.runFor(3.0);
+    m.passTurn("c", "d");
+    EXPECT_EQ(m.turn(), "user4");
+    EXPECT_EQ(m.droppedLines(), 1);
+}
+
 // The squares a token has left, from its start square to home, are the steps it then walks
 // there, on every arm.
 TEST(PeerMessageChecks, SquaresLeftAreTheStepsToHomeAllAlongThePath) {
