@@ -68,6 +68,16 @@ TEST(SettingsLoader, AFileAndTheEnvironmentOverrideTheDefaults) {
 
     // Without the environment, only the defaults.
     EXPECT_EQ(loader.load(log)["API_PATH"], "https://api.example.com/");
+
+    // The environment alone overrides them too; an empty file name is no file.
+    {
+        Environment env;
+        env.set("LUDO_SETTINGS_FILE", "");
+        env.set("LUDO_API_PATH", "http://127.0.0.1:9/env/");
+        engine::Log quiet;
+        EXPECT_EQ(loader.load(quiet)["API_PATH"], "http://127.0.0.1:9/env/");
+        EXPECT_TRUE(quiet.lines().empty()) << testing::PrintToString(quiet.lines());
+    }
 }
 
 TEST(SettingsLoader, EnvironmentNamesAreTheKeyInUpperCase) {
