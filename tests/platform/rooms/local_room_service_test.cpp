@@ -48,6 +48,21 @@ TEST_F(RoomsTest, ConnectsOnlyWhenTheAnswerIsDeliveredAndDisconnects) {
     // The name is free again, for this client or another.
     Node& b = connected("ann");
     EXPECT_TRUE(b.client->isConnected());
+
+    // A connection lost while being made fails once, through its own answer; one lost after
+    // it was made is told once.
+    Node& c = add();
+    c.client->connect("cid");
+    EXPECT_TRUE(service->loseConnection("cid"));
+    frames(1);
+    EXPECT_EQ(c.rec.lines, Lines{"connect 5"});
+    EXPECT_FALSE(c.client->isConnected());
+    c.client->connect("cid");
+    frames(1);
+    EXPECT_TRUE(service->loseConnection("cid"));
+    frames(1);
+    EXPECT_EQ(c.rec.lines, (Lines{"connect 5", "connect 0", "connect 5"}));
+    EXPECT_FALSE(c.client->isConnected());
 }
 
 TEST_F(RoomsTest, AnotherLiveConnectionsNameAnEmptyNameAndASecondNameAreRefused) {
