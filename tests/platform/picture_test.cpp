@@ -79,6 +79,42 @@ TEST(Picture, SixteenBitPngsKeepTheirColours) {
     }
 }
 
+// A side of 8192 is decoded, one of 8193 refused, in either format and either direction.
+TEST(Picture, EachFormatDecodesUpToTheMaximumSide) {
+    struct Case {
+        const char* format;
+        int width, height;
+        bool decoded;
+    };
+    constexpr int kMax = platform::kMaxPictureSide;
+    const Case cases[] = {{"png", kMax, 1, true},      {"png", 1, kMax, true},  {"png", kMax + 1, 1, false},
+                          {"png", 1, kMax + 1, false}, {"jpeg", kMax, 1, true}, {"jpeg", 1, kMax, true},
+                          {"jpeg", kMax + 1, 1, false}, {"jpeg", 1, kMax + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto picture = gradient(c.width, c.height);
+        const std::string bytes =
+            std::string(c.format) == "png" ? platform::encodePng(picture) : platform::encodeJpeg(picture, 90);
+        ASSERT_FALSE(bytes.empty());
+        const auto decoded = platform::decodePicture(bytes);
+        ASSERT_EQ(decoded.has_value(), c.decoded);
+        if (decoded) {
+            EXPECT_EQ(decoded->width, c.width);
+            EXPECT_EQ(decoded->height, c.height);
+        }
+    }
+}
+
+// A JPEG whose data is cut short or damaged after a sound header is refused, not half drawn.
+TEST(Picture, ABrokenJpegBodyIsRefused) {
+    const std::string jpeg = platform::encodeJpeg(gradient(64, 64), 90);
+    ASSERT_TRUE(platform::decodePicture(jpeg));
+    std::string cut = jpeg.substr(0, jpeg.size() / 2);
+    std::string noEnd = jpeg.substr(0, jpeg.size() - 2);
+    EXPECT_FALSE(platform::decodePicture(cut));
+    EXPECT_FALSE(platform::decodePicture(noEnd));
+}
+
 TEST(Picture, FittingKeepsTheShapeAndASmallPicture) {
     EXPECT_EQ(platform::fitWithin(gradient(10, 4), 256), gradient(10, 4));
     const auto fitted = platform::fitWithin(gradient(1000, 10), 256);
