@@ -122,4 +122,17 @@ TEST(Picture, FittingKeepsTheShapeAndASmallPicture) {
     EXPECT_EQ(fitted.height, 2);
 }
 
+// Each pixel of a fitted picture is the rounded mean of the block it covers, channel by channel.
+TEST(Picture, FittingAveragesEachBlock) {
+    platform::Picture p{4, 2, {}};
+    // Two 2x2 blocks: left one red 0,1,1,1 (mean 0.75 -> 1), right one with distinct channels.
+    const uint8_t rows[2][16] = {{0, 10, 200, 255, 1, 20, 100, 255, 9, 0, 0, 0, 10, 255, 3, 4},
+                                 {1, 30, 0, 255, 1, 40, 1, 254, 11, 255, 2, 2, 12, 0, 4, 5}};
+    for (const auto& row : rows) p.rgba.insert(p.rgba.end(), row, row + 16);
+    const auto fitted = platform::fitWithin(p, 2);
+    EXPECT_EQ(fitted.width, 2);
+    EXPECT_EQ(fitted.height, 1);
+    EXPECT_EQ(fitted.rgba, (std::vector<uint8_t>{1, 25, 75, 255, 11, 128, 2, 3}));
+}
+
 }  // namespace
