@@ -252,6 +252,16 @@ TEST_F(TopUp, ACorruptFileOrACancelKeepsTheEarlierPicture) {
     EXPECT_EQ(maxDifference(posted(), blocks(8, 8)), 0);
 }
 
+// The picker still open when the main scene is left: its answer reaches no form.
+TEST_F(TopUp, APictureAnsweredAfterTheMainSceneWasLeftReachesNobody) {
+    tap("SelectPaymentSlipButton");
+    game.load("PlayScene");
+    game.runFrames(2);
+    ASSERT_TRUE(picker().pick(write("late.png", platform::encodePng(blocks(8, 8)))));
+    game.runFrames(3);
+    EXPECT_EQ(game.app().scenes().currentName(), "PlayScene");
+}
+
 // A data folder whose path holds a space and characters that mean something in an address.
 struct OddFolder {
     testing_support::TempDir base;
