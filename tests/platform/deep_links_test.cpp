@@ -100,4 +100,20 @@ TEST(DeepLinks, ALinkWithNoHandlerIsKeptForTheNextOne) {
     EXPECT_EQ(got, std::vector<std::string>{"last"});
 }
 
+// A kept link is due as soon as someone subscribes: skipping idle frames does not pass it by.
+TEST(DeepLinks, AKeptLinkIsHandedOutAtTheNextFrameAlsoWhenIdleFramesAreSkipped) {
+    testing_support::Harness game;
+    auto& links = DeepLinks::of(game.app());
+    links.deliver("opened-with");
+    game.runFrames(2);
+    std::vector<std::pair<std::string, double>> got;
+    auto sub = links.subscribe([&](const std::string& url) { got.push_back({url, game.time()}); });
+    const double subscribed = game.time();
+    game.app().skipIdleFrames(subscribed + 10);
+    game.runFrames(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, "opened-with");
+    EXPECT_LT(got[0].second, subscribed + 0.1);
+}
+
 }  // namespace
