@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/deeplink/deep_links.hpp"
 #include "platform/gameservices/game_services.hpp"
 #include "tests/game/mainscene/menus_fixture.hpp"
 #include "tests/support/reply_gate.hpp"
@@ -93,6 +94,23 @@ TEST(Logout, AnEntryCheckedForTheAccountLoggedOutOpensNothingForTheNextOne) {
         EXPECT_EQ(m.canvas(), "MainCanvas");
         EXPECT_EQ(m.panels(), "");
     }
+}
+
+// A link received while logged in is forgotten at the logout: the login canvas that shows
+// opens no registration by itself, and registration opened by hand has no referrer in it.
+TEST(Logout, AnInvitationReceivedWhileLoggedInIsForgotten) {
+    Menus m;
+    platform::DeepLinks::of(m.game.app()).deliver("https://ludo.example.com/?invitedBy=31");
+    m.game.runFrames(1);
+    ASSERT_EQ(m.store().getString("isInvitedBySet"), "true");
+    m.logOut();
+    m.game.runFor(0.3);
+    EXPECT_FALSE(m.shown("RegisterAccountPanel"));
+    EXPECT_EQ(m.store().getString("isInvitedBySet"), "false");
+    EXPECT_EQ(m.store().getString("invitedBy"), "0");
+    m.tap("registerButton");
+    ASSERT_TRUE(m.shown("RegisterAccountPanel"));
+    EXPECT_EQ(m.game.component<engine::InputField>("registerReferrerId").text(), "");
 }
 
 }  // namespace
