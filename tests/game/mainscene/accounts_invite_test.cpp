@@ -61,6 +61,21 @@ TEST(Invitations, TheVerifiedPanelShowsTheCodeWithItsClick) {
     EXPECT_FALSE(m.shown("InviteAndEarnPanel"));
 }
 
+// Only a number verified as exactly "1" opens the panel; any other value asks for verification.
+TEST(Invitations, ThePanelOpensOnlyForAVerifiedNumber) {
+    for (const char* verified : {"1", "0", "", "1 ", "01", "true"}) {
+        SCOPED_TRACE(std::string("'") + verified + "'");
+        Invite m;
+        m.game.store().setString("is_mobile_verified", verified);
+        m.tap("InviteAndEarnButton");
+        m.settle();
+        m.game.runFor(0.25);
+        const bool opens = std::string(verified) == "1";
+        EXPECT_EQ(m.shown("InviteAndEarnPanel"), opens);
+        EXPECT_EQ(m.shown("VerifyMobilePanel"), !opens);
+    }
+}
+
 // An empty code still gives a link ending in "?invitedBy=" and empty parentheses.
 TEST(Invitations, ShareTextsOfAnAccountWithoutCode) {
     Invite m;
