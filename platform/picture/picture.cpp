@@ -100,9 +100,10 @@ std::string encodeJpeg(const Picture& picture, int quality) {
 Picture fitWithin(const Picture& picture, int maxSide) {
     const int longest = std::max(picture.width, picture.height);
     if (maxSide <= 0 || longest <= maxSide) return picture;
-    const double scale = static_cast<double>(maxSide) / longest;
-    const int w = std::max(1, static_cast<int>(picture.width * scale));
-    const int h = std::max(1, static_cast<int>(picture.height * scale));
+    // In whole numbers: a scale in floating point can put the longer side one short of maxSide.
+    const auto scaled = [&](int side) { return std::max(1, static_cast<int>(int64_t{side} * maxSide / longest)); };
+    const int w = scaled(picture.width);
+    const int h = scaled(picture.height);
     Picture out{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
     for (int y = 0; y < h; ++y) {
         const int y0 = y * picture.height / h, y1 = std::max(y0 + 1, (y + 1) * picture.height / h);

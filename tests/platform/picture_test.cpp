@@ -122,6 +122,22 @@ TEST(Picture, FittingKeepsTheShapeAndASmallPicture) {
     EXPECT_EQ(fitted.height, 2);
 }
 
+// The longer side comes out at exactly the maximum, the shorter one in proportion, rounded down.
+TEST(Picture, FittingGivesTheLongerSideTheWholeMaximum) {
+    struct Case {
+        int width, height, fittedWidth, fittedHeight;
+    };
+    const Case cases[] = {{322, 100, 256, 79}, {100, 322, 79, 256}, {347, 347, 256, 256},
+                          {4096, 3, 256, 1},   {2990, 2000, 256, 171}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto fitted = platform::fitWithin(gradient(c.width, c.height), 256);
+        EXPECT_EQ(fitted.width, c.fittedWidth);
+        EXPECT_EQ(fitted.height, c.fittedHeight);
+        EXPECT_EQ(fitted.rgba.size(), static_cast<size_t>(c.fittedWidth) * c.fittedHeight * 4);
+    }
+}
+
 // Each pixel of a fitted picture is the rounded mean of the block it covers, channel by channel.
 TEST(Picture, FittingAveragesEachBlock) {
     platform::Picture p{4, 2, {}};
