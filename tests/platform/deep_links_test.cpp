@@ -52,6 +52,25 @@ TEST(DeepLinks, ShortLinkOutcomeArrivesInALaterFrame) {
     }
 }
 
+// Skipping idle frames does not pass a short link's answer by: it comes at its time.
+TEST(DeepLinks, ShortLinkOutcomeArrivesAtItsTimeAlsoWhenIdleFramesAreSkipped) {
+    testing_support::Harness game;
+    auto& links = DeepLinks::of(game.app());
+    links.setShortLinkOutcome({Status::Success, "", "https://l.example/abc", {}}, 2.0);
+    auto owner = std::make_shared<int>();
+    std::vector<double> answered;
+    links.requestShortLink(DeepLinks::build("l", "p", "a", "i"), PathLength::Short, owner,
+                           [&](const ShortLinkResult&) { answered.push_back(game.time()); });
+    const double asked = game.time();
+    while (answered.empty() && game.time() < asked + 10) {
+        game.app().skipIdleFrames(asked + 10);
+        game.runFrames(1);
+    }
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_GE(answered[0], asked + 2.0 - 1e-9);
+    EXPECT_LT(answered[0], asked + 2.0 + 0.011);
+}
+
 TEST(DeepLinks, ShortLinkForAGoneOwnerReachesNobody) {
     testing_support::Harness game;
     auto& links = DeepLinks::of(game.app());
