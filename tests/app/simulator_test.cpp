@@ -158,6 +158,71 @@ TEST(Simulator, EveryMatchKindPlaysToAWinnerWithAllTokensHome) {
     }
 }
 
+// The text of seeded runs, pinned by pieces of consecutive lines, each found after the one
+// before: the match's heading, the taps, each roll's move or "no move" by the roller's
+// seat or room member, the captures, the winners, the way back and the summary up to its
+// wall time.
+TEST(Simulator, TheTextOfASeededRunNamesEachMoveCaptureAndWinner) {
+    struct Case {
+        std::vector<std::string> args;  // of "ludo sim"
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {{"--mode", "vsComp", "--players", "2", "--seed", "1"},
+         {"Match 1: vsComp, 2 players, red, seed 1\n  menu: CancelNoInternetButton\n  menu: menu1\n  menu: 2PvsComp\n"
+          "  menu: vsCompNextButton\n  menu: redvsComp\n  menu: vsCompPlayButton\n"
+          "1.065s user1 rolled 6: q1player4 base -> (1,1,2)\n2.130s user1 rolled 4: q1player4 (1,1,2) -> (1,1,6)\n"
+          "4.790s user3 rolled 6: q3player1 base -> (3,1,2)\n",
+          "64.615s user1 rolled 1: q1player4 (2,1,3) -> (2,1,4); captured q3player1\n",
+          "67.535s user3 rolled 3: no move\n", "128.120s user1 rolled 1: q1player3 (1,2,6) -> home\n",
+          "302.545s user1 rolled 2: q1player1 (1,2,5) -> home\nWinner: user1 after 142 rolls, 303.345 s\n"
+          "  menu: MenuButtonFromWinner\n1 match(es), 142 rolls, 303.3 simulated seconds, "}},
+        {{"--mode", "vsUser", "--players", "4", "--team", "--color", "green", "--seed", "8"},
+         {"Match 1: vsUser, 4 players, teams, green, seed 8\n",
+          "42.925s user2 rolled 2: q2player3 (3,1,3) -> (3,1,5); captured q3player4\n",
+          "674.815s user2 rolled 1: q2player1 (2,2,6) -> home\nWinner: user2, user4 after 398 rolls, 675.215 s\n"
+          "  menu: MenuButtonFromWinner\n1 match(es), 398 rolls, 675.2 simulated seconds, "}},
+        // The variant leaves by the back key and the quit popup; the next match starts on the fresh menu.
+        {{"--variant", "--mode", "vsUser", "--players", "3", "--seed", "5", "--matches", "2"},
+         {"457.580s user3 rolled 1: q3player1 (3,2,6) -> home\nWinner: user3 after 275 rolls, 457.980 s\n  back key\n"
+          "  menu: QuitGameButton\n  menu: CancelNoInternetButton\nMatch 2: vsUser, 3 players, red, seed 5\n  menu: menu2\n",
+          "  back key\n  menu: QuitGameButton\n  menu: CancelNoInternetButton\n2 match(es), 551 rolls, 961.9 simulated seconds, "}},
+        // Online rolls are named by room member, the second of two playing quadrant 3.
+        {{"--mode", "online", "--players", "2", "--seed", "1"},
+         {"Match 1: online, 2 players, seed 1\n3.705s member 0 rolled 6: q1player3 base -> (1,1,2)\n"
+          "4.385s member 0 rolled 5: q1player3 (1,1,2) -> (2,3,6)\n7.055s member 1 rolled 6: q3player3 base -> (3,1,2)\n",
+          "42.495s member 1 rolled 3: q3player3 (1,1,1) -> (1,1,4); captured q1player1\n",
+          "104.740s member 0 rolled 6: q1player2 (2,3,5) -> (2,1,1); captured q3player1\n",
+          "310.895s member 1 rolled 6: no move\n",
+          "321.750s member 1 rolled 1: q3player1 (3,2,6) -> home\nWinner: member 1 after 165 rolls, 322.155 s\n"
+          "1 match(es), 165 rolls, 322.2 simulated seconds, "}},
+        {{"--mode", "online", "--players", "2", "--seed", "1", "--events"},
+         {"{\"ev\":\"start\",\"match\":1,\"mode\":\"online\",\"players\":2,\"team\":false,\"seed\":1}\n"
+          "{\"ev\":\"roll\",\"match\":1,\"t\":3.705,\"member\":0,\"value\":6,\"board\":[[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],"
+          "[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0]]}\n",
+          "{\"ev\":\"roll\",\"match\":1,\"t\":321.750,\"member\":1,\"value\":1,\"board\":[[5,0,0],[1,2,4],[5,0,0],[5,0,0],[0,0,0],"
+          "[0,0,0],[0,0,0],[0,0,0],[3,2,6],[5,0,0],[5,0,0],[5,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0]]}\n"
+          "{\"ev\":\"end\",\"match\":1,\"t\":322.155,\"winners\":[1],\"board\":[[5,0,0],[1,2,4],[5,0,0],[5,0,0],[0,0,0],[0,0,0],"
+          "[0,0,0],[0,0,0],[5,0,0],[5,0,0],[5,0,0],[5,0,0],[0,0,0],[0,0,0],[0,0,0],[0,0,0]],\"rolls\":165}\n"
+          "{\"ev\":\"summary\",\"matches\":1,\"rolls\":165,\"sim_seconds\":322.155,\"wall_seconds\":"}},
+    };
+    for (const Case& c : cases) {
+        std::string args;
+        for (const auto& a : c.args) args += " " + a;
+        SCOPED_TRACE("ludo sim" + args);
+        std::string error;
+        const auto o = app::parseSimOptions(c.args, error);
+        ASSERT_TRUE(o.has_value()) << error;
+        const std::string text = "\n" + run(*o);  // every piece starts a line
+        size_t at = 0;
+        for (const std::string& piece : c.pieces) {
+            const size_t found = text.find("\n" + piece, at);
+            ASSERT_NE(found, std::string::npos) << "missing after the pieces before it:\n" << piece;
+            at = found + piece.size();
+        }
+    }
+}
+
 TEST(Simulator, NumbersAreDigitsWithinTheirLimits) {
     struct Case {
         std::vector<std::string> args;
