@@ -423,6 +423,13 @@ TEST(SimulatorCommand, HelpPrintsTheUsageAndBadOptionsAreRefused) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(bad.err, "ludo sim: --seed must be a whole number (digits only), not ' 5'\n" + std::string(app::kSimUsage));
+    // A command that is not "sim" (nor a lone help option) is refused with the usage.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"play"}, {"--events"}, {"simulate", "--help"}}) {
+        bad = runLudo(args, Stdout::file);
+        EXPECT_EQ(bad.status, 2) << args.size();
+        EXPECT_EQ(bad.out, "");
+        EXPECT_EQ(bad.err, app::kSimUsage);
+    }
     bad = runLudo({"sim", "--mode", "online", "--players", "3", "--team"}, Stdout::file);
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
