@@ -395,6 +395,30 @@ TEST(SimulatorCommand, FailsWhenItsOutputCannotBeWritten) {
     }
 }
 
+// The command's standard output keeps every byte in order, whether it comes a character at
+// a time across the buffer's end or in pieces smaller or larger than the buffer.
+TEST(SimulatorCommand, ItsOutputKeepsEveryByteWrittenByCharacterOrByPiece) {
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr) << std::strerror(errno);
+    std::string expected;
+    {
+        app::FdOutput buffer(fileno(file));
+        std::ostream out(&buffer);
+        for (int i = 0; i < 70000; ++i) {
+            const char c = static_cast<char>('a' + i % 26);
+            out.put(c);
+            expected += c;
+        }
+        const std::string piece = "0123456789\n", large(100000, 'x');
+        out << piece << large << piece;
+        out.put('\n');
+        expected += piece + large + piece + "\n";
+        std::ostringstream err;
+        EXPECT_TRUE(app::checkOutput(out, err)) << err.str();
+    }
+    EXPECT_TRUE(readAll(file) == expected) << "the written bytes differ";
+}
+
 TEST(SimulatorCommand, WritesWhatTheSimulatorWritesAndSucceeds) {
     for (bool events : {true, false}) {
         auto o = opts("vsUser", 3, false, 4);
