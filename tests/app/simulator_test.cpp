@@ -270,6 +270,28 @@ TEST(Simulator, NumbersAreDigitsWithinTheirLimits) {
     EXPECT_EQ(low->seed, 0u);
 }
 
+// A missing value or options that do not go together are refused with what is wrong.
+TEST(Simulator, AMissingValueOrAMismatchOfOptionsSaysWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--seed"}, "option --seed needs a value"},
+        {{"--mode", "vsUser", "--color"}, "option --color needs a value"},
+        {{"--team"}, "--team needs --mode vsUser and 4 players"},
+        {{"--mode", "vsUser", "--players", "3", "--team"}, "--team needs --mode vsUser and 4 players"},
+        {{"--color", "blue", "--mode", "online"}, "--color does not go with --mode online"},
+        {{"--mode", "online", "--variant"}, "--variant plays the offline kinds only: --mode vsComp or vsUser, not 'online'"},
+        {{"--variant", "--mode", "OMP"}, "--variant plays the offline kinds only: --mode vsComp or vsUser, not 'OMP'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(app::parseSimOptions(c.args, error).has_value()) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(Simulator, HelpEndsTheOptionsAndTheUsageNamesEveryOption) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"--players", "3", "--help", "--fast"}}) {
         std::string error;
