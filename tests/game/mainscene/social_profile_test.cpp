@@ -68,6 +68,23 @@ TEST(Profile, TheNameRuleNeedsThreeUtf16UnitsAndTrimsNothing) {
     EXPECT_FALSE(saveEnabled(m)) << "deleting one of three disables Save";
 }
 
+// The field starts empty, so an empty stored name changes no text on the first opening: the
+// rule still runs.
+TEST(Profile, AStoredNameTooShortOpensTheScreenWithTheHintAndSaveOff) {
+    for (const char* stored : {"", "ab"}) {
+        SCOPED_TRACE(stored);
+        Menus m;
+        m.store().setString("u_f_name", stored);
+        m.tap("StatisticsButton");
+        m.game.runFor(0.2);
+        m.tap("EditProfileButton");
+        m.game.runFor(0.2);
+        EXPECT_EQ(m.game.component<engine::InputField>("profileNameEdit").text(), stored);
+        EXPECT_FALSE(saveEnabled(m));
+        EXPECT_TRUE(m.shown("ProfileNameTextError"));
+    }
+}
+
 TEST(Profile, TheGridOffersEveryAvatarSpriteAndAChoiceIsWhatSaveSends) {
     Menus m;
     m.game.app().resources().add("Avatars/zeta");
