@@ -397,6 +397,36 @@ TEST(Profile, ASavePostedAfterACreditThatWentOutDuringItsCheckKeepsTheSavedName)
     EXPECT_EQ(s.getString("coins"), "2300");
 }
 
+// A silent refresh sent while the save's post is unanswered is answered first: the save's
+// older record does not replace the newer one.
+TEST(Profile, ASaveAnsweredAfterANewerRefreshLeavesTheRefreshedAccount) {
+    Menus m;
+    auto& s = m.store();
+    testing_support::ReplyGate gate;
+    m.server.handle("update_profile.php", [wait = gate.waiter()](const testing_support::ReceivedRequest&) {
+        wait();
+        return testing_support::Reply{
+            200, R"({"res":"success","message":"Profile Updated","user_info":{"u_id":"77","u_f_name":"Asha",)"
+                 R"("coins":"100"}})"};
+    });
+    m.server.reply("guest_login_new.php",
+                   {200, R"({"res":"success","message":"refreshed","user_info":{"u_id":"77","u_f_name":"Asha",)"
+                         R"("coins":"900"}})"});
+    openProfile(m);
+    typeName(m, "Asha");
+    m.tap("SaveProfileButton");
+    ASSERT_TRUE(m.until([&] { return m.posts("update_profile.php") == 1; }));
+
+    m.game.component<game::GuestLoginController>("GuestLoginController").DoGuestLoginMethodNew(false);
+    ASSERT_TRUE(m.until([&] { m.game.runFrames(1); return s.getString("coins") == "900"; }));
+    gate.open();
+    ASSERT_TRUE(m.until([&] { m.game.runFrames(1); return m.message() == "Profile Updated"; }));
+    m.answered();
+    EXPECT_EQ(s.getString("coins"), "900");
+    EXPECT_EQ(s.getString("u_f_name"), "Asha");
+    EXPECT_FALSE(m.shown("loadingModal"));
+}
+
 // The first online entry's account refresh is refused while a save's check runs: the login
 // canvas shows and another account logs in before the check answers. The save was typed for
 // the account that left; it renames nobody and its answer shows no account over the new one.
