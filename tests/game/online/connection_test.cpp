@@ -25,8 +25,9 @@ TEST(RoomConnection, ConnectsUnderATickNameWithTheBuiltInKeysThatNeverReachTheLo
 
     auto& settings = game::BuildSettings::of(play.game.app());
     ASSERT_EQ(play.rooms->keys.size(), 1u);
-    EXPECT_EQ(play.rooms->keys[0].first, settings.roomApiKey());
-    EXPECT_EQ(play.rooms->keys[0].second, settings.roomSecretKey());
+    EXPECT_EQ(play.rooms->keys[0].first, settings.get("apiKey2")) << "the application key first";
+    EXPECT_EQ(play.rooms->keys[0].second, settings.get("secretKey2")) << "the secret key second";
+    EXPECT_NE(settings.get("apiKey2"), settings.get("secretKey2"));
     play.controller().Log("keys " + play.controller().apiKey2 + " " + play.controller().secretKey2);
     for (const auto& line : play.game.log().lines()) {
         EXPECT_EQ(line.find(settings.roomApiKey()), std::string::npos) << line;
