@@ -66,6 +66,14 @@ TEST(BuildSettings, AnInstanceUsesTheSettingsItIsGivenAndReadsNoEnvironment) {
     // An instance given nothing has the built-in values, whatever the environment held.
     const auto json = nlohmann::json::parse(game::builtInSettingsText());
     for (auto it = json.begin(); it != json.end(); ++it) EXPECT_EQ(builtIn.get(it.key()), it.value()) << it.key();
+
+    // Settings given before the instance first reads them (as the online simulator gives its
+    // devices theirs) stay whole: the built-in text is never merged over them afterwards.
+    Harness early;
+    early.app().state<BuildSettings>().assign({{"API_PATH", "http://127.0.0.1:9/early/"}});
+    const BuildSettings& e = BuildSettings::of(early.app());
+    EXPECT_EQ(e.apiPath(), "http://127.0.0.1:9/early/");
+    EXPECT_EQ(e.appPackage(), "");
 }
 
 TEST(BuildSettings, TheCompiledInTextIsTheFileUnchanged) {
