@@ -109,6 +109,27 @@ TEST_F(History, CoinsShowTheirPlainDigitsAtEverySize) {
             << cases[i].first;
 }
 
+// Noon and midnight on the twelve-hour clock; a time or day the calendar does not have is
+// shown as it came.
+TEST_F(History, DatesFollowTheTwelveHourClockAndTheCalendar) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2021-03-04 12:00:00", "04 Mar 2021 12:00 PM"}, {"2021-03-04 12:59", "04 Mar 2021 12:59 PM"},
+        {"2021-03-04 11:59:59", "04 Mar 2021 11:59 AM"}, {"2021-03-04 00:00", "04 Mar 2021 12:00 AM"},
+        {"2021-03-04 23:59:59", "04 Mar 2021 11:59 PM"}, {"2000-02-29 10:00", "29 Feb 2000 10:00 AM"},
+        {"2024-02-29 10:00", "29 Feb 2024 10:00 AM"},    {"1900-02-29 10:00", "1900-02-29 10:00"},
+        {"2023-02-29 10:00", "2023-02-29 10:00"},        {"2021-04-31 10:00", "2021-04-31 10:00"},
+        {"2021-03-04 10:00:60", "2021-03-04 10:00:60"},  {"2021-03-04 24:00", "2021-03-04 24:00"},
+        {"2021-03-04 10:60", "2021-03-04 10:60"},        {"2021-12-31 10:00", "31 Dec 2021 10:00 AM"},
+    };
+    std::string requests;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        requests += (i ? "," : "") + request(std::to_string(i), "10", "U", "PENDING", cases[i].first);
+    server.reply("all_money_requests.php", {200, history(requests)});
+    open();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cell(std::to_string(i), "date_text").text, cases[i].second) << cases[i].first;
+}
+
 TEST_F(History, ASecondOpeningShowsOnlyTheSecondFetch) {
     server.reply("all_money_requests.php", {200, history(request("1", "10", "A", "PENDING", "2021-01-01 10:00:00") +
                                                          "," + request("2", "20", "B", "PENDING", "2021-01-02 10:00"))});
