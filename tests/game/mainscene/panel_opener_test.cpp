@@ -314,6 +314,19 @@ TEST(PanelOpener, OneMessagePopupTheLatestHeadingReplacesTheEarlierOne) {
     m.game.runFor(0.2);
     EXPECT_FALSE(m.shown("NoInternetPanel"));
     EXPECT_EQ(m.clicks(), 1);
+
+    // A message without animation during the closing: it stays, still, with no closing animation left on.
+    o.OpenNoIntenetPanel();
+    m.game.runFor(0.25);
+    m.game.click("CancelNoInternetButton");
+    m.game.runFor(0.1);
+    ASSERT_TRUE(m.animating("NoInternetPanel"));
+    o.OpenApiErrorPanelUsingNoInternetWithoutAnim("Password Cannot Be Empty!");
+    EXPECT_FALSE(m.animating("NoInternetPanel"));
+    m.game.runFor(0.3);
+    EXPECT_TRUE(m.shown("NoInternetPanel"));
+    EXPECT_FALSE(m.animating("NoInternetPanel"));
+    EXPECT_EQ(m.text("NoInternetHeading"), "Password Cannot Be Empty!");
 }
 
 TEST(PanelOpener, LogoutHidesTheSettingsAtOnceAndHandsOverToTheController) {
