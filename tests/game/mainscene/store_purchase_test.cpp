@@ -86,6 +86,27 @@ TEST_F(Store, TabsWriteSlotsOneAndTwoAndSwapInteractableOneSecondLater) {
     EXPECT_TRUE(interactable("DiamondsTab"));
 }
 
+// Each press slides its list in for one second; a tab pressed again within that second
+// slides for a full second from the later press.
+TEST_F(Store, ATabPressedAgainWithinItsSecondSlidesAFullSecondFromTheLaterPress) {
+    openStore();
+    auto interactable = [&](const char* tab) { return game.component<engine::Button>(tab).interactable; };
+    auto sliding = [&](const char* list) { return game.component<engine::Animator>(list).enabled; };
+    game.runFor(1.05);
+    tap("DiamondsTab");
+    EXPECT_TRUE(sliding("ScrollViewDiamonds"));
+    game.runFor(0.5);
+    tap("DiamondsTab");
+    game.runFor(0.6);  // past the first press's second
+    EXPECT_TRUE(shown("DiamondsContainer"));
+    EXPECT_TRUE(sliding("ScrollViewDiamonds"));
+    EXPECT_TRUE(interactable("DiamondsTab"));
+    game.runFor(0.5);
+    EXPECT_FALSE(sliding("ScrollViewDiamonds"));
+    EXPECT_TRUE(interactable("CoinsTab"));
+    EXPECT_FALSE(interactable("DiamondsTab"));
+}
+
 // The store closed within the second after a tab press: on its next opening the other tab
 // can be pressed and the shown one cannot.
 TEST_F(Store, ATabPressedJustBeforeClosingTheStoreLeavesTheOtherTabPressable) {
