@@ -146,6 +146,8 @@ TEST(Winners, OnlineFourPlayersGoOnToASecondWinner) {
         EXPECT_EQ(match.game.component<engine::Text>("User" + std::to_string(seat) + "WinnerText").text, "") << seat;
     }
     nearlyDone(match, 3);
+    // The crown takes the place of a seat's "left" mark.
+    match.game.object("User3LeftImage").setActive(true);
     // A peer's winning move: recorded, crowned, nothing credited, the match goes on.
     match.replay("q3player4", 1);
     auto& s = match.game.store();
