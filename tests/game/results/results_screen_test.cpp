@@ -117,6 +117,8 @@ TEST(ResultsScreenOnline, RowsLabelsAndCounters) {
         EXPECT_EQ(r.game.store().getInt("totalWinsVsOMP"), c.wins);
         EXPECT_EQ(r.game.store().getInt("totalLossesVsOMP"), c.losses);
         EXPECT_EQ(r.shown("User2ResultOnlineGameForWinner2"), two);
+        EXPECT_EQ(r.shown("CrownImage2"), two);
+        EXPECT_EQ(r.shown("User2ResultOnlineGame"), !two);
         EXPECT_EQ(r.shown("User3ResultOnlineGame"), c.o.players != 2);
         EXPECT_EQ(r.shown("User4ResultOnlineGame"), c.o.players != 2 && c.o.players != 3);
         EXPECT_EQ(r.shown("RoomCodeText"), c.o.gameType == "PWF");
