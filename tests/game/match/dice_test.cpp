@@ -186,6 +186,24 @@ TEST(Dice, AReplayStopsTheSoundsOfTheSeatsDiceThatAreUp) {
     EXPECT_EQ(m.face(2), "Numbers/Side3");
 }
 
+// The local player's tap hides the running countdown's bar for the whole roll.
+TEST(Dice, ALocalRollHidesTheTimerBarAsItStarts) {
+    Match m({.gameType = "PWF", .players = 4});
+    auto& c = m.controller();
+    auto& s = m.game.store();
+    s.setString("isUpdateTurnCalledFromTurnChange", "true");
+    s.setString("turnFor", "user1");
+    c.updateTurn();
+    m.game.runFrames(1);
+    ASSERT_TRUE(c.autoMoveBarUser1->activeSelf());
+    m.rollFor("user1", 3);
+    ASSERT_TRUE(m.game.click("DiceUser1"));
+    m.game.runFrames(1);
+    for (int seat = 1; seat <= 4; ++seat) EXPECT_FALSE(c.autoMoveBar(seat)->activeSelf()) << seat;
+    m.game.runFor(0.6);
+    EXPECT_FALSE(c.autoMoveBarUser1->activeSelf());
+}
+
 // The turn timer's bars go as a replay starts, whether or not the seat's die can run it.
 TEST(Dice, AReplayClearsTheTimerBarsAlsoOnAHiddenSeat) {
     for (const bool hidden : {false, true}) {
