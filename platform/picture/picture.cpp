@@ -5,6 +5,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -101,7 +102,7 @@ Picture fitWithin(const Picture& picture, int maxSide) {
     const int longest = std::max(picture.width, picture.height);
     if (maxSide <= 0 || longest <= maxSide) return picture;
     // In whole numbers: a scale in floating point can put the longer side one short of maxSide.
-    const auto scaled = [&](int side) { return std::max(1, static_cast<int>(int64_t{side} * maxSide / longest)); };
+    const auto scaled = [&](int side) { return std::max(1, static_cast<int>(std::int64_t{side} * maxSide / longest)); };
     const int w = scaled(picture.width);
     const int h = scaled(picture.height);
     Picture out{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
