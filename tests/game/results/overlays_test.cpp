@@ -274,21 +274,21 @@ TEST(PanelOpener2Closers, SceneButtonsReachTheirHandlers) {
         int leaves;
         const char* shownAfter;   // "" for none
         const char* hiddenAfter;  // "" for none
-        bool quits;
+        bool quits = false;  // the app asked to quit
     };
     const Case cases[] = {
-        {"CancelQuitButton", "QuitGamePanel", false, 0, "", "QuitGamePanel", false},
-        {"QuitGameButton", "QuitGamePanel", true, 1, "", "", false},
+        {"CancelQuitButton", "QuitGamePanel", false, 0, "", "QuitGamePanel"},
+        {"QuitGameButton", "QuitGamePanel", true, 1, "", ""},
         {"ExitAppButton", "QuitGamePanel", false, 0, "", "QuitGamePanel", true},
-        {"CancelConnectingButton", "ConnectingToServerPanel", true, 1, "", "", false},
-        {"WaitingBackButton", "WaitingModalPanel", true, 1, "", "", false},
-        {"WaitingPWFBackButton", "WaitingModalPanelPWF", true, 0, "", "", false},
-        {"CancelNoInternetButton", "NoInternetPanel", true, 0, "", "", false},
-        {"DisconnectedMenuButton", "DisconnectedModalPanel", true, 0, "", "", false},
-        {"UnableToProceedButton", "UnableToProceedPanel", true, 0, "", "", false},
-        {"LeaveRoomButton", "", false, 0, "LeaveRoomPanel", "", false},
-        {"CancelLeaveRoomButton", "LeaveRoomPanel", false, 0, "", "LeaveRoomPanel", false},
-        {"LeaveRoomAndQuitButton", "LeaveRoomPanel", true, 1, "", "", false},
+        {"CancelConnectingButton", "ConnectingToServerPanel", true, 1, "", ""},
+        {"WaitingBackButton", "WaitingModalPanel", true, 1, "", ""},
+        {"WaitingPWFBackButton", "WaitingModalPanelPWF", true, 0, "", ""},
+        {"CancelNoInternetButton", "NoInternetPanel", true, 0, "", ""},
+        {"DisconnectedMenuButton", "DisconnectedModalPanel", true, 0, "", ""},
+        {"UnableToProceedButton", "UnableToProceedPanel", true, 0, "", ""},
+        {"LeaveRoomButton", "", false, 0, "LeaveRoomPanel", ""},
+        {"CancelLeaveRoomButton", "LeaveRoomPanel", false, 0, "", "LeaveRoomPanel"},
+        {"LeaveRoomAndQuitButton", "LeaveRoomPanel", true, 1, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
