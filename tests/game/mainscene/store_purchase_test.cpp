@@ -30,6 +30,9 @@ struct Store : testing::Test, Menus {
         answered();
     }
     std::string toast() { return shown("AlertMessage") ? text("AlertMessage") : ""; }
+    bool interactable(const char* tab) { return game.component<engine::Button>(tab).interactable; }
+    // Whether a list's slide-in animation is running.
+    bool sliding(const char* list) { return game.component<engine::Animator>(list).enabled; }
     // A new run of the app on the same data folder, its main scene started and settled.
     void restartAndLaunch() {
         game.restart();
@@ -63,7 +66,6 @@ TEST_F(Store, TheStoreOpensOnTheCoinsTabWithItsPlansShown) {
 
 TEST_F(Store, TabsWriteSlotsOneAndTwoAndSwapInteractableOneSecondLater) {
     openStore();
-    auto interactable = [&](const char* tab) { return game.component<engine::Button>(tab).interactable; };
     game.component<engine::Text>("AmountPlan3").text = "scene's own";
     tap("DiamondsTab");
     EXPECT_EQ(text("DiamondAmountPlan1") + "|" + text("DiamondAmountPlan2") + "|" + text("DiamondsCountPlan1") + "|" +
@@ -90,8 +92,6 @@ TEST_F(Store, TabsWriteSlotsOneAndTwoAndSwapInteractableOneSecondLater) {
 // slides for a full second from the later press.
 TEST_F(Store, ATabPressedAgainWithinItsSecondSlidesAFullSecondFromTheLaterPress) {
     openStore();
-    auto interactable = [&](const char* tab) { return game.component<engine::Button>(tab).interactable; };
-    auto sliding = [&](const char* list) { return game.component<engine::Animator>(list).enabled; };
     game.runFor(1.05);
     tap("DiamondsTab");
     EXPECT_TRUE(sliding("ScrollViewDiamonds"));
@@ -111,7 +111,6 @@ TEST_F(Store, ATabPressedAgainWithinItsSecondSlidesAFullSecondFromTheLaterPress)
 // can be pressed and the shown one cannot.
 TEST_F(Store, ATabPressedJustBeforeClosingTheStoreLeavesTheOtherTabPressable) {
     openStore();
-    auto interactable = [&](const char* tab) { return game.component<engine::Button>(tab).interactable; };
     tap("DiamondsTab");
     game.runFor(0.3);
     tap("CancelPurchaserPanelButton");
