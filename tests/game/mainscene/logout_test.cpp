@@ -64,15 +64,23 @@ TEST(Logout, AnEntryCheckedForTheAccountLoggedOutOpensNothingForTheNextOne) {
     struct Case {
         const char* entry;
         const char* screen;
+        const char* within = "";  // the menu entry of the screen the entry sits on ("" for the menu itself)
+        const char* fetch = "";   // what the screen would fetch once open ("" for nothing)
     };
     const Case cases[] = {{"InviteAndEarnButton", "VerifyMobilePanel"},  // 77's number is not verified
                           {"LeaderboardButton", "LeaderboardPanel"},
                           {"AddCoinsButton", "AddCoinsPanel"},
-                          {"menu3", "VerifyMobilePanel"}};  // signed in, then 88's number is not verified
+                          {"menu3", "VerifyMobilePanel"},  // signed in, then 88's number is not verified
+                          {"OpenMoneyRequestButton", "requestCoinPanel", "AddCoinsButton", "all_money_requests.php"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         Menus m;
         m.store().setString("is_mobile_verified", "0");
+        if (*c.within) {
+            m.tap(c.within);
+            m.answered();
+            m.game.runFor(0.25);
+        }
         testing_support::ReplyGate gate;
         auto probes = std::make_shared<std::atomic<int>>(0);
         m.server.handle("probe", [probes, wait = gate.waiter()](const testing_support::ReceivedRequest&) {
@@ -93,6 +101,10 @@ TEST(Logout, AnEntryCheckedForTheAccountLoggedOutOpensNothingForTheNextOne) {
         EXPECT_FALSE(m.shown("SharedCheckingConnectionPanel"));
         EXPECT_EQ(m.canvas(), "MainCanvas");
         EXPECT_EQ(m.panels(), "");
+        if (*c.fetch) {
+            m.answered();
+            EXPECT_EQ(m.posts(c.fetch), 0u);
+        }
     }
 }
 

@@ -242,35 +242,6 @@ void nextAccountOpensTheHistoryOffline(History& h, bool answeredLate) {
     h.game.runFor(0.25);
 }
 
-// Account 77 taps the history and logs out while its check runs; the check answers after
-// account 88 has logged in.
-TEST_F(History, AnEntryCheckedAcrossALogoutOpensNoHistoryForTheNextAccount) {
-    server.reply("all_money_requests.php", {200, history(request("1", "10", "UTR-88", "PENDING", "2021-01-01 10:00"))});
-    tap("AddCoinsButton");
-    answered();
-    game.runFor(0.25);
-    testing_support::ReplyGate gate;
-    auto probes = std::make_shared<std::atomic<int>>(0);
-    server.handle("probe", [probes, wait = gate.waiter()](const testing_support::ReceivedRequest&) {
-        if (++*probes == 1) wait();
-        return testing_support::Reply{200, "ok"};
-    });
-    tap("OpenMoneyRequestButton");
-    ASSERT_TRUE(until([&] { return *probes == 1; }));
-    tap("SettingsButton");
-    tap("LogoutButton");
-    ASSERT_EQ(canvas(), "LoginCanvas");
-    ASSERT_NO_FATAL_FAILURE(logInAsMira());
-    game.runFor(0.3);
-    gate.open();
-    answered();
-    game.runFor(0.3);
-    answered();
-    EXPECT_FALSE(game.object("requestCoinPanel").activeSelf()) << "opened by itself over the next account's menu";
-    EXPECT_EQ(posts("all_money_requests.php"), 0u);
-    EXPECT_EQ(canvas(), "MainCanvas");
-}
-
 void expectNothingOfTheEarlierAccount(History& h) {
     EXPECT_EQ(h.posts("all_money_requests.php"), 1u) << "nothing is fetched for the new account";
     EXPECT_TRUE(h.rows().empty()) << "the logged-out account's requests stay hidden";
