@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/widgets.hpp"
 #include "game/mainscene/store/coin_request_controller.hpp"
@@ -51,6 +54,19 @@ struct History : testing::Test, Menus {
             if (r->activeSelf() && r->name() == row) return *r->child(name)->get<engine::Text>();
         throw std::runtime_error("no row " + row);
     }
+    // Opens the history on one row per case, named by its index, `row` putting the case's
+    // value into its request; gives the text of each row's `name` cell, in order.
+    using Cases = std::vector<std::pair<std::string, std::string>>;
+    std::vector<std::string> cellOfEach(const Cases& cases, const char* name,
+                                        const std::function<std::string(const std::string&, const std::string&)>& row) {
+        std::string requests;
+        for (size_t i = 0; i < cases.size(); ++i) requests += (i ? "," : "") + row(std::to_string(i), cases[i].first);
+        server.reply("all_money_requests.php", {200, history(requests)});
+        open();
+        std::vector<std::string> out;
+        for (size_t i = 0; i < cases.size(); ++i) out.push_back(cell(std::to_string(i), name).text);
+        return out;
+    }
     // The history's own indicator (other screens have one of the same name).
     bool loading() {
         return game.component<game::CoinRequestController>("CoinRequestController")
@@ -94,25 +110,21 @@ TEST_F(History, RowsShowCoinsReferenceEnglishDateAndColouredStatus) {
 // The coins of a request read as a number and written in its plain form: round amounts of
 // a hundred thousand and more keep their digits.
 TEST_F(History, CoinsShowTheirPlainDigitsAtEverySize) {
-    const std::pair<const char*, const char*> cases[] = {
+    const Cases cases = {
         {"100000", "100000"}, {"200000", "200000"}, {"1000000", "1000000"}, {"500000000", "500000000"},
         {"00500", "500"},     {"12.50", "12.5"},    {"0.0001", "0.0001"},   {"100000000000000", "100000000000000"},
         {"1e15", "1E+15"},    {"0.00001", "1E-05"},      {"+500", "500"},
     };
-    std::string requests;
-    for (size_t i = 0; i < std::size(cases); ++i)
-        requests += (i ? "," : "") + request(std::to_string(i), cases[i].first, "U", "PENDING", "2021-01-02 10:00");
-    server.reply("all_money_requests.php", {200, history(requests)});
-    open();
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(cell(std::to_string(i), "username_text").text, std::string(cases[i].second) + " Coins")
-            << cases[i].first;
+    const auto shown = cellOfEach(cases, "username_text", [](const std::string& id, const std::string& coin) {
+        return request(id, coin, "U", "PENDING", "2021-01-02 10:00");
+    });
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(shown[i], cases[i].second + " Coins") << cases[i].first;
 }
 
 // Noon and midnight on the twelve-hour clock; a time or day the calendar does not have is
 // shown as it came.
 TEST_F(History, DatesFollowTheTwelveHourClockAndTheCalendar) {
-    const std::pair<const char*, const char*> cases[] = {
+    const Cases cases = {
         {"2021-03-04 12:00:00", "04 Mar 2021 12:00 PM"}, {"2021-03-04 12:59", "04 Mar 2021 12:59 PM"},
         {"2021-03-04 11:59:59", "04 Mar 2021 11:59 AM"}, {"2021-03-04 00:00", "04 Mar 2021 12:00 AM"},
         {"2021-03-04 23:59:59", "04 Mar 2021 11:59 PM"}, {"2000-02-29 10:00", "29 Feb 2000 10:00 AM"},
@@ -122,13 +134,10 @@ TEST_F(History, DatesFollowTheTwelveHourClockAndTheCalendar) {
         {"2021-03-04 10:60", "2021-03-04 10:60"},        {"2021-12-31 10:00", "31 Dec 2021 10:00 AM"},
         {"0000-01-01 10:00", "0000-01-01 10:00"},        {"0001-01-01 10:00", "01 Jan 0001 10:00 AM"},
     };
-    std::string requests;
-    for (size_t i = 0; i < std::size(cases); ++i)
-        requests += (i ? "," : "") + request(std::to_string(i), "10", "U", "PENDING", cases[i].first);
-    server.reply("all_money_requests.php", {200, history(requests)});
-    open();
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(cell(std::to_string(i), "date_text").text, cases[i].second) << cases[i].first;
+    const auto shown = cellOfEach(cases, "date_text", [](const std::string& id, const std::string& date) {
+        return request(id, "10", "U", "PENDING", date);
+    });
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(shown[i], cases[i].second) << cases[i].first;
 }
 
 TEST_F(History, ASecondOpeningShowsOnlyTheSecondFetch) {
