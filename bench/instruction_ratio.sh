@@ -34,16 +34,19 @@ count() {
     echo "$ir $rolls"
 }
 
-# Each count on its own line: a failed one stops the script.
-r="$(count online 2)"
-read -r on1 ron1 <<<"$r"
-r="$(count online 6)"
-read -r on2 ron2 <<<"$r"
-r="$(count vsUser 8)"
-read -r off1 roff1 <<<"$r"
-r="$(count vsUser 24)"
-read -r off2 roff2 <<<"$r"
-awk -v a="$on1" -v b="$on2" -v ra="$ron1" -v rb="$ron2" -v c="$off1" -v d="$off2" -v rc="$roff1" -v rd="$roff2" 'BEGIN {
-    on = (b - a) / (rb - ra); off = (d - c) / (rd - rc)
+# Instructions a roll of MODE: the counts of FEW and of MANY matches, their difference.
+perRoll() {
+    local few many
+    few="$(count "$1" "$2")"
+    many="$(count "$1" "$3")"
+    awk -v few="$few" -v many="$many" 'BEGIN {
+        split(few, a, " "); split(many, b, " ")
+        printf "%.1f\n", (b[1] - a[1]) / (b[2] - a[2])
+    }'
+}
+
+online="$(perRoll online 2 6)"
+offline="$(perRoll vsUser 8 24)"
+awk -v on="$online" -v off="$offline" 'BEGIN {
     printf "online %.0f instructions a roll, offline %.0f, ratio %.3f\n", on, off, on / off
 }'
